@@ -1,0 +1,29 @@
+# Shared build settings: warnings, sanitizers and test registration.
+
+function(formsmith_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+    -Wno-sign-conversion -Werror=return-type)
+endfunction()
+
+function(formsmith_sanitize target)
+  if(FORMSMITH_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+      -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# formsmith_add_test(NAME name SOURCES ... LIBS ...)
+# Builds one GoogleTest executable and registers every test in it with CTest.
+function(formsmith_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE
+    FORMSMITH_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    FORMSMITH_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  formsmith_warnings(${T_NAME})
+  formsmith_sanitize(${T_NAME})
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,62 @@
+// The block reader both decryptors use: it takes received text line by line,
+// replaces each encrypted block by its plain lines and passes every other
+// line through unchanged. It works on bytes and holds at most two lines.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/crypto/key_file.h"
+#include "core/crypto/rc4.h"
+
+namespace formsmith {
+
+class BlockReader {
+public:
+    enum class Mode {
+        Console,  // an incomplete data pair at the end stops the pass
+        Window,   // an incomplete data pair at the end is output unchanged
+    };
+    enum class Status { Ok, KeyMismatch, UnexpectedEnd, BadHex };
+    using Sink = std::function<void(std::string_view line)>;
+
+    BlockReader(const crypto::KeyMaterial& key, Mode mode, Sink sink);
+    ~BlockReader();
+
+    // Takes the next input line (without its line break). Returns false once
+    // the pass has stopped; further lines are ignored.
+    bool feed(std::string_view line);
+    // Ends the input. Returns false when the pass stopped.
+    bool finish();
+
+    Status status() const { return m_status; }
+    // The message of a stop: "Public key mismatch: XXXXXXXX",
+    // "Unexpected end of file during decryption." or a hexadecimal error that
+    // names the input line.
+    const std::string& message() const { return m_message; }
+
+private:
+    enum class State { Outside, Ephemeral, InBlock, PairSecond };
+    void stop(Status status, std::string message);
+    void header(std::string_view line);
+    void acceptEphemeral();
+    void decryptPair(std::string_view first, std::string_view second);
+
+    const crypto::KeyMaterial& m_key;
+    Mode m_mode;
+    Sink m_sink;
+    State m_state = State::Outside;
+    bool m_inBlock = false;
+    int m_ephemeralLinesLeft = 0;
+    std::string m_ephemeralText;
+    std::string m_pending;  // first line of a data pair
+    std::uint64_t m_lineNumber = 0;
+    std::uint64_t m_pendingLineNumber = 0;
+    Status m_status = Status::Ok;
+    std::string m_message;
+    crypto::Rc4 m_cipher;
+};
+
+}  // namespace formsmith

@@ -1,0 +1,45 @@
+// The report: the order's lines as scripts assemble them, with the writer of
+// encrypted blocks (header, ephemeral value, two hex lines per plain line).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/crypto/rc4.h"
+
+namespace formsmith {
+
+class EntropyPool;
+
+class Report {
+public:
+    const std::vector<std::string>& lines() const { return m_lines; }
+    bool encrypting() const { return m_encrypting; }
+
+    // Removes every line and switches encryption off without an end line.
+    void clear();
+    // Adds one line: unchanged, or as two hex lines while encrypting.
+    void addLine(std::string_view line);
+    // Opens a block for the public key `publicKeyHex` (128, 192, 256 or 384
+    // hex digits). Does nothing when a block is open. On a bad key returns the
+    // fault text and adds nothing.
+    std::optional<std::string> startEncrypt(std::string_view publicKeyHex, EntropyPool& pool);
+    // Writes the end line when a block is open.
+    void stopEncrypt();
+    // The lines joined with CR LF after every line.
+    std::string text() const;
+
+private:
+    std::vector<std::string> m_lines;
+    bool m_encrypting = false;
+    crypto::Rc4 m_cipher;
+};
+
+inline constexpr std::string_view kStartEncryptMarker = "-----Start Encrypt ";
+inline constexpr std::string_view kStopEncryptLine = "-----Stop Encrypt-----";
+inline constexpr std::string_view kStartDecryptLine = "-----Start Decrypt-----";
+inline constexpr std::string_view kStopDecryptLine = "-----Stop Decrypt-----";
+
+}  // namespace formsmith

@@ -1,0 +1,66 @@
+// Key pairs: the key-press buffer, key-pair generation, the key file text,
+// saving it owner-only, and the loader both decryptors use.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/crypto/bignum.h"
+
+namespace formsmith::crypto {
+
+struct KeyMaterial {
+    BigNum privateKey;   // 160 bits, words 0..4
+    BigNum publicKey;    // wordCount(size) words
+    KeySize size = KeySize::Bits512;
+    std::uint32_t checkWord = 0;  // most significant word of publicKey
+
+    void wipe();
+};
+
+// The 20-byte buffer that key presses mix into. start() refills it from the
+// OS CSPRNG; each of the first 20 presses mixes the key code and tick.
+class KeyPressBuffer {
+public:
+    static constexpr int kPresses = 20;
+    KeyPressBuffer() { start(); }
+    ~KeyPressBuffer();
+
+    void start();
+    // Returns false (and changes nothing) once 20 presses were taken.
+    bool press(std::uint8_t virtualKeyLowByte, std::uint8_t tickLowByte);
+    int pressesLeft() const { return kPresses + 1 - m_position; }  // 20 .. 0
+    bool complete() const { return m_position > kPresses; }
+    const std::array<std::uint8_t, 20>& bytes() const { return m_buffer; }
+
+private:
+    std::array<std::uint8_t, 20> m_buffer{};
+    int m_position = 1;  // 1..21
+};
+
+// x = SHA-1(buffer) in number form; X = 2^x mod p.
+KeyMaterial makeKeyPair(const std::array<std::uint8_t, 20>& buffer, KeySize size);
+
+// "Version=FS12", "PrivateKey=...", "PublicKey[bits]=..." each ended by CR LF.
+std::string keyFileText(const KeyMaterial& key);
+// The check word as 8 hex digits plus ".fsk".
+std::string defaultKeyFileName(const KeyMaterial& key);
+
+// Writes the key file through a temporary file and a rename, mode 0600.
+// On failure returns false and leaves any existing file untouched.
+bool saveKeyFile(const std::string& path, const KeyMaterial& key);
+
+struct KeyLoadResult {
+    bool ok = false;
+    std::string message;  // empty when ok
+    KeyMaterial key;
+};
+
+// The decryptors' key loader. Messages: "Error opening " + path,
+// "Could not load public/private keys in " + path, or a hexadecimal error.
+KeyLoadResult loadKeyFile(const std::string& path);
+// The same over the text of a file already read (`path` only names it in messages).
+KeyLoadResult loadKeyText(const std::string& text, const std::string& path);
+
+}  // namespace formsmith::crypto

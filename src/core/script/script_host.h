@@ -1,0 +1,75 @@
+// What the interpreter needs from the order form: one method per kind of side
+// effect. The Qt runtime implements it over its widgets; tests record calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/platform/platform.h"
+
+namespace formsmith {
+
+class Report;
+
+enum class MessageKind { Warning, Error, Information };
+
+// The e-mail fields that ReportToEmail fills in before showing the dialog.
+struct EmailFields {
+    std::string toName;
+    std::string toAddress;
+    std::string server;
+    std::string fromName;
+    std::string fromAddress;
+    std::string subject;
+};
+
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+
+    // Modal boxes. "Warning", "Error", "Information" boxes with OK.
+    virtual void messageBox(MessageKind kind, const std::string& text) = 0;
+    // Confirmation box with OK and Cancel; true for OK.
+    virtual bool confirmBox(const std::string& text) = 0;
+    // The fault box under the application title; `text` already ends in ".".
+    virtual void faultBox(const std::string& text) = 0;
+
+    // GetComponent. Returns the text to store in the target variable, or
+    // nothing when the component or property matches nothing (or, for
+    // savetofile, always). `itemIndex` evaluates I(N(p1)) on demand (it may
+    // throw a ScriptFault); `targetText` is the target variable's content.
+    virtual std::optional<std::string> getComponent(const std::string& name,
+                                                    const std::string& property,
+                                                    const std::function<std::int32_t()>& itemIndex,
+                                                    const std::string& targetText) = 0;
+    // SetComponent with the value T(p2); `valueIndex` evaluates I(N(p2)).
+    // Changing a check box, radio group or spin edit runs its event script
+    // nested, through Interpreter::runNestedEvent.
+    virtual void setComponent(const std::string& name, const std::string& property,
+                              const std::string& value,
+                              const std::function<std::int32_t()>& valueIndex) = 0;
+    // Items of the list or combo box named `name`; nothing for any other kind
+    // or an unknown name.
+    virtual std::optional<std::vector<std::string>> listItems(const std::string& name) = 0;
+
+    // The shown page's 0-based position; 0 without pages.
+    virtual int pageNumber() = 0;
+    virtual platform::LocalDateTime localTime() { return platform::localNow(); }
+
+    // Report outputs. Failures throw ScriptFault with the platform's message.
+    virtual void reportToClipboard(const std::string& text) = 0;
+    virtual void reportToFile(const std::string& proposedName, const std::string& text) = 0;
+    virtual void reportToListBox(const std::string& name, const std::vector<std::string>& lines) = 0;
+    virtual void reportToPrinter(const std::vector<std::string>& lines) = 0;
+    virtual void reportToEmail(const EmailFields& fields, Report& report) = 0;
+    // Opens a mailto: text with the desktop's default handler; false on failure.
+    virtual bool openMailProgram(const std::string& mailtoText) = 0;
+
+    // Exit: the program ends once control is back in the event loop.
+    virtual void requestExit() = 0;
+};
+
+}  // namespace formsmith
