@@ -20,6 +20,7 @@ function(formsmith_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${T_NAME} PRIVATE
     FORMSMITH_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     FORMSMITH_BIN_DIR="${CMAKE_BINARY_DIR}/bin")

@@ -41,7 +41,7 @@ private:
     enum class State { Outside, Ephemeral, InBlock, PairSecond };
     void stop(Status status, std::string message);
     void header(std::string_view line);
-    void acceptEphemeral();
+    void readEphemeralLine(std::string_view line);
     void decryptPair(std::string_view first, std::string_view second);
 
     const crypto::KeyMaterial& m_key;
@@ -50,7 +50,7 @@ private:
     State m_state = State::Outside;
     bool m_inBlock = false;
     int m_ephemeralLinesLeft = 0;
-    std::string m_ephemeralText;
+    crypto::BigNum m_ephemeral;
     std::string m_pending;  // first line of a data pair
     std::uint64_t m_lineNumber = 0;
     std::uint64_t m_pendingLineNumber = 0;

@@ -1,0 +1,165 @@
+// The block reader: finds encrypted blocks in received text and replaces each
+// by its plain lines; everything else passes through byte for byte.
+#include "core/block/block_reader.h"
+
+#include "core/block/report.h"
+#include "core/crypto/dh.h"
+#include "core/platform/platform.h"
+
+namespace formsmith {
+
+namespace {
+
+constexpr std::string_view kUnexpectedEnd = "Unexpected end of file during decryption.";
+
+// Removes leading and trailing blanks and control characters, as mail
+// programs add them around quoted lines.
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string badHexMessage(std::string_view group, std::uint64_t lineNumber) {
+    return "Invalid hexadecimal number '" + std::string(group) + "' in line " +
+           std::to_string(lineNumber);
+}
+
+}  // namespace
+
+BlockReader::BlockReader(const crypto::KeyMaterial& key, Mode mode, Sink sink)
+    : m_key(key), m_mode(mode), m_sink(std::move(sink)) {}
+
+BlockReader::~BlockReader() { platform::secureWipe(m_pending.data(), m_pending.size()); }
+
+void BlockReader::stop(Status status, std::string message) {
+    m_status = status;
+    m_message = std::move(message);
+    m_cipher.wipe();
+}
+
+bool BlockReader::feed(std::string_view line) {
+    if (m_status != Status::Ok) return false;
+    ++m_lineNumber;
+
+    switch (m_state) {
+        case State::Ephemeral:
+            readEphemeralLine(trimmed(line));
+            return m_status == Status::Ok;
+        case State::PairSecond:
+            m_state = State::InBlock;
+            decryptPair(m_pending, line);
+            m_pending.clear();
+            return m_status == Status::Ok;
+        case State::Outside:
+        case State::InBlock:
+            break;
+    }
+
+    if (line.find(kStartEncryptMarker) != std::string_view::npos) {
+        header(line);
+    } else if (m_inBlock && line.find(kStopEncryptLine) != std::string_view::npos) {
+        m_inBlock = false;
+        m_state = State::Outside;
+        m_cipher.wipe();
+        m_sink(kStopDecryptLine);
+    } else if (m_inBlock) {
+        m_pending.assign(line);
+        m_pendingLineNumber = m_lineNumber;
+        m_state = State::PairSecond;
+    } else {
+        m_sink(line);
+    }
+    return m_status == Status::Ok;
+}
+
+void BlockReader::header(std::string_view line) {
+    const std::size_t at = line.find(kStartEncryptMarker) + kStartEncryptMarker.size();
+    const std::string_view found = line.substr(at, 8);
+    std::uint32_t checkWord = 0;
+    bool valid = !found.empty();
+    for (char c : found) {
+        const int v = crypto::hexDigitValue(c);
+        if (v < 0) {
+            valid = false;
+            break;
+        }
+        checkWord = checkWord << 4 | static_cast<std::uint32_t>(v);
+    }
+    if (!valid) {
+        stop(Status::BadHex, badHexMessage(found, m_lineNumber));
+        return;
+    }
+    if (checkWord != m_key.checkWord) {
+        stop(Status::KeyMismatch, "Public key mismatch: " + std::string(found));
+        return;
+    }
+    m_ephemeral = {};
+    m_ephemeralLinesLeft = crypto::wordCount(m_key.size) / 8;
+    m_state = State::Ephemeral;
+}
+
+void BlockReader::readEphemeralLine(std::string_view line) {
+    // Line k (0 = first) carries words n-1-8k down to n-8-8k, most significant first.
+    crypto::BigNum groups;
+    if (auto bad = crypto::parseWordGroups(line, 8, groups)) {
+        stop(Status::BadHex, badHexMessage(*bad, m_lineNumber));
+        return;
+    }
+    const int words = crypto::wordCount(m_key.size);
+    const int lineIndex = words / 8 - m_ephemeralLinesLeft;
+    const int low = words - 8 - 8 * lineIndex;
+    for (int j = 0; j < 8; ++j) {
+        m_ephemeral.w[static_cast<std::size_t>(low + j)] = groups.w[static_cast<std::size_t>(j)];
+    }
+    if (--m_ephemeralLinesLeft > 0) return;
+
+    crypto::SessionKey sessionKey = crypto::sharedKey(m_key.privateKey, m_ephemeral, m_key.size);
+    m_cipher.setKey(sessionKey.data(), static_cast<std::size_t>(crypto::sessionKeyLength(m_key.size)));
+    platform::secureWipe(sessionKey.data(), sessionKey.size());
+    m_inBlock = true;
+    m_state = State::InBlock;
+    m_sink(kStartDecryptLine);
+}
+
+void BlockReader::decryptPair(std::string_view first, std::string_view second) {
+    const std::string_view a = trimmed(first);
+    const std::string_view b = trimmed(second);
+    const std::size_t total = a.size() + b.size();
+    std::string plain;
+    plain.reserve(total / 2);
+    auto digitAt = [&](std::size_t i) { return i < a.size() ? a[i] : b[i - a.size()]; };
+    for (std::size_t i = 0; i + 1 < total; i += 2) {
+        const int hi = crypto::hexDigitValue(digitAt(i));
+        const int lo = crypto::hexDigitValue(digitAt(i + 1));
+        if (hi < 0 || lo < 0) {
+            const bool inFirst = (hi < 0 ? i : i + 1) < a.size();
+            const std::string group{digitAt(i), digitAt(i + 1)};
+            platform::secureWipe(plain.data(), plain.size());
+            stop(Status::BadHex, badHexMessage(group, inFirst ? m_pendingLineNumber : m_lineNumber));
+            return;
+        }
+        plain.push_back(static_cast<char>(static_cast<std::uint8_t>(hi << 4 | lo) ^ m_cipher.next()));
+    }
+    m_sink(plain);
+    platform::secureWipe(plain.data(), plain.size());
+}
+
+bool BlockReader::finish() {
+    if (m_status != Status::Ok) return false;
+    if (m_state == State::Ephemeral) {
+        stop(Status::UnexpectedEnd, std::string(kUnexpectedEnd));
+    } else if (m_state == State::PairSecond) {
+        if (m_mode == Mode::Console) {
+            stop(Status::UnexpectedEnd, std::string(kUnexpectedEnd));
+        } else {
+            m_sink(m_pending);
+            m_pending.clear();
+            m_state = State::InBlock;
+        }
+    }
+    m_cipher.wipe();
+    return m_status == Status::Ok;
+}
+
+}  // namespace formsmith

@@ -1,0 +1,117 @@
+// The report store and the writer of encrypted blocks.
+#include "core/block/report.h"
+
+#include "core/block/entropy_pool.h"
+#include "core/crypto/bignum.h"
+#include "core/crypto/dh.h"
+#include "core/crypto/sha1.h"
+#include "core/platform/platform.h"
+
+namespace formsmith {
+
+namespace {
+
+constexpr char kHexUpper[] = "0123456789ABCDEF";
+
+std::string hexWord(std::uint32_t w) {
+    std::string s(8, '0');
+    for (int i = 7; i >= 0; --i, w >>= 4) s[static_cast<std::size_t>(i)] = kHexUpper[w & 0xF];
+    return s;
+}
+
+// Reads the public key text: 8-digit groups taken backwards from the end,
+// the last group being word 0. Only the four key lengths are accepted.
+std::optional<std::string> parsePublicKey(std::string_view text, crypto::KeySize& size,
+                                          crypto::BigNum& key) {
+    const auto found = crypto::keySizeFromHexDigits(text.size());
+    if (!found) {
+        return "The public key has " + std::to_string(text.size()) +
+               " characters; a public key has 128, 192, 256 or 384 hexadecimal digits";
+    }
+    size = *found;
+    key = {};
+    const int words = crypto::wordCount(size);
+    for (int i = 0; i < words; ++i) {
+        const std::string_view group = text.substr(text.size() - 8 * static_cast<std::size_t>(i + 1), 8);
+        std::uint32_t value = 0;
+        if (!crypto::parseHexWord(group, value)) {
+            return "Invalid hexadecimal number '" + std::string(group) + "' in the public key";
+        }
+        key.w[static_cast<std::size_t>(i)] = value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Report::clear() {
+    m_lines.clear();
+    m_encrypting = false;
+    m_cipher.wipe();
+}
+
+void Report::addLine(std::string_view line) {
+    if (!m_encrypting) {
+        m_lines.emplace_back(line);
+        return;
+    }
+    // Each byte becomes two hex digits; the 2L digits are split into two
+    // lines of L digits so the report keeps one visual line per plain line.
+    std::string digits(line.size() * 2, '0');
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(static_cast<std::uint8_t>(line[i]) ^ m_cipher.next());
+        digits[2 * i] = kHexUpper[b >> 4];
+        digits[2 * i + 1] = kHexUpper[b & 0xF];
+    }
+    m_lines.push_back(digits.substr(0, line.size()));
+    m_lines.push_back(digits.substr(line.size()));
+}
+
+std::optional<std::string> Report::startEncrypt(std::string_view publicKeyHex, EntropyPool& pool) {
+    if (m_encrypting) return std::nullopt;
+
+    crypto::KeySize size{};
+    crypto::BigNum publicKey;
+    if (auto error = parsePublicKey(publicKeyHex, size, publicKey)) return error;
+    const int words = crypto::wordCount(size);
+
+    // Fresh OS randomness goes into the pool before every block, so two
+    // blocks never share an ephemeral exponent even when no event stirred it.
+    pool.refresh();
+    crypto::Sha1Digest digest = crypto::sha1(pool.bytes().data(), pool.bytes().size());
+    crypto::BigNum ephemeralExponent = crypto::digestNumberForm(digest);
+    const crypto::BigNum ephemeralValue = crypto::publicValue(ephemeralExponent, size);
+    crypto::SessionKey sessionKey = crypto::sharedKey(ephemeralExponent, publicKey, size);
+    m_cipher.setKey(sessionKey.data(), static_cast<std::size_t>(crypto::sessionKeyLength(size)));
+    platform::secureWipe(digest.data(), digest.size());
+    platform::secureWipe(ephemeralExponent.w.data(), sizeof(ephemeralExponent.w));
+    platform::secureWipe(sessionKey.data(), sessionKey.size());
+
+    m_lines.push_back(std::string(kStartEncryptMarker) +
+                      hexWord(publicKey.w[static_cast<std::size_t>(words - 1)]) + " -----");
+    const std::string valueText = crypto::toText(ephemeralValue, words);
+    for (std::size_t at = 0; at < valueText.size(); at += 64) m_lines.push_back(valueText.substr(at, 64));
+    m_encrypting = true;
+    return std::nullopt;
+}
+
+void Report::stopEncrypt() {
+    if (!m_encrypting) return;
+    m_lines.emplace_back(kStopEncryptLine);
+    m_encrypting = false;
+    m_cipher.wipe();
+}
+
+std::string Report::text() const {
+    std::size_t total = 0;
+    for (const auto& line : m_lines) total += line.size() + 2;
+    std::string out;
+    out.reserve(total);
+    for (const auto& line : m_lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace formsmith
