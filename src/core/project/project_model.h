@@ -27,8 +27,8 @@ enum class ComponentKind : int {
 enum class Alignment { Left, Right, Center };
 enum class ScrollBars { None, Horizontal, Vertical, Both };
 
-// Keys a component block can carry; the reader records them in the order they
-// appeared so that builders can apply properties in file order.
+// Keys a component block can carry. Their text spellings and which kinds use
+// them live in the control-kind table (core/project/component_kinds.h).
 enum class ComponentKey {
     Page, Name, Event, Left, Top, Width, Height, Caption, FontHeight, FontName, Color,
     Bold, Align, ReadOnly, ScrollBars, Checked, Columns, Line, MinValue, MaxValue, Value, Text,
@@ -63,7 +63,12 @@ struct ComponentRecord {
     std::int32_t maxValue = 0;              // spinedit
     std::int32_t value = 0;                 // spinedit
 
-    std::vector<ComponentKey> keyOrder;  // keys in the order read (writer ignores it)
+    // The recognised keys of this component in the order they were read, one
+    // entry per line, starting with the Page that created it; a repeated key
+    // appears again. Builders replay it to apply properties in text order: the
+    // n-th Line entry is lines[n], any other entry applies the field's final
+    // value. The writer ignores it and derives the order from the kind table.
+    std::vector<ComponentKey> keyOrder;
 
     bool operator==(const ComponentRecord&) const = default;
 };
@@ -84,7 +89,8 @@ struct FormSettings {
     std::string exitEvent;
     std::string pageEvent;
     // 0 = point, 1 = comma. Empty when the text carried no usable "decimal" key,
-    // which leaves the separator at the system setting.
+    // which leaves the separator at the system setting. The designer's reader
+    // keeps any integer code it finds; the writer writes an empty one as 0.
     std::optional<std::int32_t> decimal;
 
     // Which form keys the text carried; a builder leaves the others at its defaults.
@@ -95,6 +101,8 @@ struct FormSettings {
     bool operator==(const FormSettings&) const = default;
 };
 
+// Components are kept in text order, which is the runtime's creation and tab
+// order; the designer sorts them by tab position before writing.
 struct ProjectModel {
     FormSettings form;
     std::vector<std::string> pages;

@@ -1,0 +1,331 @@
+// The project text reader: splits the text into lines, tracks the current
+// block and applies each key to the form, a script or the latest component.
+#include "core/project/project_reader.h"
+
+#include "core/project/component_kinds.h"
+#include "core/project/integer_text.h"
+
+#include <optional>
+
+namespace formsmith {
+
+namespace {
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+enum class Block { None, Skipped, Form, Script, Component };
+
+class ProjectReader {
+public:
+    explicit ProjectReader(ReadOptions options) : m_options(options) {}
+
+    ReadResult read(std::string_view text);
+
+private:
+    // Each returns false on a read error, with m_error set.
+    bool readLine(std::string_view line);
+    bool readFormKey(std::string_view key, std::string_view value);
+    void readScriptKey(std::string_view key, std::string_view value);
+    bool readComponentKey(std::string_view key, std::string_view value);
+    bool createComponent(std::string_view value);
+    bool applyComponentKey(ComponentRecord& c, ComponentKey key, std::string_view value);
+    void startBlock(std::string_view keyword);
+    bool readInteger(std::string_view value, std::int32_t& out);
+
+    ReadOptions m_options;
+    ProjectModel m_model;
+    std::string m_error;
+    Block m_block = Block::None;
+    ComponentKind m_blockKind = ComponentKind::Label;
+    bool m_scriptTaken = false;  // the current script block got a ScriptRecord
+    // The component created most recently. Keys of a component block apply to
+    // it, including keys that stand before the block's own "page" line.
+    std::optional<std::size_t> m_latest;
+};
+
+ReadResult ProjectReader::read(std::string_view text)
+{
+    // A NUL byte ends the text.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        text = text.substr(0, nul);
+
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        if (!readLine(text.substr(start, stop - start)) || stop == text.size())
+            break;
+        start = stop + 1;
+        if (text[stop] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    return {std::move(m_model), std::move(m_error)};
+}
+
+bool ProjectReader::readLine(std::string_view line)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return true;
+    const std::string key = lowerAscii(line.substr(0, equals));
+    const std::string_view value = line.substr(equals + 1);
+
+    if (key == "control") {
+        startBlock(lowerAscii(value));
+        return true;
+    }
+    switch (m_block) {
+    case Block::None:
+    case Block::Skipped:
+        return true;
+    case Block::Form:
+        return readFormKey(key, value);
+    case Block::Script:
+        readScriptKey(key, value);
+        return true;
+    case Block::Component:
+        return readComponentKey(key, value);
+    }
+    return true;
+}
+
+void ProjectReader::startBlock(std::string_view keyword)
+{
+    if (keyword == "form") {
+        m_block = Block::Form;
+    } else if (keyword == "script") {
+        m_block = Block::Script;
+        m_scriptTaken = m_model.scripts.size() < static_cast<std::size_t>(kMaxScripts);
+        if (m_scriptTaken)
+            m_model.scripts.emplace_back();
+    } else if (const ComponentKindInfo* info = findComponentKind(keyword)) {
+        m_block = Block::Component;
+        m_blockKind = info->kind;
+    } else {
+        m_block = Block::Skipped;
+    }
+}
+
+bool ProjectReader::readInteger(std::string_view value, std::int32_t& out)
+{
+    if (readIntegerValue(value, out))
+        return true;
+    m_error = invalidIntegerMessage(value);
+    return false;
+}
+
+bool ProjectReader::readFormKey(std::string_view key, std::string_view value)
+{
+    FormSettings& form = m_model.form;
+    if (key == "width") {
+        if (!readInteger(value, form.width))
+            return false;
+        form.hasWidth = true;
+    } else if (key == "height") {
+        if (!readInteger(value, form.height))
+            return false;
+        form.hasHeight = true;
+    } else if (key == "caption") {
+        form.caption = value;
+        form.hasCaption = true;
+    } else if (key == "tabwidth") {
+        return readInteger(value, form.tabWidth);
+    } else if (key == "startevent") {
+        form.startEvent = value;
+    } else if (key == "exitevent") {
+        form.exitEvent = value;
+    } else if (key == "pageevent") {
+        form.pageEvent = value;
+    } else if (key == "decimal") {
+        if (m_options.mode == ReaderMode::Designer) {
+            std::int32_t code = 0;
+            if (!readInteger(value, code))
+                return false;
+            form.decimal = code;
+        } else if (value == "0" || value == "1") {
+            form.decimal = value == "0" ? 0 : 1;
+        }
+        // The runtime applies settings in text order, so a value it does not
+        // know leaves whatever separator was chosen before in place.
+    } else if (key == "page") {
+        m_model.pages.emplace_back(value);
+    }
+    return true;
+}
+
+void ProjectReader::readScriptKey(std::string_view key, std::string_view value)
+{
+    if (!m_scriptTaken)
+        return;
+    ScriptRecord& script = m_model.scripts.back();
+    if (key == "name") {
+        if (m_options.mode == ReaderMode::Designer && value.size() > kDesignerScriptNameLength)
+            value = value.substr(0, kDesignerScriptNameLength);
+        script.name = value;
+    } else if (key == "line") {
+        script.lines.emplace_back(value);
+    }
+}
+
+bool ProjectReader::readComponentKey(std::string_view keyName, std::string_view value)
+{
+    const std::optional<ComponentKey> key = findComponentKey(keyName);
+    if (!key || !kindReadsKey(m_blockKind, *key))
+        return true;
+    if (*key == ComponentKey::Page)
+        return createComponent(value);
+    if (!m_latest)
+        return true;
+    ComponentRecord& component = m_model.components[*m_latest];
+    // A key standing before a block's "page" line reaches the previous
+    // block's component, which may be of another kind; only keys that kind
+    // knows are applied.
+    if (!kindReadsKey(component.kind, *key))
+        return true;
+    if (!applyComponentKey(component, *key, value))
+        return false;
+    component.keyOrder.push_back(*key);
+    return true;
+}
+
+bool ProjectReader::createComponent(std::string_view value)
+{
+    if (m_model.components.size() >= static_cast<std::size_t>(kMaxComponents)) {
+        // The table is full: drop this component and, with it, every key
+        // until another component could be created.
+        m_latest.reset();
+        return true;
+    }
+    std::int32_t page = 0;
+    if (!readInteger(value, page))
+        return false;
+    if (page >= 0 && static_cast<std::size_t>(page) >= m_model.pages.size()) {
+        m_error = listIndexMessage(page);
+        return false;
+    }
+    ComponentRecord& component = m_model.components.emplace_back();
+    component.kind = m_blockKind;
+    component.page = page;
+    component.keyOrder.push_back(ComponentKey::Page);
+    m_latest = m_model.components.size() - 1;
+    return true;
+}
+
+bool ProjectReader::applyComponentKey(ComponentRecord& c, ComponentKey key, std::string_view value)
+{
+    switch (key) {
+    case ComponentKey::Page:
+        break;  // handled by createComponent
+    case ComponentKey::Name:
+        c.name = value;
+        break;
+    case ComponentKey::Event:
+        c.event = value;
+        break;
+    case ComponentKey::Left:
+        return readInteger(value, c.left);
+    case ComponentKey::Top:
+        return readInteger(value, c.top);
+    case ComponentKey::Width:
+        return readInteger(value, c.width);
+    case ComponentKey::Height:
+        return readInteger(value, c.height);
+    case ComponentKey::Caption:
+        c.caption = value;
+        break;
+    case ComponentKey::FontHeight:
+        return readInteger(value, c.fontHeight);
+    case ComponentKey::FontName:
+        c.fontName = value;
+        break;
+    case ComponentKey::Color:
+        return readInteger(value, c.color);
+    case ComponentKey::Bold:
+        c.bold = true;  // the key alone makes the label bold
+        break;
+    case ComponentKey::Align: {
+        const std::string word = lowerAscii(value);
+        if (word == "right")
+            c.align = Alignment::Right;
+        else if (word == "center")
+            c.align = Alignment::Center;
+        break;
+    }
+    case ComponentKey::ReadOnly:
+        c.readOnly = lowerAscii(value) == "true";
+        break;
+    case ComponentKey::ScrollBars: {
+        const std::string word = lowerAscii(value);
+        if (word == "horizontal")
+            c.scrollBars = ScrollBars::Horizontal;
+        else if (word == "vertical")
+            c.scrollBars = ScrollBars::Vertical;
+        else if (word == "both")
+            c.scrollBars = ScrollBars::Both;
+        break;
+    }
+    case ComponentKey::Checked:
+        c.checked = lowerAscii(value) == "true";
+        break;
+    case ComponentKey::Columns:
+        return readInteger(value, c.columns);
+    case ComponentKey::Line:
+        c.lines.emplace_back(value);
+        // Combo boxes and radio groups show their first item once they have
+        // one; a list box starts with nothing selected.
+        if (c.kind == ComponentKind::ComboBox || c.kind == ComponentKind::RadioGroup)
+            c.itemIndex = 0;
+        break;
+    case ComponentKey::MinValue:
+        return readInteger(value, c.minValue);
+    case ComponentKey::MaxValue:
+        return readInteger(value, c.maxValue);
+    case ComponentKey::Value: {
+        std::int32_t v = 0;
+        if (!readInteger(value, v))
+            return false;
+        // The spin box clamps only when it has limits, i.e. they differ.
+        if (c.minValue != c.maxValue) {
+            if (v < c.minValue)
+                v = c.minValue;
+            else if (v > c.maxValue)
+                v = c.maxValue;
+        }
+        c.value = v;
+        break;
+    }
+    case ComponentKey::Text:
+        c.text = value;
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string invalidIntegerMessage(std::string_view value)
+{
+    std::string message = "'";
+    message.append(value).append("' is not a valid integer value");
+    return message;
+}
+
+std::string listIndexMessage(std::int32_t index)
+{
+    return "List index out of bounds (" + std::to_string(index) + ")";
+}
+
+ReadResult readProjectText(std::string_view text, ReadOptions options)
+{
+    return ProjectReader(options).read(text);
+}
+
+}  // namespace formsmith
