@@ -28,3 +28,15 @@ function(formsmith_add_test)
   formsmith_sanitize(${T_NAME})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# add_subdirectory that remembers what it added, so that a folder listed in
+# FORMSMITH_EXTRA_DIRS which is already part of the build is not added twice.
+function(formsmith_subdirectory dir)
+  get_filename_component(abs ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  get_property(added GLOBAL PROPERTY FORMSMITH_ADDED_DIRS)
+  if(abs IN_LIST added)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY FORMSMITH_ADDED_DIRS ${abs})
+  add_subdirectory(${dir})
+endfunction()
