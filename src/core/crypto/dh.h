@@ -21,8 +21,10 @@ BigNum publicValue(const BigNum& e, KeySize size);
 // form. `base` need not be reduced.
 SessionKey sharedKey(const BigNum& e, const BigNum& base, KeySize size);
 
-// base^e mod m over the low n words (1..48). m must be odd with a non-zero top
-// word (n words); base need not be reduced. Used by tests and tools.
+// base^e mod m over the low n words (1..48) of base and m; the exponent is
+// taken in full. m must be odd with a non-zero top word (n words); base need
+// not be reduced. An even m or an n outside 1..48 gives zero. Used by tests
+// and tools.
 BigNum powMod(const BigNum& base, const BigNum& e, const BigNum& m, int n);
 
 }  // namespace formsmith::crypto

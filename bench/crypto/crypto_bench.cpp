@@ -1,0 +1,183 @@
+// Times the Diffie-Hellman operations against OpenSSL's BN_mod_exp on the same
+// random 160-bit exponents and bases, and prints the ratio ours / OpenSSL per size.
+#include <benchmark/benchmark.h>
+#include <openssl/bn.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/crypto/dh.h"
+
+namespace {
+
+using namespace formsmith::crypto;
+
+constexpr int kInputs = 64;
+
+struct Inputs {
+    std::vector<BigNum> exponents;  // 160 bits, top bit set
+    std::vector<BigNum> bases;      // public values: reduced, full size
+};
+
+const Inputs& inputsFor(KeySize size) {
+    static std::map<KeySize, Inputs> cache;
+    auto [it, inserted] = cache.try_emplace(size);
+    if (inserted) {
+        std::mt19937_64 rng(0x5EED0000u + static_cast<unsigned>(bitsOf(size)));
+        for (int k = 0; k < kInputs; ++k) {
+            BigNum e;
+            for (int i = 0; i < 5; ++i) e.w[i] = static_cast<std::uint32_t>(rng());
+            e.w[4] |= 0x80000000u;
+            it->second.exponents.push_back(e);
+            BigNum x;
+            for (int i = 0; i < 5; ++i) x.w[i] = static_cast<std::uint32_t>(rng());
+            it->second.bases.push_back(publicValue(x, size));
+        }
+    }
+    return it->second;
+}
+
+BIGNUM* toBn(const BigNum& n, int words) {
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(words) * 4);
+    for (int i = 0; i < words * 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<unsigned char>(n.w[i / 4] >> (8 * (i % 4)));
+    return BN_lebin2bn(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+}
+
+KeySize sizeArg(const benchmark::State& state) { return static_cast<KeySize>(state.range(0)); }
+
+void BM_PublicValue_Ours(benchmark::State& state) {
+    const KeySize size = sizeArg(state);
+    const Inputs& in = inputsFor(size);
+    benchmark::DoNotOptimize(publicValue(in.exponents[0], size));  // builds the table outside the timing
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(publicValue(in.exponents[k], size));
+        k = (k + 1) % kInputs;
+    }
+}
+
+void BM_PublicValue_OpenSsl(benchmark::State& state) {
+    const KeySize size = sizeArg(state);
+    const Inputs& in = inputsFor(size);
+    const int n = wordCount(size);
+    BN_CTX* ctx = BN_CTX_new();
+    BIGNUM* p = toBn(modulusFor(size), n);
+    BIGNUM* two = BN_new();
+    BN_set_word(two, 2);
+    BIGNUM* r = BN_new();
+    std::vector<BIGNUM*> es;
+    for (const BigNum& e : in.exponents) es.push_back(toBn(e, 5));
+    std::size_t k = 0;
+    for (auto _ : state) {
+        BN_mod_exp(r, two, es[k], p, ctx);
+        k = (k + 1) % kInputs;
+    }
+    for (BIGNUM* e : es) BN_free(e);
+    BN_free(r);
+    BN_free(two);
+    BN_free(p);
+    BN_CTX_free(ctx);
+}
+
+void BM_SharedKey_Ours(benchmark::State& state) {
+    const KeySize size = sizeArg(state);
+    const Inputs& in = inputsFor(size);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sharedKey(in.exponents[k], in.bases[k], size));
+        k = (k + 1) % kInputs;
+    }
+}
+
+void BM_SharedKey_OpenSsl(benchmark::State& state) {
+    const KeySize size = sizeArg(state);
+    const Inputs& in = inputsFor(size);
+    const int n = wordCount(size);
+    BN_CTX* ctx = BN_CTX_new();
+    BIGNUM* p = toBn(modulusFor(size), n);
+    BIGNUM* r = BN_new();
+    std::vector<BIGNUM*> es, bs;
+    for (int k = 0; k < kInputs; ++k) {
+        es.push_back(toBn(in.exponents[static_cast<std::size_t>(k)], 5));
+        bs.push_back(toBn(in.bases[static_cast<std::size_t>(k)], n));
+    }
+    std::size_t k = 0;
+    for (auto _ : state) {
+        BN_mod_exp(r, bs[k], es[k], p, ctx);
+        k = (k + 1) % kInputs;
+    }
+    for (BIGNUM* e : es) BN_free(e);
+    for (BIGNUM* b : bs) BN_free(b);
+    BN_free(r);
+    BN_free(p);
+    BN_CTX_free(ctx);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (KeySize s : kAllKeySizes) b->Arg(bitsOf(s));
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_PublicValue_Ours)->Apply(sizes);
+BENCHMARK(BM_PublicValue_OpenSsl)->Apply(sizes);
+BENCHMARK(BM_SharedKey_Ours)->Apply(sizes);
+BENCHMARK(BM_SharedKey_OpenSsl)->Apply(sizes);
+
+// Passes everything to the console and keeps each benchmark's real time per
+// iteration for the ratio table printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With --benchmark_repetitions the median stands for the benchmark;
+        // a single run reports its one iteration run.
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_times[name] = run.GetAdjustedRealTime();
+                m_fromMedian[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !m_fromMedian[name]) {
+                m_times[name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatios() const {
+        std::printf("\n%-6s %14s %14s %8s   %14s %14s %8s\n", "bits", "public ours", "OpenSSL", "ratio",
+                    "shared ours", "OpenSSL", "ratio");
+        for (KeySize s : kAllKeySizes) {
+            const std::string arg = "/" + std::to_string(bitsOf(s));
+            const double pvOurs = time("BM_PublicValue_Ours" + arg);
+            const double pvSsl = time("BM_PublicValue_OpenSsl" + arg);
+            const double skOurs = time("BM_SharedKey_Ours" + arg);
+            const double skSsl = time("BM_SharedKey_OpenSsl" + arg);
+            if (pvOurs + pvSsl + skOurs + skSsl == 0) continue;  // filtered out of this run
+            std::printf("%-6d %11.1f us %11.1f us %8.2f   %11.1f us %11.1f us %8.2f\n", bitsOf(s), pvOurs, pvSsl,
+                        pvSsl > 0 ? pvOurs / pvSsl : 0.0, skOurs, skSsl, skSsl > 0 ? skOurs / skSsl : 0.0);
+        }
+    }
+
+private:
+    double time(const std::string& name) const {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_fromMedian;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

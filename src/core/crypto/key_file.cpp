@@ -1,0 +1,235 @@
+// Key pairs and key files: the key-press buffer, generation, the file text,
+// an owner-only atomic save and the loader both decryptors use.
+#include "core/crypto/key_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "core/crypto/dh.h"
+#include "core/crypto/sha1.h"
+#include "core/platform/platform.h"
+
+namespace formsmith::crypto {
+
+namespace {
+
+constexpr int kPrivateWords = 5;
+
+std::string_view publicKeyName(KeySize size) {
+    switch (size) {
+        case KeySize::Bits768: return "PublicKey768";
+        case KeySize::Bits1024: return "PublicKey1024";
+        case KeySize::Bits1536: return "PublicKey1536";
+        default: return "PublicKey";
+    }
+}
+
+std::optional<KeySize> publicKeySizeForName(std::string_view name) {
+    for (KeySize s : kAllKeySizes) {
+        if (name == publicKeyName(s)) return s;
+    }
+    return std::nullopt;
+}
+
+void wipeString(std::string& s) {
+    if (!s.empty()) platform::secureWipe(s.data(), s.size());
+    s.clear();
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Reads a whole file; false when it cannot be opened or read (a folder, no
+// permission, missing). The buffer may hold a private key: it is wiped on failure.
+bool readWholeFile(const std::string& path, std::string& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char chunk[4096];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        if (out.size() + static_cast<std::size_t>(got) > out.capacity()) {
+            // Grow by hand so the old buffer holding key digits is wiped, not just freed.
+            std::string bigger;
+            bigger.reserve(2 * (out.size() + static_cast<std::size_t>(got)));
+            bigger.append(out);
+            wipeString(out);
+            out.swap(bigger);
+        }
+        out.append(chunk, static_cast<std::size_t>(got));
+    }
+    platform::secureWipe(chunk, sizeof chunk);
+    ::close(fd);
+    if (!ok) wipeString(out);
+    return ok;
+}
+
+KeyLoadResult failure(std::string message) {
+    KeyLoadResult result;
+    result.message = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+void KeyMaterial::wipe() {
+    platform::secureWipe(privateKey.w.data(), sizeof privateKey.w);
+    platform::secureWipe(publicKey.w.data(), sizeof publicKey.w);
+    platform::secureWipe(&checkWord, sizeof checkWord);
+    size = KeySize::Bits512;
+}
+
+KeyPressBuffer::~KeyPressBuffer() { platform::secureWipe(m_buffer.data(), m_buffer.size()); }
+
+void KeyPressBuffer::start() {
+    platform::osRandomBytes(m_buffer.data(), m_buffer.size());
+    m_position = 1;
+}
+
+bool KeyPressBuffer::press(std::uint8_t virtualKeyLowByte, std::uint8_t tickLowByte) {
+    if (m_position > kPresses) return false;
+    // Positions count from 1, as the counter shown to the user does.
+    m_buffer[static_cast<std::size_t>(m_position - 1)] ^= virtualKeyLowByte ^ tickLowByte;
+    ++m_position;
+    return true;
+}
+
+KeyMaterial makeKeyPair(const std::array<std::uint8_t, 20>& buffer, KeySize size) {
+    KeyMaterial key;
+    Sha1Digest digest = sha1(buffer.data(), buffer.size());
+    key.privateKey = digestNumberForm(digest);
+    platform::secureWipe(digest.data(), digest.size());
+    key.publicKey = publicValue(key.privateKey, size);
+    key.size = size;
+    key.checkWord = key.publicKey.w[wordCount(size) - 1];
+    return key;
+}
+
+std::string keyFileText(const KeyMaterial& key) {
+    std::string privateText = toText(key.privateKey, kPrivateWords);
+    std::string text;
+    text.reserve(32 + privateText.size() + static_cast<std::size_t>(hexDigits(key.size)));
+    text += "Version=FS12\r\n";
+    text += "PrivateKey=";
+    text += privateText;
+    text += "\r\n";
+    text += publicKeyName(key.size);
+    text += '=';
+    text += toText(key.publicKey, wordCount(key.size));
+    text += "\r\n";
+    wipeString(privateText);
+    return text;
+}
+
+std::string defaultKeyFileName(const KeyMaterial& key) {
+    BigNum word;
+    word.w[0] = key.checkWord;
+    return toText(word, 1) + ".fsk";
+}
+
+bool saveKeyFile(const std::string& path, const KeyMaterial& key) {
+    // A temporary file beside the target, renamed over it only once complete,
+    // so a full disk or a crash never leaves a half-written key file.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string tempPath = path + ".tmpXXXXXX";
+    std::vector<char> templ(tempPath.begin(), tempPath.end());
+    templ.push_back('\0');
+    const int fd = ::mkstemp(templ.data());  // created with mode 0600
+    if (fd < 0) return false;
+    tempPath.assign(templ.data());
+
+    std::string text = keyFileText(key);
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, text.data(), text.size()) &&
+              ::fsync(fd) == 0;
+    wipeString(text);
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    // Make the rename itself durable; failing here no longer endangers any file.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+KeyLoadResult loadKeyFile(const std::string& path) {
+    std::string text;
+    if (!readWholeFile(path, text)) return failure("Error opening " + path);
+    KeyLoadResult result = loadKeyText(text, path);
+    wipeString(text);
+    return result;
+}
+
+KeyLoadResult loadKeyText(const std::string& text, const std::string& path) {
+    KeyLoadResult result;
+    bool privateFound = false;
+    bool publicFound = false;
+    const std::string_view all(text);
+    std::size_t pos = 0;
+    while (pos < all.size()) {
+        // A line ends at CR LF, LF or CR.
+        std::size_t end = all.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view line = all.substr(pos, end - pos);
+        pos = end;
+        if (pos < all.size()) pos += (all[pos] == '\r' && pos + 1 < all.size() && all[pos + 1] == '\n') ? 2 : 1;
+
+        const std::size_t eq = line.find('=');
+        const std::string_view name = eq == std::string_view::npos ? std::string_view{} : line.substr(0, eq);
+        const std::string_view value = eq == std::string_view::npos ? line : line.substr(eq + 1);
+
+        std::optional<std::string> badGroup;
+        if (name == "PrivateKey") {
+            badGroup = parseWordGroups(value, kPrivateWords, result.key.privateKey);
+            privateFound = true;
+        } else if (const auto size = publicKeySizeForName(name)) {
+            const int words = wordCount(*size);
+            badGroup = parseWordGroups(value, words, result.key.publicKey);
+            result.key.size = *size;
+            result.key.checkWord = result.key.publicKey.w[words - 1];
+            publicFound = true;
+        } else {
+            continue;  // "Version" and any other key are ignored.
+        }
+        if (badGroup) {
+            result.key.wipe();
+            return failure("Invalid hexadecimal number '" + *badGroup + "' in " + path);
+        }
+    }
+    if (!privateFound || !publicFound) {
+        result.key.wipe();
+        return failure("Could not load public/private keys in " + path);
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace formsmith::crypto

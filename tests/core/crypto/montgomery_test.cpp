@@ -1,0 +1,136 @@
+// The Montgomery kernels, each checked on its own against OpenSSL: the process
+// uses only one of them, so the other would otherwise go untested on this machine.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/crypto/montgomery.h"
+#include "core/crypto/montgomery_adx.h"
+#include "openssl_reference.h"
+
+namespace formsmith::crypto::mont {
+namespace {
+
+using reference::Bn;
+using reference::BnCtx;
+
+template <int L>
+Bn limbsToBn(const Limb* v) {
+    unsigned char bytes[8 * L];
+    for (int i = 0; i < 8 * L; ++i) bytes[i] = static_cast<unsigned char>(v[i / 8] >> (8 * (i % 8)));
+    return Bn(BN_lebin2bn(bytes, sizeof bytes, nullptr));
+}
+
+template <int L>
+void limbsFromBn(Limb* out, const BIGNUM* b) {
+    unsigned char bytes[8 * L];
+    ASSERT_EQ(BN_bn2lebinpad(b, bytes, sizeof bytes), static_cast<int>(sizeof bytes));
+    for (int j = 0; j < L; ++j) out[j] = 0;
+    for (int i = 0; i < 8 * L; ++i) out[i / 8] |= Limb{bytes[i]} << (8 * (i % 8));
+}
+
+// Checks one kernel's mul and sqr against a * b * R^-1 mod m computed by OpenSSL,
+// on random moduli of full and of shorter length and on edge operands.
+template <int L, typename Kernel>
+void checkKernel(const char* kernelName) {
+    SCOPED_TRACE(std::string(kernelName) + " L=" + std::to_string(L));
+    BnCtx ctx(BN_CTX_new());
+    std::mt19937_64 rng(L * 1000 + 7);
+    Bn r(BN_new());
+    BN_set_bit(r.get(), 64 * L);
+    for (int trial = 0; trial < 12; ++trial) {
+        // Moduli of L limbs, and shorter ones (upper limbs zero), all odd.
+        Limb m[L] = {};
+        const int used = trial % 3 == 2 ? 1 + static_cast<int>(rng() % L) : L;
+        for (int j = 0; j < used; ++j) m[j] = rng();
+        m[0] |= 1;
+        if (m[used - 1] == 0) m[used - 1] = 1;
+        Context<L> c;
+        initContext<L>(c, m);
+        const Bn mBn = limbsToBn<L>(m);
+        Bn rInverse(BN_mod_inverse(nullptr, r.get(), mBn.get(), ctx.get()));
+        ASSERT_TRUE(rInverse);
+
+        // a anywhere below R (mul accepts an unreduced first operand), b below m.
+        Limb a[L], b[L], all[L];
+        for (int j = 0; j < L; ++j) {
+            a[j] = rng();
+            all[j] = ~Limb{0};
+        }
+        Bn bBn(BN_new());
+        ASSERT_EQ(BN_rand_range(bBn.get(), mBn.get()), 1);
+        limbsFromBn<L>(b, bBn.get());
+        Bn mMinusOne(BN_dup(mBn.get()));
+        BN_sub_word(mMinusOne.get(), 1);
+        Limb top[L];
+        limbsFromBn<L>(top, mMinusOne.get());
+
+        const Limb* firsts[] = {a, all, top, b};
+        const Limb* seconds[] = {b, top};
+        for (const Limb* x : firsts) {
+            for (const Limb* y : seconds) {
+                Limb got[L];
+                Kernel::template mul<L>(got, x, y, c);
+                Bn expected(BN_new());
+                const Bn xBn = limbsToBn<L>(x);
+                const Bn yBn = limbsToBn<L>(y);
+                BN_mod_mul(expected.get(), xBn.get(), yBn.get(), mBn.get(), ctx.get());
+                BN_mod_mul(expected.get(), expected.get(), rInverse.get(), mBn.get(), ctx.get());
+                const Bn gotBn = limbsToBn<L>(got);
+                EXPECT_EQ(BN_cmp(gotBn.get(), expected.get()), 0) << "mul, trial " << trial;
+            }
+        }
+        for (const Limb* x : {b, top}) {
+            Limb got[L];
+            Kernel::template sqr<L>(got, x, c);
+            Bn expected(BN_new());
+            const Bn xBn = limbsToBn<L>(x);
+            BN_mod_mul(expected.get(), xBn.get(), xBn.get(), mBn.get(), ctx.get());
+            BN_mod_mul(expected.get(), expected.get(), rInverse.get(), mBn.get(), ctx.get());
+            const Bn gotBn = limbsToBn<L>(got);
+            EXPECT_EQ(BN_cmp(gotBn.get(), expected.get()), 0) << "sqr, trial " << trial;
+        }
+        // The result may overwrite an operand.
+        Limb inPlace[L];
+        Limb separate[L];
+        for (int j = 0; j < L; ++j) inPlace[j] = b[j];
+        Kernel::template mul<L>(separate, b, top, c);
+        Kernel::template mul<L>(inPlace, inPlace, top, c);
+        for (int j = 0; j < L; ++j) EXPECT_EQ(inPlace[j], separate[j]);
+    }
+}
+
+template <typename Kernel>
+void checkAllWidths(const char* name) {
+    checkKernel<8, Kernel>(name);
+    checkKernel<12, Kernel>(name);
+    checkKernel<16, Kernel>(name);
+    checkKernel<24, Kernel>(name);
+}
+
+TEST(MontgomeryKernel, Portable) { checkAllWidths<PortableKernel>("portable"); }
+
+TEST(MontgomeryKernel, Adx) {
+#ifdef FORMSMITH_HAVE_ADX_KERNEL
+    if (!adxAvailable()) GTEST_SKIP() << "this processor lacks BMI2/ADX";
+    checkAllWidths<AdxKernel>("adx");
+#else
+    GTEST_SKIP() << "not an x86-64 build";
+#endif
+}
+
+TEST(MontgomeryKernel, ConstantTimeSelectReadsTheRightEntry) {
+    Limb table[16][8];
+    for (int k = 0; k < 16; ++k) {
+        for (int j = 0; j < 8; ++j) table[k][j] = static_cast<Limb>(k * 100 + j);
+    }
+    for (Limb index = 0; index < 16; ++index) {
+        Limb out[8];
+        select<8>(out, &table[0][0], 16, index);
+        for (int j = 0; j < 8; ++j) EXPECT_EQ(out[j], table[index][j]) << index;
+    }
+}
+
+}  // namespace
+}  // namespace formsmith::crypto::mont
