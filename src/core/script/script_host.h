@@ -34,9 +34,12 @@ public:
     virtual void messageBox(MessageKind kind, const std::string& text) = 0;
     // Confirmation box with OK and Cancel; true for OK.
     virtual bool confirmBox(const std::string& text) = 0;
-    // The fault box under the application title; `text` already ends in ".".
+    // The fault box under the application title; `text` is the fault with
+    // the full stop already added where it belongs (faultBoxText).
     virtual void faultBox(const std::string& text) = 0;
 
+    // Component references arrive split at their first full stop; one
+    // without a full stop never reaches the host.
     // GetComponent. Returns the text to store in the target variable, or
     // nothing when the component or property matches nothing (or, for
     // savetofile, always). `itemIndex` evaluates I(N(p1)) on demand (it may
@@ -47,7 +50,8 @@ public:
                                                     const std::string& targetText) = 0;
     // SetComponent with the value T(p2); `valueIndex` evaluates I(N(p2)).
     // Changing a check box, radio group or spin edit runs its event script
-    // nested, through Interpreter::runNestedEvent.
+    // at once through Interpreter::runEvent, which lets a fault of that
+    // nested run propagate out of this call to the outermost run.
     virtual void setComponent(const std::string& name, const std::string& property,
                               const std::string& value,
                               const std::function<std::int32_t()>& valueIndex) = 0;

@@ -1,0 +1,75 @@
+// What a command handler sees of the running line: its parameters evaluated
+// by the language's rules, the variables, the host, the report and the run's
+// jumps. Handlers never touch the interpreter directly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/script/evaluation.h"
+#include "core/script/interpreter.h"
+#include "core/script/numbers.h"
+#include "core/script/script_line.h"
+
+namespace formsmith {
+
+struct LabelEntry {
+    std::string name;  // lower-cased
+    int line = 0;
+    int jumps = 0;
+};
+
+// One running script; a nested run has its own.
+struct RunFrame {
+    const std::string& name;
+    int lineCount = 0;
+    int position = 0;
+    std::vector<LabelEntry> labels;
+    bool jumped = false;
+};
+
+// Texts longer than this end the run with "Out of memory" instead of growing
+// until the process dies: a loop of Append(v01,v01) doubles a text a thousand
+// times. No order form comes near it.
+inline constexpr std::size_t kMaxTextBytes = 16u << 20;
+inline constexpr const char* kOutOfMemoryFault = "Out of memory";
+
+class CommandContext {
+public:
+    CommandContext(Interpreter& interpreter, RunFrame& frame, const ParsedLine& line)
+        : m_interpreter(interpreter), m_frame(frame), m_line(line) {}
+
+    const std::string& raw(int k) const { return m_line.parameter(k); }
+    int target(int k) const { return targetIndex(raw(k)); }
+    std::string text(int k) const { return textValue(m_interpreter.m_variables, raw(k)); }
+    Number number(int k) const { return numberValue(m_interpreter.m_variables, raw(k), separator()); }
+
+    const std::string& variable(int index) const { return m_interpreter.m_variables.get(index); }
+    void store(int index, std::string value) {
+        if (value.size() > kMaxTextBytes) throw ScriptFault(kOutOfMemoryFault);
+        m_interpreter.m_variables.set(index, std::move(value));
+    }
+
+    char separator() const { return m_interpreter.m_separator; }
+    std::string format(Number x) const { return formatNumber(x, separator()); }
+
+    ScriptHost& host() { return m_interpreter.m_host; }
+    Report& report() { return m_interpreter.m_report; }
+    EntropyPool& pool() { return m_interpreter.m_pool; }
+
+    // FindLabel, and the jump when it gives a line.
+    void jumpTo(std::string_view label) {
+        const int line = m_interpreter.findLabel(m_frame, label);
+        if (line < 0) return;
+        m_frame.position = line;
+        m_frame.jumped = true;
+    }
+    void runScript(const std::string& name) { m_interpreter.executeScript(name); }
+
+private:
+    Interpreter& m_interpreter;
+    RunFrame& m_frame;
+    const ParsedLine& m_line;
+};
+
+}  // namespace formsmith

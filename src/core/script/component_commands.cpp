@@ -1,0 +1,64 @@
+// Commands that reach the form through the host: component properties,
+// message boxes and the customer's mail program.
+#include <string>
+
+#include "core/script/command_context.h"
+#include "core/script/commands.h"
+#include "core/script/mailto.h"
+#include "core/script/script_host.h"
+
+namespace formsmith {
+
+namespace {
+
+inline constexpr std::size_t kMaxPropertyLength = 99;
+
+struct ComponentReference {
+    std::string name;
+    std::string property;
+};
+
+// Splits "Edit1.text" at its first full stop. Without one there is no
+// component to name, and the command does nothing.
+std::optional<ComponentReference> splitReference(const std::string& reference) {
+    const std::size_t dot = reference.find('.');
+    if (dot == std::string::npos) return std::nullopt;
+    return ComponentReference{reference.substr(0, dot), reference.substr(dot + 1, kMaxPropertyLength)};
+}
+
+}  // namespace
+
+void getComponentCommand(CommandContext& c) {
+    const int v = c.target(1);
+    const auto reference = splitReference(c.raw(2));
+    if (!reference) return;
+    // "item" reads its index from p1 before V receives the item.
+    const auto itemIndex = [&c] { return integerOf(c.number(1)); };
+    const auto value = c.host().getComponent(reference->name, reference->property, itemIndex, c.variable(v));
+    if (value) c.store(v, *value);
+}
+
+void setComponentCommand(CommandContext& c) {
+    const std::string value = c.text(2);
+    const auto reference = splitReference(c.raw(1));
+    if (!reference) return;
+    const auto valueIndex = [&c] { return integerOf(c.number(2)); };
+    c.host().setComponent(reference->name, reference->property, value, valueIndex);
+}
+
+void messageCommand(CommandContext& c) { c.host().messageBox(MessageKind::Information, c.text(1)); }
+
+void messageOkCancelCommand(CommandContext& c) {
+    const std::string question = c.text(1);
+    const int v = c.target(1);
+    c.store(v, c.host().confirmBox(question) ? "1" : "0");
+}
+
+void defaultEmailProgramCommand(CommandContext& c) {
+    const std::string address = mailtoText(c.text(1), c.text(2), c.text(3));
+    if (!c.host().openMailProgram(address)) {
+        c.host().messageBox(MessageKind::Error, "Error loading default e-mail program");
+    }
+}
+
+}  // namespace formsmith

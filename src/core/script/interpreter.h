@@ -1,0 +1,85 @@
+// The script interpreter: runs the order form's named scripts line by line on
+// the shared variables, with labels, jumps, nested runs and run-time faults.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/project/project_model.h"
+#include "core/script/script_fault.h"
+#include "core/script/script_line.h"
+#include "core/script/variable_store.h"
+
+namespace formsmith {
+
+class CommandContext;
+class EntropyPool;
+class Report;
+class ScriptHost;
+struct CommandRow;
+struct RunFrame;
+
+// The fault box's text: the fault with a "." added unless it already ends in
+// "." or in a character that sorts before it (such as ")").
+std::string faultBoxText(std::string_view fault);
+
+inline constexpr int kMaxNestedRuns = 500;
+inline constexpr const char* kNestingFault = "Too many nested script runs (more than 500)";
+
+class Interpreter {
+public:
+    // Called before each line runs: script name, 0-based line, parsed line.
+    using LineObserver = std::function<void(const std::string&, int, const ParsedLine&)>;
+
+    // Each script is split into lines once, on its first run, so a script's
+    // lines must not change after that (the order form never changes them).
+    Interpreter(const std::vector<ScriptRecord>& scripts, ScriptHost& host, Report& report, EntropyPool& pool);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // The entry for the form's start, exit and page events and for control
+    // events. Outside any run it turns an escaping fault into the fault box;
+    // inside a run (an event raised by SetComponent) it lets the fault
+    // propagate so that it ends the outermost run. Returns false when the
+    // run ended in the fault box (the window's close handler then stays open).
+    bool runEvent(const std::string& name);
+
+    // Runs the script `name` to its end. An empty name does nothing; an
+    // unknown one shows the not-found warning. Faults propagate as ScriptFault.
+    void executeScript(const std::string& name);
+
+    bool running() const { return m_depth > 0; }
+    int depth() const { return m_depth; }
+
+    VariableStore& variables() { return m_variables; }
+    const VariableStore& variables() const { return m_variables; }
+
+    void setDecimalSeparator(char separator) { m_separator = separator; }
+    char decimalSeparator() const { return m_separator; }
+
+    void setLineObserver(LineObserver observer) { m_observer = std::move(observer); }
+
+private:
+    friend class CommandContext;
+    struct PreparedScript;
+
+    const PreparedScript* prepared(const std::string& name);
+    // FindLabel: the line to jump to, or -1 for no jump.
+    int findLabel(RunFrame& frame, std::string_view label);
+
+    const std::vector<ScriptRecord>& m_scripts;
+    ScriptHost& m_host;
+    Report& m_report;
+    EntropyPool& m_pool;
+    VariableStore m_variables;
+    char m_separator = '.';
+    int m_depth = 0;
+    std::vector<std::unique_ptr<PreparedScript>> m_prepared;  // by script position
+    LineObserver m_observer;
+};
+
+}  // namespace formsmith

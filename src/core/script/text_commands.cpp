@@ -1,0 +1,138 @@
+// Text commands and the other commands that store a text: the card checksum,
+// the clock and the page number. Lengths and positions count UTF-8 characters.
+#include <string>
+
+#include "core/script/command_context.h"
+#include "core/script/commands.h"
+#include "core/script/script_host.h"
+#include "core/script/utf8_text.h"
+
+namespace formsmith {
+
+namespace {
+
+void pad(CommandContext& c, bool left) {
+    const int v = c.target(1);
+    const std::int32_t width = integerOf(c.number(2));
+    std::string text = c.variable(v);
+    const std::size_t length = characterCount(text);
+    if (width <= 0 || length >= static_cast<std::size_t>(width)) return;
+    const std::size_t blanks = static_cast<std::size_t>(width) - length;
+    // Checked before building, so a width of two billion cannot allocate.
+    if (text.size() + blanks > kMaxTextBytes) throw ScriptFault(kOutOfMemoryFault);
+    if (left) {
+        text.insert(0, blanks, ' ');
+    } else {
+        text.append(blanks, ' ');
+    }
+    c.store(v, std::move(text));
+}
+
+bool validCardNumber(std::string_view text) {
+    std::string digits;
+    for (const char ch : text) {
+        if (ch >= '0' && ch <= '9') {
+            digits += ch;
+        } else if (ch != ' ' && ch != '-') {
+            return false;
+        }
+    }
+    if (digits.size() < 13) return false;
+    int sum = 0;
+    bool doubled = false;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it, doubled = !doubled) {
+        const int d = *it - '0';
+        sum += doubled ? (d < 5 ? 2 * d : 2 * d - 9) : d;
+    }
+    return sum % 10 == 0;
+}
+
+}  // namespace
+
+void assignCommand(CommandContext& c) {
+    const int v = c.target(1);
+    c.store(v, c.text(2));
+}
+
+void appendCommand(CommandContext& c) {
+    const int v = c.target(1);
+    c.store(v, c.variable(v) + c.text(2));
+}
+
+void prefixCommand(CommandContext& c) {
+    const int v = c.target(1);
+    c.store(v, c.text(2) + c.variable(v));
+}
+
+void copyCommand(CommandContext& c) {
+    const int v = c.target(1);
+    const std::string text = c.text(1);
+    const std::int32_t start = integerOf(c.number(2));
+    const std::int32_t count = integerOf(c.number(3));
+    c.store(v, copyCharacters(text, start, count));
+}
+
+void deleteCommand(CommandContext& c) {
+    const int v = c.target(1);
+    const std::int32_t start = integerOf(c.number(2));
+    const std::int32_t count = integerOf(c.number(3));
+    c.store(v, deleteCharacters(c.variable(v), start, count));
+}
+
+void lengthCommand(CommandContext& c) {
+    const int v = c.target(1);
+    c.store(v, std::to_string(characterCount(c.text(1))));
+}
+
+void positionCommand(CommandContext& c) {
+    const int v = c.target(1);
+    c.store(v, std::to_string(characterPosition(c.text(1), c.text(2))));
+}
+
+void uppercaseCommand(CommandContext& c) {
+    const int v = c.target(1);
+    c.store(v, toUpperAscii(c.variable(v)));
+}
+
+void lowercaseCommand(CommandContext& c) {
+    const int v = c.target(1);
+    c.store(v, toLowerAscii(c.variable(v)));
+}
+
+void padLeftCommand(CommandContext& c) { pad(c, true); }
+void padRightCommand(CommandContext& c) { pad(c, false); }
+
+void creditCardChecksumCommand(CommandContext& c) {
+    const int v = c.target(1);
+    c.store(v, validCardNumber(c.text(1)) ? "1" : "0");
+}
+
+void systemClockCommand(CommandContext& c) {
+    const int v = c.target(1);
+    const std::string part = toLowerAscii(c.raw(2));
+    const platform::LocalDateTime now = c.host().localTime();
+    int value = 0;
+    if (part == "year") {
+        value = now.year;
+    } else if (part == "month") {
+        value = now.month;
+    } else if (part == "day") {
+        value = now.day;
+    } else if (part == "hour") {
+        value = now.hour;
+    } else if (part == "minute") {
+        value = now.minute;
+    } else if (part == "second") {
+        value = now.second;
+    } else {
+        return;
+    }
+    c.store(v, std::to_string(value));
+}
+
+void pageNumberCommand(CommandContext& c) {
+    const int v = c.target(1);
+    c.store(v, std::to_string(c.host().pageNumber()));
+}
+
+}  // namespace formsmith

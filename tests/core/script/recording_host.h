@@ -1,0 +1,307 @@
+// A ScriptHost for tests: in-memory components with just enough of each
+// kind's behaviour to exercise GetComponent and SetComponent (including the
+// nested event a changed check box, radio group or spin edit raises), and a
+// log of every call the interpreter makes.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/block/report.h"
+#include "core/project/integer_text.h"
+#include "core/project/project_model.h"
+#include "core/script/interpreter.h"
+#include "core/script/script_host.h"
+
+namespace formsmith::test {
+
+// CR and LF shown as \r and \n so a log line stays one line.
+inline std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct FakeComponent {
+    ComponentKind kind = ComponentKind::Label;
+    std::string name;
+    std::string event;
+    std::string caption;             // label, button, checkbox, radiogroup
+    std::string text;                // edit
+    std::vector<std::string> items;  // memo lines, list items, radio buttons
+    bool checked = false;
+    int itemIndex = -1;
+    int minValue = 0;
+    int maxValue = 0;
+    int value = 0;
+    std::optional<std::string> spinText;  // what the box shows when not the value
+
+    bool hasItems() const { return kind == ComponentKind::ListBox || kind == ComponentKind::ComboBox; }
+};
+
+class RecordingHost : public ScriptHost {
+public:
+    Interpreter* interpreter = nullptr;  // runs the events that SetComponent raises
+    std::vector<FakeComponent> components;
+    std::vector<std::string> log;
+    std::deque<bool> confirmAnswers;  // OK when empty
+    bool mailProgramOpens = true;
+    int page = 0;
+    platform::LocalDateTime clock{2024, 1, 15, 9, 30, 5};
+    std::map<std::string, std::vector<std::string>> files;  // savetofile / loadfromfile
+    std::vector<std::string> emailedReport;                 // the report as the dialog saw it
+    int exitRequests = 0;
+
+    FakeComponent& add(ComponentKind kind, std::string name, std::string event = {}) {
+        FakeComponent component;
+        component.kind = kind;
+        component.name = std::move(name);
+        component.event = std::move(event);
+        components.push_back(std::move(component));
+        return components.back();
+    }
+
+    FakeComponent* find(const std::string& name) {
+        for (auto& component : components) {
+            if (component.name == name) return &component;
+        }
+        return nullptr;
+    }
+
+    void messageBox(MessageKind kind, const std::string& text) override {
+        const char* title = kind == MessageKind::Warning ? "Warning" : kind == MessageKind::Error ? "Error" : "Information";
+        log.push_back(std::string(title) + ": " + escaped(text));
+    }
+
+    bool confirmBox(const std::string& text) override {
+        bool answer = true;
+        if (!confirmAnswers.empty()) {
+            answer = confirmAnswers.front();
+            confirmAnswers.pop_front();
+        }
+        log.push_back("Confirm: " + escaped(text) + (answer ? " -> OK" : " -> Cancel"));
+        return answer;
+    }
+
+    void faultBox(const std::string& text) override { log.push_back("Fault: " + escaped(text)); }
+
+    std::optional<std::string> getComponent(const std::string& name, const std::string& property,
+                                            const std::function<std::int32_t()>& itemIndex,
+                                            const std::string& targetText) override {
+        FakeComponent* c = find(name);
+        if (!c) return std::nullopt;
+        using K = ComponentKind;
+        switch (c->kind) {
+        case K::Label:
+        case K::Button:
+            if (property == "caption") return c->caption;
+            break;
+        case K::Edit:
+            if (property == "text") return c->text;
+            break;
+        case K::Memo:
+            if (property == "text") return joined(c->items);
+            break;
+        case K::CheckBox:
+            if (property == "caption") return c->caption;
+            if (property == "checked") return std::string(c->checked ? "1" : "0");
+            break;
+        case K::ListBox:
+        case K::ComboBox:
+            if (property == "count") return std::to_string(c->items.size());
+            if (property == "item") {
+                const std::int32_t i = itemIndex();
+                return i >= 0 && static_cast<std::size_t>(i) < c->items.size() ? c->items[static_cast<std::size_t>(i)]
+                                                                                : std::string();
+            }
+            if (property == "itemindex") return std::to_string(c->itemIndex);
+            if (property == "selecteditem") return selected(*c);
+            if (property == "savetofile") {
+                files[targetText] = c->items;
+                log.push_back("Save " + targetText);
+                return std::nullopt;
+            }
+            break;
+        case K::RadioGroup:
+            if (property == "itemindex") return std::to_string(c->itemIndex);
+            if (property == "selecteditem") return selected(*c);
+            break;
+        case K::SpinEdit:
+            if (property == "value") {
+                std::int32_t shown = c->value;
+                if (c->spinText && !readIntegerValue(*c->spinText, shown)) shown = c->minValue;
+                return std::to_string(shown);
+            }
+            break;
+        }
+        return std::nullopt;
+    }
+
+    void setComponent(const std::string& name, const std::string& property, const std::string& value,
+                      const std::function<std::int32_t()>& valueIndex) override {
+        FakeComponent* c = find(name);
+        if (!c) return;
+        using K = ComponentKind;
+        switch (c->kind) {
+        case K::Label:
+        case K::Button:
+            if (property == "caption") c->caption = value;
+            break;
+        case K::Edit:
+            if (property == "text") c->text = value;
+            break;
+        case K::Memo:
+            if (property == "text") c->items = splitCrLf(value);
+            break;
+        case K::CheckBox:
+            if (property == "caption") c->caption = value;
+            if (property == "checked") {
+                const bool checked = value != "0";
+                if (checked != c->checked) {
+                    c->checked = checked;
+                    raise(*c);
+                }
+            }
+            break;
+        case K::ListBox:
+        case K::ComboBox:
+            if (property == "add") c->items.push_back(value);
+            if (property == "clear") {
+                c->items.clear();
+                c->itemIndex = -1;
+            }
+            if (property == "delete") {
+                const std::int32_t i = valueIndex();
+                if (i >= 0 && static_cast<std::size_t>(i) < c->items.size()) {
+                    c->items.erase(c->items.begin() + i);
+                }
+            }
+            if (property == "itemindex") {
+                const std::int32_t i = valueIndex();
+                c->itemIndex = i >= 0 && static_cast<std::size_t>(i) < c->items.size() ? i : -1;
+            }
+            if (property == "loadfromfile") {
+                const auto file = files.find(value);
+                if (file == files.end()) {
+                    throw ScriptFault("Cannot open file \"" + value + "\". No such file or directory");
+                }
+                c->items = file->second;
+                log.push_back("Load " + value);
+            }
+            break;
+        case K::RadioGroup:
+            if (property == "itemindex") {
+                std::int32_t i = valueIndex();
+                if (i < -1) i = -1;
+                if (i >= static_cast<std::int32_t>(c->items.size())) i = static_cast<std::int32_t>(c->items.size()) - 1;
+                if (i != c->itemIndex) {
+                    c->itemIndex = i;
+                    raise(*c);
+                }
+            }
+            break;
+        case K::SpinEdit:
+            if (property == "value") {
+                std::int32_t v = 0;
+                if (!readIntegerValue(value, v)) v = 0;
+                if (c->minValue != c->maxValue) v = std::min(std::max(v, c->minValue), c->maxValue);
+                c->spinText.reset();
+                if (v != c->value) {
+                    c->value = v;
+                    raise(*c);
+                }
+            }
+            break;
+        }
+    }
+
+    std::optional<std::vector<std::string>> listItems(const std::string& name) override {
+        FakeComponent* c = find(name);
+        if (!c || !c->hasItems()) return std::nullopt;
+        return c->items;
+    }
+
+    int pageNumber() override { return page; }
+    platform::LocalDateTime localTime() override { return clock; }
+
+    void reportToClipboard(const std::string& text) override { log.push_back("Clipboard: " + escaped(text)); }
+
+    void reportToFile(const std::string& proposedName, const std::string& text) override {
+        log.push_back("File " + proposedName + ": " + escaped(text));
+    }
+
+    void reportToListBox(const std::string& name, const std::vector<std::string>& lines) override {
+        log.push_back("ListBox " + name + ": " + std::to_string(lines.size()) + " lines");
+        FakeComponent* c = find(name);
+        if (c && c->hasItems()) c->items = lines;
+    }
+
+    void reportToPrinter(const std::vector<std::string>& lines) override {
+        log.push_back("Printer: " + std::to_string(lines.size()) + " lines");
+    }
+
+    void reportToEmail(const EmailFields& f, Report& report) override {
+        log.push_back("Email: " + f.toName + " <" + f.toAddress + "> via " + f.server + " from " + f.fromName + " <" +
+                      f.fromAddress + "> subject " + f.subject);
+        emailedReport = report.lines();
+    }
+
+    bool openMailProgram(const std::string& mailtoText) override {
+        log.push_back("Mail: " + mailtoText + (mailProgramOpens ? "" : " (fails)"));
+        return mailProgramOpens;
+    }
+
+    void requestExit() override {
+        ++exitRequests;
+        log.push_back("Exit");
+    }
+
+private:
+    static std::string joined(const std::vector<std::string>& lines) {
+        std::string out;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) out += "\r\n";
+            out += lines[i];
+        }
+        return out;
+    }
+
+    static std::vector<std::string> splitCrLf(const std::string& text) {
+        std::vector<std::string> lines;
+        if (text.empty()) return lines;
+        std::size_t from = 0;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+            lines.push_back(text.substr(from, at - from));
+            from = at + 2;
+        }
+        if (from < text.size()) lines.push_back(text.substr(from));
+        return lines;
+    }
+
+    static std::string selected(const FakeComponent& c) {
+        return c.itemIndex >= 0 && static_cast<std::size_t>(c.itemIndex) < c.items.size()
+                   ? c.items[static_cast<std::size_t>(c.itemIndex)]
+                   : std::string();
+    }
+
+    void raise(const FakeComponent& c) {
+        log.push_back("Event " + c.name + " -> " + c.event);
+        if (interpreter) interpreter->runEvent(c.event);
+    }
+};
+
+}  // namespace formsmith::test
