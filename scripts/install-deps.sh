@@ -8,16 +8,24 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev openssl   # OpenSSL is the tests' and benchmarks' independent oracle
   time                 # peak-memory figures in the benchmark scripts
+  qt6-base-dev libgl-dev libcurl4-openssl-dev
+  fonts-liberation     # "Courier New" and "MS Sans Serif" resolve to metric-compatible faces
+  python3-aiosmtpd     # the loopback SMTP server of the e-mail tests (Debian's /usr/bin/python3)
+  poppler-utils        # pdftotext reads back what the print path wrote
+  locales              # a German locale proves number printing ignores the C locale
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

@@ -4,4 +4,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+# Tests of file permissions mean nothing to root; run them once more as an
+# ordinary user when this script runs as root (as CI does).
+# The binary is copied out first: the clone may sit in a folder only root can enter.
+if [ "$(id -u)" -eq 0 ]; then
+  unprivileged="$(mktemp -d)"
+  cp build/tests/crypto_tests "$unprivileged/"
+  chmod 755 "$unprivileged"
+  (cd "$unprivileged" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    ./crypto_tests --gtest_filter='TempDir.*' --gtest_brief=1)
+  rm -rf "$unprivileged"
+fi
 ctest --test-dir build --output-on-failure -j"$(nproc)"
