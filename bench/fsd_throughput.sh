@@ -17,24 +17,38 @@ trap 'rm -rf "$work"' EXIT
 "$fsgen" key 1536 "benchmark key" "$work/key.fsk" >/dev/null
 "$fsgen" order "$work/key.fsk" "$work/blocks.txt" 10000 1
 
-# seconds and peak KiB of one command
+# seconds (wall clock, microseconds) and peak KiB of one command
 measure() {
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null
-  cat "$work/time"
+  local t0 t1
+  t0=$EPOCHREALTIME
+  /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null
+  t1=$EPOCHREALTIME
+  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }') $(cat "$work/time")"
 }
 
-run_pair() {  # input label
-  local input="$1" label="$2"
-  cat "$input" >/dev/null  # same page-cache state for both
-  read -r cp_s cp_kib < <(measure cp "$input" "$work/cp.out")
-  rm -f "$work/cp.out"
-  cat "$input" >/dev/null
-  read -r fsd_s fsd_kib < <(measure "$fsd" "$input" "$work/fsd.out" "$work/key.fsk")
-  rm -f "$work/fsd.out"
-  local bytes
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+run_pair() {  # input label: cp and fsd alternately, three times each; medians
+  local input="$1" label="$2" cp_times="" fsd_times="" fsd_peak=0 s kib
+  for _ in 1 2 3; do
+    cat "$input" >/dev/null  # the same page-cache state for both
+    read -r s kib < <(measure cp "$input" "$work/cp.out")
+    cp_times+="$s"$'\n'
+    rm -f "$work/cp.out"
+    sync
+    cat "$input" >/dev/null
+    read -r s kib < <(measure "$fsd" "$input" "$work/fsd.out" "$work/key.fsk")
+    fsd_times+="$s"$'\n'
+    [ "$kib" -gt "$fsd_peak" ] && fsd_peak=$kib
+    rm -f "$work/fsd.out"
+    sync
+  done
+  local cp_s fsd_s bytes
+  cp_s=$(printf '%s' "$cp_times" | median)
+  fsd_s=$(printf '%s' "$fsd_times" | median)
   bytes=$(stat -c %s "$input")
-  awk -v b="$bytes" -v c="$cp_s" -v f="$fsd_s" -v k="$fsd_kib" -v l="$label" 'BEGIN {
-    cmb = b / 1048576 / (c > 0 ? c : 0.001); fmb = b / 1048576 / (f > 0 ? f : 0.001);
+  awk -v b="$bytes" -v c="$cp_s" -v f="$fsd_s" -v k="$fsd_peak" -v l="$label" 'BEGIN {
+    cmb = b / 1048576 / c; fmb = b / 1048576 / f;
     printf "%-22s cp %8.1f MiB/s   fsd %8.1f MiB/s   fsd/cp %.2f   fsd peak %6.1f MiB\n", l, cmb, fmb, fmb / cmb, k / 1024 }'
   echo "$fsd_s" > "$work/last_fsd_seconds"
 }

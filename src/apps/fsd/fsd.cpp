@@ -1,6 +1,5 @@
-// The console decryptor. The input is read in chunks and split into lines
-// (CR LF, LF or CR); output goes to a temporary file in the output's folder
-// that replaces nothing: it is linked to the output name only after a whole
+// The console decryptor. Output goes to a temporary file in the output's
+// folder that replaces nothing: it gets the output name only after a whole
 // successful pass, so a failed run leaves no output file.
 #include "apps/fsd/fsd.h"
 
@@ -15,14 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "apps/fsd/line_stream.h"
 #include "core/block/block_reader.h"
 #include "core/crypto/key_file.h"
 
 namespace formsmith::fsd {
 
 namespace {
-
-constexpr std::size_t kChunk = 1 << 16;
 
 void say(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
@@ -36,89 +34,6 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
-}
-
-// Buffered writer over a file descriptor; remembers the first error.
-class Output {
-public:
-    explicit Output(int fd) : m_fd(fd) { m_buffer.reserve(kChunk * 2); }
-
-    void line(std::string_view text) {
-        m_buffer.append(text);
-        m_buffer.append("\r\n");
-        if (m_buffer.size() >= kChunk) flush();
-    }
-
-    bool flush() {
-        std::size_t done = 0;
-        while (m_error == 0 && done < m_buffer.size()) {
-            const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
-            if (n < 0) {
-                if (errno != EINTR) m_error = errno;
-                continue;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        m_buffer.clear();
-        return m_error == 0;
-    }
-
-    int error() const { return m_error; }
-
-private:
-    int m_fd;
-    std::string m_buffer;
-    int m_error = 0;
-};
-
-// Splits a byte stream into lines at CR LF, LF or CR and feeds them to the
-// reader. A CR at the end of one chunk may pair with an LF at the start of
-// the next. Returns 0, or the errno of a failed read.
-int streamLines(int fd, BlockReader& reader) {
-    std::string buffer(kChunk, '\0');
-    std::string carry;      // a line that spans chunks
-    bool afterCr = false;   // the last byte seen was a CR ending a line
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (got == 0) break;
-        std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
-        std::size_t start = 0;
-        if (afterCr && chunk.front() == '\n') start = 1;
-        afterCr = false;
-        while (start < chunk.size()) {
-            const std::size_t end = chunk.find_first_of("\r\n", start);
-            if (end == std::string_view::npos) {
-                carry.append(chunk.substr(start));
-                break;
-            }
-            const std::string_view piece = chunk.substr(start, end - start);
-            bool fed;
-            if (carry.empty()) {
-                fed = reader.feed(piece);
-            } else {
-                carry.append(piece);
-                fed = reader.feed(carry);
-                carry.clear();
-            }
-            if (!fed) return 0;
-            if (chunk[end] == '\r') {
-                if (end + 1 < chunk.size()) {
-                    start = chunk[end + 1] == '\n' ? end + 2 : end + 1;
-                } else {
-                    afterCr = true;
-                    start = end + 1;
-                }
-            } else {
-                start = end + 1;
-            }
-        }
-    }
-    if (!carry.empty()) reader.feed(carry);
-    return 0;
 }
 
 // Removes the temporary file unless it was handed over to the output name.
@@ -188,10 +103,10 @@ int run(int argc, char** argv) {
     ::umask(mask);
     ::fchmod(temp.fd, 0666 & ~mask);
 
-    Output out(temp.fd);
+    Output out(temp.fd, in);
     BlockReader reader(loaded.key, BlockReader::Mode::Console,
                        [&out](std::string_view line) { out.line(line); });
-    const int readError = streamLines(in, reader);
+    const int readError = streamFile(in, reader, out);
     ::close(in);
     const bool decrypted = readError == 0 && reader.finish();
     loaded.key.wipe();

@@ -73,6 +73,13 @@ bool BlockReader::feed(std::string_view line) {
     return m_status == Status::Ok;
 }
 
+bool BlockReader::feedWithoutHeader(std::string_view line) {
+    if (m_state != State::Outside || m_status != Status::Ok) return feed(line);
+    ++m_lineNumber;
+    m_sink(line);
+    return true;
+}
+
 void BlockReader::header(std::string_view line) {
     const std::size_t at = line.find(kStartEncryptMarker) + kStartEncryptMarker.size();
     const std::string_view found = line.substr(at, 8);

@@ -28,6 +28,13 @@ public:
     // Takes the next input line (without its line break). Returns false once
     // the pass has stopped; further lines are ignored.
     bool feed(std::string_view line);
+    // The same for a line the caller knows holds no block start marker;
+    // outside a block it goes straight to the output.
+    bool feedWithoutHeader(std::string_view line);
+    // True while a line without a start marker would pass through unchanged:
+    // the caller may then copy such lines itself and report their count.
+    bool passingThrough() const { return m_state == State::Outside && m_status == Status::Ok; }
+    void passedThrough(std::uint64_t lines) { m_lineNumber += lines; }
     // Ends the input. Returns false when the pass stopped.
     bool finish();
 

@@ -123,17 +123,57 @@ INSTANTIATE_TEST_SUITE_P(AllSizes, FsdSizes, ::testing::ValuesIn(crypto::kAllKey
 
 TEST_F(Fsd, TextWithoutBlocksComesOutLineForLineWithCrLfEndings) {
     const auto key = test::testKey(KeySize::Bits512);
-    // LF, CR, CR LF endings, a non-UTF-8 byte, no break after the last line,
-    // and a chunk boundary inside a CR LF pair (the CR is the last byte of the
-    // first 64 KiB read).
+    // LF, CR, CR LF endings, non-UTF-8 bytes, no break after the last line, a
+    // CR LF pair split by the 256 KiB read boundary (the CR is the last byte
+    // of the first read), and a line longer than a whole read.
     std::string body = "one\ntwo\rthree\r\n\xE9t\xE9\n\n";
-    const std::string longLine(65536 - body.size() - 1, 'a');
-    body += longLine + "\r\nafter the boundary";
+    const std::string toBoundary((1u << 18) - body.size() - 1, 'a');
+    const std::string huge(300000, 'h');
+    body += toBoundary + "\r\nafter the boundary\n" + huge + "\n-----Stop Encrypt-----\nlast";
     writeFile(dir / "in.txt", body);
     const FsdRun r = runFsd({(dir / "in.txt").string(), (dir / "out.txt").string(), writeKey(key).string()});
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(readFile(dir / "out.txt"),
-              crlf({"one", "two", "three", "\xE9t\xE9", "", longLine, "after the boundary"}));
+    const std::string expected = crlf({"one", "two", "three", "\xE9t\xE9", "", toBoundary, "after the boundary",
+                                       huge, "-----Stop Encrypt-----", "last"});
+    const std::string got = readFile(dir / "out.txt");
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+}
+
+// Large inputs go through mapped windows of 8 MiB, and runs of unchanged
+// CR LF lines are copied file to file: a block straddling a window edge must
+// still decrypt, and line numbers in messages must count the copied lines.
+TEST_F(Fsd, LargeInputsDecryptAcrossWindowsAndCountLinesRight) {
+    const auto key = test::testKey(KeySize::Bits1024);
+    const std::string line = "Plain line outside any block, kept byte for byte...........\r\n";  // 62 bytes
+    const std::size_t window = 8u << 20;
+    const std::size_t prefixLines = (window - 300) / line.size();
+    std::string prefix;
+    prefix.reserve(prefixLines * line.size());
+    for (std::size_t i = 0; i < prefixLines; ++i) prefix += line;
+    const std::string block = order(key, {"Card 4111 1111 1111 1111", "Expires 01/30"});
+    const std::string suffix = prefix.substr(0, 40000 * line.size());
+    writeFile(dir / "in.txt", prefix + block + suffix);
+    const std::string keyPath = writeKey(key).string();
+    FsdRun r = runFsd({(dir / "in.txt").string(), (dir / "out.txt").string(), keyPath});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string decrypted = crlf({"Order from Jane", "-----Start Decrypt-----", "Card 4111 1111 1111 1111",
+                                        "Expires 01/30", "-----Stop Decrypt-----", "Total 12.50"});
+    const std::string got = readFile(dir / "out.txt");
+    EXPECT_EQ(got.size(), prefix.size() + decrypted.size() + suffix.size());
+    EXPECT_TRUE(got == prefix + decrypted + suffix);
+
+    // Damage the second data line of the block: its line number counts every
+    // copied line before it (text line, header, 4 ephemeral lines, 2 data lines).
+    std::string damaged = prefix + block + suffix;
+    std::size_t at = prefix.size();
+    for (int i = 0; i < 7; ++i) at = damaged.find("\r\n", at) + 2;
+    damaged[at] = 'Z';
+    writeFile(dir / "damaged.txt", damaged);
+    r = runFsd({(dir / "damaged.txt").string(), (dir / "out2.txt").string(), keyPath});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("in line " + std::to_string(prefixLines + 8) + "\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(fsys::exists(dir / "out2.txt"));
 }
 
 TEST_F(Fsd, AnEmptyInputGivesAnEmptyOutput) {
