@@ -1,0 +1,70 @@
+// The decryptor window: a small text editor for received orders that
+// replaces every encrypted block by its plain lines with the merchant's key
+// file, prints and saves the text, and makes new key pairs.
+#pragma once
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+
+#include "keygen/create_key_pair.h"
+
+class QFileDialog;
+class QLineEdit;
+class QPlainTextEdit;
+class QPrinter;
+
+namespace formsmith::decryptor {
+
+class DecryptorWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr QSize kDesignedSize{696, 479};
+
+    explicit DecryptorWindow(QWidget* parent = nullptr);
+    ~DecryptorWindow() override;
+
+    // Chooses the printer for Print; returns false to cancel. By default the
+    // system print dialog asks. Tests print to a PDF file instead.
+    using PrinterChooser = std::function<bool(QPrinter&)>;
+    void setPrinterChooser(PrinterChooser chooser) { m_printerChooser = std::move(chooser); }
+
+    // Width and height in the normal (not maximised or minimised) state.
+    QSize rememberedSize() const { return m_normalSize; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    QFileDialog* textFileDialog(const QString& name, bool save);
+    void readSettings();
+    void writeSettings() const;
+    void showMessage(QMessageBox::Icon icon, const QString& text);
+
+    void newFile();
+    void openFile();
+    void saveFile();
+    void Createpublickey1Click();
+    void loadKey();
+    void decrypt();
+    void print();
+
+    QPlainTextEdit* m_memo;
+    QLineEdit* m_keyFile;
+    QString m_designedCaption;
+    QSize m_normalSize = kDesignedSize;
+    keygen::KeyPairDialogs m_keyDialogs;
+    QFileDialog* m_openDialog;
+    QFileDialog* m_saveDialog;
+    QFileDialog* m_keyFileDialog;
+    std::unique_ptr<QPrinter> m_printer;
+    PrinterChooser m_printerChooser;
+};
+
+}  // namespace formsmith::decryptor

@@ -1,0 +1,13 @@
+// A system shutdown reaches the decryptor as SIGTERM or as the session
+// manager's request to save data; both close the window the way Exit does,
+// so the remembered settings are written.
+#pragma once
+
+class QWidget;
+
+namespace formsmith::decryptor {
+
+// Call once, after the window exists and before the event loop runs.
+void closeOnShutdown(QWidget* window);
+
+}  // namespace formsmith::decryptor

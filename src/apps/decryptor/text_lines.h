@@ -1,0 +1,30 @@
+// The editor's text as lines: reading text files and the editor's document
+// into lines, and turning bytes from files and from the block reader into text.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <string_view>
+
+class QTextDocument;
+
+namespace formsmith::decryptor {
+
+// Splits file bytes at CR LF, LF or CR. A break after the last line starts
+// no further line; an empty file has no lines.
+QStringList fileLines(const QByteArray& bytes);
+
+// The document's lines, one per paragraph (a soft line break also ends a
+// line). An empty document has no lines.
+QStringList documentLines(const QTextDocument& document);
+
+// Text as the editor shows it for `lines`.
+QString editorText(const QStringList& lines);
+
+// UTF-8 when the bytes are valid UTF-8, else Latin-1, so no byte of an old
+// single-byte order is lost or replaced.
+QString textFromBytes(std::string_view bytes);
+
+}  // namespace formsmith::decryptor

@@ -1,0 +1,122 @@
+// ScriptHost over the runtime window's widgets and dialogs.
+#include "apps/runtime/form_script_host.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "apps/runtime/component_access.h"
+#include "apps/runtime/email/email_dialog.h"
+#include "apps/runtime/report_outputs.h"
+#include "apps/runtime/runtime_window.h"
+#include "core/block/report.h"
+#include "formkit/control_factory.h"
+#include "formkit/list_controls.h"
+#include "formkit/platform_qt.h"
+
+namespace formsmith {
+
+using qtplatform::BoxKind;
+using qtplatform::qstr;
+using qtplatform::stdstr;
+
+namespace {
+
+BoxKind boxKindOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return BoxKind::Warning;
+    case MessageKind::Error:
+        return BoxKind::Error;
+    case MessageKind::Information:
+        return BoxKind::Information;
+    }
+    return BoxKind::Information;
+}
+
+}  // namespace
+
+void FormScriptHost::messageBox(MessageKind kind, const std::string& text)
+{
+    qtplatform::showMessageBox(boxKindOf(kind), qstr(text), m_window.boxParent());
+}
+
+bool FormScriptHost::confirmBox(const std::string& text)
+{
+    return qtplatform::showMessageBox(BoxKind::Confirm, qstr(text), m_window.boxParent());
+}
+
+void FormScriptHost::faultBox(const std::string& text)
+{
+    ++m_faultCount;
+    qtplatform::showMessageBox(BoxKind::Fault, qstr(text), m_window.boxParent());
+}
+
+std::optional<std::string> FormScriptHost::getComponent(const std::string& name, const std::string& property,
+                                                        const std::function<std::int32_t()>& itemIndex,
+                                                        const std::string& targetText)
+{
+    const RuntimeComponent* component = findComponent(m_window.components(), name);
+    if (!component) return std::nullopt;
+    return readProperty(*component, property, targetText, PropertyContext{itemIndex, m_window.fileFolder()});
+}
+
+void FormScriptHost::setComponent(const std::string& name, const std::string& property, const std::string& value,
+                                  const std::function<std::int32_t()>& valueIndex)
+{
+    const RuntimeComponent* component = findComponent(m_window.components(), name);
+    if (!component) return;
+    const auto position = static_cast<int>(component - m_window.components().data());
+    if (writeProperty(*component, property, value, PropertyContext{valueIndex, m_window.fileFolder()}))
+        m_window.raiseControlEvent(position);
+}
+
+std::optional<std::vector<std::string>> FormScriptHost::listItems(const std::string& name)
+{
+    const RuntimeComponent* component = findComponent(m_window.components(), name);
+    if (!component || (component->kind != ComponentKind::ListBox && component->kind != ComponentKind::ComboBox))
+        return std::nullopt;
+    std::vector<std::string> items;
+    for (const QString& item : controlItems(component->control)) items.push_back(stdstr(item));
+    return items;
+}
+
+int FormScriptHost::pageNumber() { return m_window.pageNumber(); }
+
+void FormScriptHost::reportToClipboard(const std::string& text) { m_window.outputs().toClipboard(text); }
+
+void FormScriptHost::reportToFile(const std::string& proposedName, const std::string& text)
+{
+    m_window.outputs().toFile(proposedName, text);
+}
+
+void FormScriptHost::reportToListBox(const std::string& name, const std::vector<std::string>& lines)
+{
+    const RuntimeComponent* component = findComponent(m_window.components(), name);
+    if (!component) return;
+    QStringList items;
+    for (const std::string& line : lines) items << qstr(line);
+    if (auto* list = qobject_cast<FormListBox*>(component->control)) list->setItems(items);
+    if (auto* combo = qobject_cast<FormComboBox*>(component->control)) combo->setItems(items);
+}
+
+void FormScriptHost::reportToPrinter(const std::vector<std::string>& lines) { m_window.outputs().toPrinter(lines); }
+
+void FormScriptHost::reportToEmail(const EmailFields& fields, Report& report)
+{
+    EmailDialog& dialog = m_window.emailDialog();
+    dialog.setFields(fields);
+    // The dialog sends the live report; it cannot change while the dialog
+    // is modal, so the pointer stays valid for the whole show.
+    dialog.setReportLines(&report.lines());
+    dialog.exec();
+}
+
+bool FormScriptHost::openMailProgram(const std::string& mailtoText)
+{
+    return QDesktopServices::openUrl(QUrl(qstr(mailtoText), QUrl::TolerantMode));
+}
+
+void FormScriptHost::requestExit() { m_window.requestExit(); }
+
+}  // namespace formsmith

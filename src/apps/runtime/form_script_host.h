@@ -1,0 +1,47 @@
+// The interpreter's view of the running order form: components by name,
+// message boxes, the page number, the report outputs, the e-mail dialog,
+// the mail program and Exit, all carried out on the runtime window.
+#pragma once
+
+#include "core/script/script_host.h"
+
+namespace formsmith {
+
+class RuntimeWindow;
+
+class FormScriptHost : public ScriptHost {
+public:
+    explicit FormScriptHost(RuntimeWindow& window) : m_window(window) {}
+
+    void messageBox(MessageKind kind, const std::string& text) override;
+    bool confirmBox(const std::string& text) override;
+    void faultBox(const std::string& text) override;
+
+    std::optional<std::string> getComponent(const std::string& name, const std::string& property,
+                                            const std::function<std::int32_t()>& itemIndex,
+                                            const std::string& targetText) override;
+    void setComponent(const std::string& name, const std::string& property, const std::string& value,
+                      const std::function<std::int32_t()>& valueIndex) override;
+    std::optional<std::vector<std::string>> listItems(const std::string& name) override;
+
+    int pageNumber() override;
+
+    void reportToClipboard(const std::string& text) override;
+    void reportToFile(const std::string& proposedName, const std::string& text) override;
+    void reportToListBox(const std::string& name, const std::vector<std::string>& lines) override;
+    void reportToPrinter(const std::vector<std::string>& lines) override;
+    void reportToEmail(const EmailFields& fields, Report& report) override;
+    bool openMailProgram(const std::string& mailtoText) override;
+
+    void requestExit() override;
+
+    // Fault boxes shown so far. The close handler compares it around the
+    // exit script, because a fault there keeps the window open.
+    int faultCount() const { return m_faultCount; }
+
+private:
+    RuntimeWindow& m_window;
+    int m_faultCount = 0;
+};
+
+}  // namespace formsmith

@@ -1,0 +1,97 @@
+// Clipboard, save-dialog file and printer outputs of the report.
+#include "apps/runtime/report_outputs.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "core/script/script_fault.h"
+#include "formkit/platform_qt.h"
+
+namespace formsmith {
+
+using qtplatform::qstr;
+using qtplatform::stdstr;
+
+ReportOutputs::ReportOutputs(QWidget* window) : m_window(window) {}
+
+ReportOutputs::~ReportOutputs() = default;
+
+void ReportOutputs::toClipboard(const std::string& text) { QGuiApplication::clipboard()->setText(qstr(text)); }
+
+QFileDialog* ReportOutputs::saveDialog()
+{
+    if (!m_saveDialog) {
+        // Qt's own dialog rather than the desktop's, so that every desktop
+        // (and a test) sees the same controls.
+        m_saveDialog = new QFileDialog(m_window);
+        m_saveDialog->setObjectName(QStringLiteral("SaveDialog1"));
+        m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+        m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        m_saveDialog->setFileMode(QFileDialog::AnyFile);
+        m_saveDialog->setDefaultSuffix(QStringLiteral("txt"));
+        m_saveDialog->setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")});
+    }
+    return m_saveDialog;
+}
+
+void ReportOutputs::toFile(const std::string& proposedName, const std::string& text)
+{
+    QFileDialog* dialog = saveDialog();
+    dialog->selectNameFilter(QStringLiteral("Text files (*.txt)"));
+    dialog->selectFile(qstr(proposedName));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+
+    QFile file(dialog->selectedFiles().constFirst());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ScriptFault(stdstr(file.errorString()));
+    const qint64 size = static_cast<qint64>(text.size());
+    if (file.write(text.data(), size) != size || !file.flush()) throw ScriptFault(stdstr(file.errorString()));
+}
+
+void ReportOutputs::toPrinter(const std::vector<std::string>& lines)
+{
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_pdfPath.isEmpty()) {
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(m_pdfPath);
+    } else {
+        if (!m_printDialog) {
+            m_printDialog = std::make_unique<QPrintDialog>(m_printer.get(), m_window);
+            m_printDialog->setObjectName(QStringLiteral("PrintDialog1"));
+        }
+        if (m_printDialog->exec() != QDialog::Accepted) return;
+    }
+    printReport(*m_printer, lines);
+}
+
+void printReport(QPrinter& printer, const std::vector<std::string>& lines)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) throw ScriptFault(kPrinterFault);
+    painter.setFont(QFont(qtplatform::printerFont(), &printer));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int lineHeight = metrics.lineSpacing();
+    const int pageHeight = printer.height();
+    const QString margin(kPrintMarginBlanks, QLatin1Char(' '));
+
+    int top = 0;
+    auto printLine = [&](const QString& text) {
+        if (top > 0 && top + lineHeight > pageHeight) {
+            printer.newPage();
+            top = 0;
+        }
+        if (!text.isEmpty()) painter.drawText(0, top + metrics.ascent(), text);
+        top += lineHeight;
+    };
+    printLine({});
+    printLine({});
+    for (const std::string& line : lines) printLine(margin + qstr(line));
+    if (!painter.end()) throw ScriptFault(kPrinterFault);
+}
+
+}  // namespace formsmith

@@ -1,0 +1,277 @@
+// Building the order form from its project and routing the window's and
+// the controls' events to the interpreter.
+#include "apps/runtime/runtime_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "apps/runtime/email/email_dialog.h"
+#include "apps/runtime/report_outputs.h"
+#include "core/payload/payload.h"
+#include "formkit/control_factory.h"
+#include "formkit/list_controls.h"
+#include "formkit/page_control.h"
+#include "formkit/platform_qt.h"
+#include "formkit/spin_edit.h"
+#include "formkit/text_controls.h"
+
+namespace formsmith {
+
+using qtplatform::qstr;
+
+namespace {
+
+// Qt refuses widget sizes beyond this; a project never needs more.
+inline constexpr int kMaxClientExtent = 16000;
+
+int clientExtent(int extent) { return std::clamp(extent, 0, kMaxClientExtent); }
+
+}  // namespace
+
+RuntimeWindow::RuntimeWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_host(*this),
+      m_interpreter(std::make_unique<Interpreter>(m_scripts, m_host, m_report, m_pool)),
+      m_outputs(std::make_unique<ReportOutputs>(this)),
+      m_emailDialog(new EmailDialog(this)),
+      m_pages(new PageControl(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setFont(qtplatform::windowFont());
+    setFixedSize(qtplatform::kInitialClientWidth, qtplatform::kInitialClientHeight);
+    m_emailDialog->hide();
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setGeometry(rect());
+    m_pages->hide();
+    connect(m_pages, &QTabWidget::currentChanged, this, &RuntimeWindow::pageChanged);
+
+    m_exitAction = [] { QCoreApplication::exit(0); };
+    m_interpreter->setDecimalSeparator(qtplatform::systemDecimalSeparator());
+    m_fileFolder = QFileInfo(qstr(currentExecutablePath())).absolutePath();
+    // Key preview: the window sees every key press of its controls.
+    qApp->installEventFilter(this);
+}
+
+RuntimeWindow::~RuntimeWindow() { qApp->removeEventFilter(this); }
+
+bool RuntimeWindow::loadExecutable(const std::string& executablePath)
+{
+    const PayloadResult payload = readPayload(executablePath);
+    if (payload.status == PayloadResult::Status::CannotOpen) {
+        qtplatform::showMessageBox(qtplatform::BoxKind::Error, qstr(payload.message));
+        return false;
+    }
+    if (!payload.ok()) {
+        qtplatform::showMessageBox(qtplatform::BoxKind::Information, qstr(std::string(kCorruptPayloadMessage)));
+        return false;
+    }
+    m_fileFolder = QFileInfo(qstr(executablePath)).absolutePath();
+    loadProjectText(payload.text);
+    return true;
+}
+
+void RuntimeWindow::loadProjectText(std::string_view text)
+{
+    const ReadResult result = readProjectText(text, ReadOptions{ReaderMode::Runtime});
+    buildForm(result);
+    if (!result.ok()) {
+        m_host.faultBox(faultBoxText(result.error));
+        return;
+    }
+    m_interpreter->runEvent(result.model.form.startEvent);
+}
+
+void RuntimeWindow::showCentred()
+{
+    const QRect screen = this->screen() ? this->screen()->geometry() : QRect();
+    const QSize outer = qtplatform::outerSizeForClient(size());
+    move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
+    show();
+}
+
+void RuntimeWindow::requestExit()
+{
+    m_exitRequested = true;
+    // Before the event loop runs this does nothing; the start-up code checks
+    // exitRequested() instead.
+    if (m_exitAction) m_exitAction();
+}
+
+QWidget* RuntimeWindow::control(const std::string& name) const
+{
+    const RuntimeComponent* entry = findComponent(m_components, name);
+    return entry ? entry->control : nullptr;
+}
+
+int RuntimeWindow::pageNumber() const { return m_pages->count() > 0 ? std::max(0, m_pages->currentIndex()) : 0; }
+
+QWidget* RuntimeWindow::boxParent() { return isVisible() ? this : nullptr; }
+
+void RuntimeWindow::buildForm(const ReadResult& result)
+{
+    const ProjectModel& model = result.model;
+    m_loaded = false;
+    m_building = true;
+    applyFormSettings(model.form);
+    for (const std::string& caption : model.pages) {
+        m_pages->show();
+        m_pages->addPage(qstr(caption));
+    }
+    m_scripts = model.scripts;
+    for (const ComponentRecord& record : model.components) addComponent(record);
+    m_building = false;
+    // After a read error the form stays as built, but its controls run no
+    // scripts; page changes and closing still run theirs.
+    m_loaded = result.ok();
+}
+
+void RuntimeWindow::applyFormSettings(const FormSettings& form)
+{
+    const QSize client = qtplatform::clientSizeForOuter(QSize(form.width, form.height));
+    if (form.hasWidth) setFixedWidth(clientExtent(client.width()));
+    if (form.hasHeight) setFixedHeight(clientExtent(client.height()));
+    if (form.hasCaption) {
+        setWindowTitle(qstr(form.caption));
+        qtplatform::setApplicationTitle(qstr(form.caption));
+    }
+    m_pages->setTabWidth(form.tabWidth);
+    m_exitEvent = form.exitEvent;
+    m_pageEvent = form.pageEvent;
+    if (form.decimal) m_interpreter->setDecimalSeparator(*form.decimal == 1 ? ',' : '.');
+}
+
+void RuntimeWindow::addComponent(const ComponentRecord& record)
+{
+    QWidget* parent = this;
+    if (record.page >= 0 && record.page < m_pages->count()) parent = m_pages->widget(record.page);
+
+    const int position = static_cast<int>(m_components.size());
+    m_components.push_back({record.page, record.kind, nullptr, {}, {}});
+    QWidget* control = createControl(record.kind, parent);
+    m_components.back().control = control;
+    bindEvent(control, record.kind, position);
+    applyProperties(control, record);
+    m_components[position].name = record.name;
+    m_components[position].event = record.event;
+}
+
+void RuntimeWindow::bindEvent(QWidget* control, ComponentKind kind, int position)
+{
+    const auto handler = [this, position] { controlEvent(position); };
+    switch (kind) {
+    case ComponentKind::Label:
+        break;
+    case ComponentKind::Edit:
+        connect(qobject_cast<FormEdit*>(control), &FormEdit::focusLeft, this, handler);
+        break;
+    case ComponentKind::Memo:
+        connect(qobject_cast<FormMemo*>(control), &FormMemo::focusLeft, this, handler);
+        break;
+    case ComponentKind::Button:
+        connect(qobject_cast<QPushButton*>(control), &QPushButton::clicked, this, handler);
+        break;
+    case ComponentKind::CheckBox:
+        connect(qobject_cast<QCheckBox*>(control), &QCheckBox::toggled, this, handler);
+        break;
+    case ComponentKind::ListBox:
+        connect(qobject_cast<FormListBox*>(control), &FormListBox::userSelected, this, handler);
+        break;
+    case ComponentKind::ComboBox:
+        connect(qobject_cast<FormComboBox*>(control), &FormComboBox::userPicked, this, handler);
+        break;
+    case ComponentKind::RadioGroup:
+        connect(qobject_cast<FormRadioGroup*>(control), &FormRadioGroup::selectionChanged, this, handler);
+        break;
+    case ComponentKind::SpinEdit:
+        connect(qobject_cast<FormSpinEdit*>(control), &FormSpinEdit::changed, this, handler);
+        break;
+    }
+}
+
+void RuntimeWindow::controlEvent(int position)
+{
+    m_pool.stir(qtplatform::stirTick());
+    if (!m_loaded) return;
+    runScriptFromEvent(m_components[static_cast<std::size_t>(position)].event);
+}
+
+void RuntimeWindow::raiseControlEvent(int position)
+{
+    m_pool.stir(qtplatform::stirTick());
+    if (!m_loaded) return;
+    // Called by SetComponent inside a run: a fault here ends the whole run.
+    m_interpreter->runEvent(m_components[static_cast<std::size_t>(position)].event);
+}
+
+void RuntimeWindow::pageChanged()
+{
+    if (m_building) return;
+    runScriptFromEvent(m_pageEvent);
+}
+
+void RuntimeWindow::runScriptFromEvent(const std::string& name)
+{
+    if (!m_interpreter->running()) {
+        m_interpreter->runEvent(name);  // the outermost run shows its own faults
+        return;
+    }
+    // Qt delivered an event while a script runs (scripts change controls
+    // with their signals silenced, so this is rare): the fault must not
+    // unwind through Qt's event delivery, so it is shown here.
+    try {
+        m_interpreter->runEvent(name);
+    } catch (const ScriptFault& fault) {
+        m_host.faultBox(faultBoxText(fault.text()));
+    }
+}
+
+void RuntimeWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_exitRequested) {
+        event->accept();
+        return;
+    }
+    const int faultsBefore = m_host.faultCount();
+    runScriptFromEvent(m_exitEvent);
+    // A fault in the exit script abandons the close; the next close request
+    // runs the exit script again.
+    if (m_host.faultCount() != faultsBefore && !m_exitRequested)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void RuntimeWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_pages->setGeometry(rect());
+}
+
+bool RuntimeWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            // A key the focused control ignores travels up to its parents as
+            // the same event; only its first receiver counts.
+            const bool travelling = event == m_lastKeyEvent && m_lastKeyReceiver && widget != m_lastKeyReceiver &&
+                                    widget->isAncestorOf(m_lastKeyReceiver);
+            if (!travelling) {
+                m_pool.stir(qtplatform::stirTick());
+                m_lastKeyEvent = event;
+                m_lastKeyReceiver = widget;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace formsmith

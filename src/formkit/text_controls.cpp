@@ -1,0 +1,134 @@
+// Self-sizing labels and the edits that report focus leaving.
+#include "formkit/text_controls.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QTextDocument>
+
+namespace formsmith {
+
+namespace {
+
+// Captions keep the line breaks a script gave them; the label draws each of
+// CR LF, CR and LF as one break.
+QString displayText(const QString& caption)
+{
+    QString text = caption;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
+
+bool isFocusMoveWithinWindow(const QFocusEvent& event)
+{
+    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
+}
+
+FormLabel::FormLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setMargin(0);
+    setIndent(0);
+    setWordWrap(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    adjustBounds();
+}
+
+void FormLabel::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    setText(displayText(caption));
+    adjustBounds();
+}
+
+void FormLabel::setAlignmentKind(Alignment alignment)
+{
+    m_alignment = alignment;
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == Alignment::Right) horizontal = Qt::AlignRight;
+    if (alignment == Alignment::Center) horizontal = Qt::AlignHCenter;
+    setAlignment(horizontal | Qt::AlignTop);
+}
+
+void FormLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) adjustBounds();
+}
+
+void FormLabel::adjustBounds()
+{
+    // An empty caption still measures one blank, so the label keeps a
+    // line's height and stays visible to the designer.
+    QString text = displayText(m_caption);
+    if (text.isEmpty()) text = QStringLiteral(" ");
+    const QSize size = QFontMetrics(font()).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, text).size();
+    const int right = x() + width();
+    resize(size);
+    if (m_alignment == Alignment::Right) move(right - size.width(), y());
+}
+
+FormEdit::FormEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void FormEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (isFocusMoveWithinWindow(*event)) emit focusLeft();
+}
+
+FormMemo::FormMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setScrollBarsKind(ScrollBars::None);
+}
+
+QStringList FormMemo::lines() const
+{
+    if (!m_hasLines && document()->isEmpty()) return {};
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return raw.split(QLatin1Char('\n'));
+}
+
+void FormMemo::appendLine(const QString& line)
+{
+    if (!m_hasLines && document()->isEmpty())
+        setPlainText(line);
+    else
+        appendPlainText(line);
+    m_hasLines = true;
+}
+
+QString FormMemo::text() const { return lines().join(QStringLiteral("\r\n")); }
+
+void FormMemo::setText(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setPlainText(plain);
+    m_hasLines = !text.isEmpty();
+}
+
+void FormMemo::setScrollBarsKind(ScrollBars scrollBars)
+{
+    m_scrollBars = scrollBars;
+    const bool horizontal = scrollBars == ScrollBars::Horizontal || scrollBars == ScrollBars::Both;
+    const bool vertical = scrollBars == ScrollBars::Vertical || scrollBars == ScrollBars::Both;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // A horizontal scroll bar only makes sense for lines that do not wrap.
+    setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
+
+void FormMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (isFocusMoveWithinWindow(*event)) emit focusLeft();
+}
+
+}  // namespace formsmith

@@ -1,0 +1,60 @@
+// The key-pair command over the shared dialogs and the core's key file code.
+#include "keygen/create_key_pair.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "core/crypto/key_file.h"
+#include "keygen/key_press_dialog.h"
+#include "keygen/key_size_dialog.h"
+
+namespace formsmith::keygen {
+
+KeyPairDialogs::KeyPairDialogs(QWidget* parent)
+    : m_size(new KeySizeDialog(parent)), m_press(new KeyPressDialog(parent)), m_save(new QFileDialog(parent)) {
+    m_save->setObjectName("KeySaveDialog");
+    m_save->setWindowTitle("Save as");
+    // Qt's own dialog, so the same dialog appears on every desktop and tests can answer it.
+    m_save->setOption(QFileDialog::DontUseNativeDialog);
+    m_save->setAcceptMode(QFileDialog::AcceptSave);
+    m_save->setFileMode(QFileDialog::AnyFile);
+    m_save->setNameFilters({"Key files (*.fsk)", "All files (*.*)"});
+    m_save->setDefaultSuffix("fsk");
+}
+
+QString createKeyPair(QWidget* parent, bool askBeforeReplace, KeyPairDialogs& dialogs) {
+    if (dialogs.sizeDialog()->exec() != QDialog::Accepted) return {};
+    const crypto::KeySize size = dialogs.sizeDialog()->keySize();
+
+    KeyPressDialog* press = dialogs.pressDialog();
+    if (press->exec() != QDialog::Accepted || !press->buffer().complete()) {
+        press->discardBuffer();
+        return {};
+    }
+    crypto::KeyMaterial key = crypto::makeKeyPair(press->buffer().bytes(), size);
+    press->discardBuffer();
+
+    QFileDialog* save = dialogs.saveDialog();
+    save->setOption(QFileDialog::DontConfirmOverwrite, !askBeforeReplace);
+    save->selectNameFilter(save->nameFilters().constFirst());
+    save->selectFile(QString::fromStdString(crypto::defaultKeyFileName(key)));
+    if (save->exec() != QDialog::Accepted || save->selectedFiles().isEmpty()) {
+        key.wipe();
+        return {};
+    }
+    const QString path = save->selectedFiles().constFirst();
+    const bool saved = crypto::saveKeyFile(QFile::encodeName(path).toStdString(), key);
+    key.wipe();
+    if (!saved) {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), "Error creating " + path,
+                        QMessageBox::Ok, parent);
+        box.setObjectName("ErrorBox");
+        box.exec();
+        return {};
+    }
+    return path;
+}
+
+}  // namespace formsmith::keygen

@@ -1,0 +1,109 @@
+// The decryptor window under test: a fresh window per test, key files and
+// orders made with the core's key code and report writer, and short ways to
+// reach the window's controls by their names.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "apps/decryptor/decryptor_window.h"
+#include "core/block/entropy_pool.h"
+#include "core/block/report.h"
+#include "core/crypto/key_file.h"
+#include "tests/core/block/block_fixture.h"
+#include "tests/gui/keygen/gui_test_support.h"
+
+namespace formsmith::test {
+
+inline const QString kCaption = "Formsmith Decryption Module 1.50";
+
+inline QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The public key text as the key file holds it after "=".
+inline QString publicKeyQText(const crypto::KeyMaterial& key) { return QString::fromStdString(test::publicKeyText(key)); }
+
+// An order as the order form writes it: `before`, one block around `secret`, `after`.
+inline QStringList order(const crypto::KeyMaterial& key, const QStringList& before, const QStringList& secret,
+                         const QStringList& after) {
+    EntropyPool pool;
+    Report report;
+    for (const QString& line : before) report.addLine(line.toStdString());
+    EXPECT_FALSE(report.startEncrypt(test::publicKeyText(key), pool).has_value());
+    for (const QString& line : secret) report.addLine(line.toStdString());
+    report.stopEncrypt();
+    for (const QString& line : after) report.addLine(line.toStdString());
+    QStringList lines;
+    for (const std::string& line : report.lines()) lines << QString::fromStdString(line);
+    return lines;
+}
+
+// Removes the settings any earlier window wrote, so each test starts clean.
+inline void clearDecryptorSettings() {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Larkmoor", "Formsmith");
+    settings.clear();
+    settings.sync();
+}
+
+class DecryptorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearDecryptorSettings();
+        openWindow();
+    }
+
+    void TearDown() override {
+        if (window) window->close();
+        EXPECT_EQ(answers.remaining(), 0);
+        EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join("; ").toStdString();
+    }
+
+    void openWindow() {
+        window = std::make_unique<decryptor::DecryptorWindow>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QPlainTextEdit* memo() const { return window->findChild<QPlainTextEdit*>("Memo1"); }
+    QLineEdit* keyBox() const { return window->findChild<QLineEdit*>("KeyFile"); }
+    QAction* menuItem(const char* name) const { return window->findChild<QAction*>(name); }
+    QToolButton* toolButton(const char* name) const { return window->findChild<QToolButton*>(name); }
+
+    // The editor's lines as the merchant reads them (raw text: toPlainText()
+    // would show no-break spaces as spaces).
+    QStringList editorLines() const {
+        const QString text = memo()->document()->toRawText();
+        return text.isEmpty() ? QStringList() : text.split(QChar::ParagraphSeparator);
+    }
+    void setEditorLines(const QStringList& lines) { memo()->setPlainText(lines.join('\n')); }
+
+    QString writeKey(const crypto::KeyMaterial& key, const QString& name) {
+        const QString path = dir.filePath(name);
+        writeBytes(path, QByteArray::fromStdString(crypto::keyFileText(key)));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    ModalAnswerer answers;
+    std::unique_ptr<decryptor::DecryptorWindow> window;
+};
+
+}  // namespace formsmith::test

@@ -1,0 +1,124 @@
+// The GUI tests' main() and the modal dialog answers.
+#include "tests/gui/keygen/gui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace formsmith::test {
+
+ModalAnswerer::ModalAnswerer() {
+    connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
+    m_timer.start(10);
+}
+
+ModalAnswerer& ModalAnswerer::then(Answer answer) {
+    m_answers.push_back(std::move(answer));
+    return *this;
+}
+
+void ModalAnswerer::poll() {
+    if (m_busy) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) {
+        m_current = nullptr;
+        return;
+    }
+    if (modal == m_current) return;  // answered, still closing
+    // A dialog shown again later is a new question: forget it once it hides.
+    m_current = modal;
+    modal->installEventFilter(this);
+    m_busy = true;
+    if (m_answers.empty()) {
+        m_unexpected << QString("%1 \"%2\"").arg(modal->metaObject()->className(), modal->windowTitle());
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) m_unexpected.last() += ": " + box->text();
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    } else {
+        Answer answer = std::move(m_answers.front());
+        m_answers.pop_front();
+        answer(modal);
+    }
+    m_busy = false;
+}
+
+bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched == m_current) {
+        watched->removeEventFilter(this);
+        m_current = nullptr;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+ModalAnswerer::Answer clickOk(SeenBox& seen) {
+    return [&seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+        ++seen.count;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    };
+}
+
+ModalAnswerer::Answer chooseFile(const QString& path, SeenFileDialog* seen) {
+    return [path, seen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        if (seen != nullptr) {
+            ++seen->count;
+            seen->objectName = dialog->objectName();
+            seen->title = dialog->windowTitle();
+            seen->nameFilters = dialog->nameFilters();
+            seen->defaultSuffix = dialog->defaultSuffix();
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            seen->proposedName = name != nullptr ? name->text() : "<no name box>";
+            seen->fileMode = dialog->fileMode();
+            seen->acceptMode = dialog->acceptMode();
+            seen->confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        }
+        // Typed into the name box, as a user would: selectFile() leaves a
+        // focused name box alone. A file the dialog preselected in its list
+        // would win over the typed name, as a click on it would, so the
+        // list selection goes first.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* list = dialog->findChild<QAbstractItemView*>("listView");
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(list, nullptr);
+        list->selectionModel()->clear();
+        name->setText(path);
+        // Queued: accepting may ask before replacing a file, and that question
+        // must find this answerer free to answer it.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+}
+
+ModalAnswerer::Answer cancelDialog() {
+    return [](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    };
+}
+
+}  // namespace formsmith::test
+
+int main(int argc, char** argv) {
+    // Test discovery runs this program at build time, without the test's environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    // Windows under test write their settings on close: never into the user's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
