@@ -48,7 +48,6 @@ bool FormScriptHost::confirmBox(const std::string& text)
 
 void FormScriptHost::faultBox(const std::string& text)
 {
-    ++m_faultCount;
     qtplatform::showMessageBox(BoxKind::Fault, qstr(text), m_window.boxParent());
 }
 

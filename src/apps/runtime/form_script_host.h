@@ -35,13 +35,8 @@ public:
 
     void requestExit() override;
 
-    // Fault boxes shown so far. The close handler compares it around the
-    // exit script, because a fault there keeps the window open.
-    int faultCount() const { return m_faultCount; }
-
 private:
     RuntimeWindow& m_window;
-    int m_faultCount = 0;
 };
 
 }  // namespace formsmith

@@ -217,19 +217,18 @@ void RuntimeWindow::pageChanged()
     runScriptFromEvent(m_pageEvent);
 }
 
-void RuntimeWindow::runScriptFromEvent(const std::string& name)
+bool RuntimeWindow::runScriptFromEvent(const std::string& name)
 {
-    if (!m_interpreter->running()) {
-        m_interpreter->runEvent(name);  // the outermost run shows its own faults
-        return;
-    }
+    if (!m_interpreter->running())
+        return m_interpreter->runEvent(name);  // the outermost run shows its own faults
     // Qt delivered an event while a script runs (scripts change controls
     // with their signals silenced, so this is rare): the fault must not
     // unwind through Qt's event delivery, so it is shown here.
     try {
-        m_interpreter->runEvent(name);
+        return m_interpreter->runEvent(name);
     } catch (const ScriptFault& fault) {
         m_host.faultBox(faultBoxText(fault.text()));
+        return false;
     }
 }
 
@@ -239,11 +238,10 @@ void RuntimeWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    const int faultsBefore = m_host.faultCount();
-    runScriptFromEvent(m_exitEvent);
     // A fault in the exit script abandons the close; the next close request
     // runs the exit script again.
-    if (m_host.faultCount() != faultsBefore && !m_exitRequested)
+    const bool completed = runScriptFromEvent(m_exitEvent);
+    if (!completed && !m_exitRequested)
         event->ignore();
     else
         event->accept();

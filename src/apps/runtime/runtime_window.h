@@ -61,7 +61,6 @@ public:
     EntropyPool& pool() { return m_pool; }
     ReportOutputs& outputs() { return *m_outputs; }
     EmailDialog& emailDialog() { return *m_emailDialog; }
-    int faultCount() const { return m_host.faultCount(); }
 
     // Folder that relative item file names of scripts refer to: the folder
     // of the running executable unless a test chose another.
@@ -87,8 +86,9 @@ private:
     // A control's event as the user raised it.
     void controlEvent(int position);
     void pageChanged();
-    // Runs `name` from inside Qt's event delivery, where no fault may escape.
-    void runScriptFromEvent(const std::string& name);
+    // Runs `name` from inside Qt's event delivery, where no fault may escape;
+    // false when the run ended in a fault box.
+    bool runScriptFromEvent(const std::string& name);
 
     std::vector<ScriptRecord> m_scripts;  // filled once, before any script runs
     Report m_report;

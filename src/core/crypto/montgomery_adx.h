@@ -23,79 +23,133 @@ inline bool adxAvailable() {
 }
 
 struct AdxKernel {
-    // t[0..n-1] += a[0..n-1] * x for n >= 1; returns the limb carried out.
-    // MULX leaves the flags alone, so ADCX (carry flag) adds the low halves and
-    // ADOX (overflow flag) the high halves in two interleaved chains; the loop
-    // control (LEA, JRCXZ, JMP) touches no flag. The loop shape depends on n only.
-    static Limb addMulRow(Limb* t, const Limb* a, Limb x, long n) {
-        long single = n & 3;
-        const long blocks = n >> 2;
-        Limb lo, hiNew, hiPrev, tmp;
-        asm("xorl %k[hp], %k[hp]\n\t"  // hiPrev = 0; clears CF and OF
-            "jrcxz 3f\n"
-            "4:\n\t"  // one limb at a time for n mod 4
-            "mulxq (%[a]), %[lo], %[hn]\n\t"
-            "movq (%[t]), %[tmp]\n\t"
-            "adcxq %[lo], %[tmp]\n\t"
-            "adoxq %[hp], %[tmp]\n\t"
-            "movq %[tmp], (%[t])\n\t"
+    // The routines below are unrolled by the assembler (.rept with .set
+    // counters), so each width gets straight-line rows with fixed offsets:
+    // no loop control and no branch inside a row. MULX leaves the flags
+    // alone, so ADCX (carry flag) adds the low halves and ADOX (overflow
+    // flag) the high halves in two interleaved carry chains.
+
+    // t[0..2L-1] = a * b for a, b below R (t is fully written).
+    template <int L>
+    static void product(Limb* t, const Limb* a, const Limb* b) {
+        for (int j = 0; j < L; ++j) t[j] = 0;
+        Limb lo, hiNew, hiPrev;
+        const Limb* bp = b;
+        Limb* tp = t;
+        long rows = L;
+        asm volatile(
+            "1:\n\t"
+            "movq (%[b]), %%rdx\n\t"
+            "xorl %k[hp], %k[hp]\n\t"  // clears CF and OF
+            ".set .Lfs_j, 0\n\t"
+            ".rept %c[n]\n\t"
+            "mulxq .Lfs_j*8(%[a]), %[lo], %[hn]\n\t"
+            "adcxq .Lfs_j*8(%[t]), %[lo]\n\t"
+            "adoxq %[hp], %[lo]\n\t"
+            "movq %[lo], .Lfs_j*8(%[t])\n\t"
             "movq %[hn], %[hp]\n\t"
-            "leaq 8(%[a]), %[a]\n\t"
+            ".set .Lfs_j, .Lfs_j+1\n\t"
+            ".endr\n\t"
+            "movl $0, %k[lo]\n\t"  // the carry out cannot overflow: a row is below 2^(64(L+1))
+            "adcxq %[lo], %[hp]\n\t"
+            "adoxq %[lo], %[hp]\n\t"
+            "movq %[hp], %c[n]*8(%[t])\n\t"
+            "leaq 8(%[b]), %[b]\n\t"
             "leaq 8(%[t]), %[t]\n\t"
-            "leaq -1(%%rcx), %%rcx\n\t"
-            "jrcxz 3f\n\t"
-            "jmp 4b\n"
-            "3:\n\t"
-            "movq %[blocks], %%rcx\n\t"
-            "jrcxz 2f\n"
-            "1:\n\t"  // four limbs per pass
-            "mulxq (%[a]), %[lo], %[hn]\n\t"
-            "movq (%[t]), %[tmp]\n\t"
-            "adcxq %[lo], %[tmp]\n\t"
-            "adoxq %[hp], %[tmp]\n\t"
-            "movq %[tmp], (%[t])\n\t"
-            "mulxq 8(%[a]), %[lo], %[hp]\n\t"
-            "movq 8(%[t]), %[tmp]\n\t"
-            "adcxq %[lo], %[tmp]\n\t"
-            "adoxq %[hn], %[tmp]\n\t"
-            "movq %[tmp], 8(%[t])\n\t"
-            "mulxq 16(%[a]), %[lo], %[hn]\n\t"
-            "movq 16(%[t]), %[tmp]\n\t"
-            "adcxq %[lo], %[tmp]\n\t"
-            "adoxq %[hp], %[tmp]\n\t"
-            "movq %[tmp], 16(%[t])\n\t"
-            "mulxq 24(%[a]), %[lo], %[hp]\n\t"
-            "movq 24(%[t]), %[tmp]\n\t"
-            "adcxq %[lo], %[tmp]\n\t"
-            "adoxq %[hn], %[tmp]\n\t"
-            "movq %[tmp], 24(%[t])\n\t"
-            "leaq 32(%[a]), %[a]\n\t"
-            "leaq 32(%[t]), %[t]\n\t"
-            "leaq -1(%%rcx), %%rcx\n\t"
-            "jrcxz 2f\n\t"
-            "jmp 1b\n"
-            "2:\n\t"  // carry out = last high half + both pending carries (cannot overflow)
+            "decq %[rows]\n\t"
+            "jnz 1b\n\t"
+            : [b] "+r"(bp), [t] "+r"(tp), [rows] "+r"(rows), [lo] "=&r"(lo), [hn] "=&r"(hiNew), [hp] "=&r"(hiPrev)
+            : [a] "r"(a), [n] "i"(L)
+            : "rdx", "cc", "memory");
+    }
+
+    // t[0..2L-1] = a^2 for a below R: the cross products a[i] a[j] (i < j) are
+    // formed once, row by row, then doubled with the squares a[i]^2 added in.
+    template <int L>
+    static void square(Limb* t, const Limb* a) {
+        for (int j = 0; j < 2 * L; ++j) t[j] = 0;
+        Limb lo, hiNew, hiPrev, x;
+        asm volatile(
+            ".set .Lfs_i, 0\n\t"
+            ".rept %c[n]-1\n\t"  // row i: t[2i+1 .. i+L] += a[i+1 .. L-1] * a[i]
+            "movq .Lfs_i*8(%[a]), %%rdx\n\t"
+            "xorl %k[hp], %k[hp]\n\t"
+            ".set .Lfs_j, .Lfs_i+1\n\t"
+            ".rept %c[n]-1-.Lfs_i\n\t"
+            "mulxq .Lfs_j*8(%[a]), %[lo], %[hn]\n\t"
+            "adcxq (.Lfs_i+.Lfs_j)*8(%[t]), %[lo]\n\t"
+            "adoxq %[hp], %[lo]\n\t"
+            "movq %[lo], (.Lfs_i+.Lfs_j)*8(%[t])\n\t"
+            "movq %[hn], %[hp]\n\t"
+            ".set .Lfs_j, .Lfs_j+1\n\t"
+            ".endr\n\t"
             "movl $0, %k[lo]\n\t"
             "adcxq %[lo], %[hp]\n\t"
             "adoxq %[lo], %[hp]\n\t"
-            : [a] "+r"(a), [t] "+r"(t), "+c"(single), [lo] "=&r"(lo), [hn] "=&r"(hiNew), [hp] "=&r"(hiPrev),
-              [tmp] "=&r"(tmp)
-            : "d"(x), [blocks] "r"(blocks)
-            : "cc", "memory");
-        return hiPrev;
+            "movq %[hp], (.Lfs_i+%c[n])*8(%[t])\n\t"
+            ".set .Lfs_i, .Lfs_i+1\n\t"
+            ".endr\n\t"
+            // Doubling: ADCX x, x is 2x plus the carry from the limb below;
+            // ADOX adds the square's halves. Both chains end at zero because a^2 < 2^(128L).
+            "xorl %k[hp], %k[hp]\n\t"
+            ".set .Lfs_i, 0\n\t"
+            ".rept %c[n]\n\t"
+            "movq .Lfs_i*8(%[a]), %%rdx\n\t"
+            "mulxq %%rdx, %[lo], %[hn]\n\t"
+            "movq 2*.Lfs_i*8(%[t]), %[x]\n\t"
+            "adcxq %[x], %[x]\n\t"
+            "adoxq %[lo], %[x]\n\t"
+            "movq %[x], 2*.Lfs_i*8(%[t])\n\t"
+            "movq (2*.Lfs_i+1)*8(%[t]), %[x]\n\t"
+            "adcxq %[x], %[x]\n\t"
+            "adoxq %[hn], %[x]\n\t"
+            "movq %[x], (2*.Lfs_i+1)*8(%[t])\n\t"
+            ".set .Lfs_i, .Lfs_i+1\n\t"
+            ".endr\n\t"
+            : [lo] "=&r"(lo), [hn] "=&r"(hiNew), [hp] "=&r"(hiPrev), [x] "=&r"(x)
+            : [a] "r"(a), [t] "r"(t), [n] "i"(L)
+            : "rdx", "cc", "memory");
     }
 
-    // Montgomery reduction of the double-length t in place: r = t / R mod m.
+    // Montgomery reduction of the double-length t in place: r = t / R mod m,
+    // for t below m R. Each row adds q m with q = t[i] (-m^-1) mod 2^64, which
+    // clears t[i]; the row's carry goes into t[i+L], and the carry out of
+    // that limb (`top`) into the next row's.
     template <int L>
     static void reduce(Limb* r, Limb* t, const Context<L>& c) {
-        Limb top = 0;
-        for (int i = 0; i < L; ++i) {
-            const Limb q = t[i] * c.minv;
-            const Limb carry = addMulRow(t + i, c.m, q, L);
-            const Wide s = Wide{t[i + L]} + carry + top;
-            t[i + L] = static_cast<Limb>(s);
-            top = static_cast<Limb>(s >> 64);
-        }
+        Limb lo, hiNew, hiPrev, top = 0;
+        Limb* tp = t;
+        long rows = L;
+        asm volatile(
+            "1:\n\t"
+            "movq (%[t]), %%rdx\n\t"
+            "imulq %[minv], %%rdx\n\t"
+            "xorl %k[hp], %k[hp]\n\t"
+            ".set .Lfs_j, 0\n\t"
+            ".rept %c[n]\n\t"
+            "mulxq .Lfs_j*8(%[m]), %[lo], %[hn]\n\t"
+            "adcxq .Lfs_j*8(%[t]), %[lo]\n\t"
+            "adoxq %[hp], %[lo]\n\t"
+            "movq %[lo], .Lfs_j*8(%[t])\n\t"
+            "movq %[hn], %[hp]\n\t"
+            ".set .Lfs_j, .Lfs_j+1\n\t"
+            ".endr\n\t"
+            "movl $0, %k[lo]\n\t"
+            "adcxq %[lo], %[hp]\n\t"
+            "adoxq %[lo], %[hp]\n\t"
+            // t[i+L] + carry + top: the sum is below 2^65, so one carry bit.
+            "addq %[hp], %[top]\n\t"
+            "adcq $0, %[lo]\n\t"
+            "addq %[top], %c[n]*8(%[t])\n\t"
+            "adcq $0, %[lo]\n\t"
+            "movq %[lo], %[top]\n\t"
+            "leaq 8(%[t]), %[t]\n\t"
+            "decq %[rows]\n\t"
+            "jnz 1b\n\t"
+            : [t] "+r"(tp), [rows] "+r"(rows), [top] "+r"(top), [lo] "=&r"(lo), [hn] "=&r"(hiNew),
+              [hp] "=&r"(hiPrev)
+            : [m] "r"(c.m), [minv] "r"(c.minv), [n] "i"(L)
+            : "rdx", "cc", "memory");
         finalSubtract<L>(r, t + L, top, c.m);
     }
 
@@ -103,8 +157,7 @@ struct AdxKernel {
     template <int L>
     static void mul(Limb* r, const Limb* a, const Limb* b, const Context<L>& c) {
         Limb t[2 * L];
-        for (int j = 0; j < L; ++j) t[j] = 0;
-        for (int i = 0; i < L; ++i) t[i + L] = addMulRow(t + i, a, b[i], L);
+        product<L>(t, a, b);
         reduce<L>(r, t, c);
     }
 
@@ -112,11 +165,7 @@ struct AdxKernel {
     template <int L>
     static void sqr(Limb* r, const Limb* a, const Context<L>& c) {
         Limb t[2 * L];
-        t[0] = 0;
-        t[2 * L - 1] = 0;
-        for (int j = 1; j < L; ++j) t[j] = 0;
-        for (int i = 0; i < L - 1; ++i) t[i + L] = addMulRow(t + 2 * i + 1, a + i + 1, a[i], L - 1 - i);
-        doubleAndAddSquares<L>(t, a);
+        square<L>(t, a);
         reduce<L>(r, t, c);
     }
 };
