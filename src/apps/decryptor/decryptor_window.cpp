@@ -21,7 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "apps/decryptor/print_lines.h"
+#include "formkit/text_printing.h"
 #include "apps/decryptor/text_lines.h"
 #include "apps/decryptor/toolbar_icons.h"
 #include "core/block/block_reader.h"
@@ -350,7 +350,7 @@ void DecryptorWindow::print() {
         chosen = dialog.exec() == QDialog::Accepted;
     }
     if (!chosen) return;
-    if (!printLines(*m_printer, documentLines(*m_memo->document()))) {
+    if (!printTextLines(*m_printer, documentLines(*m_memo->document()))) {
         showMessage(QMessageBox::Critical, "Error printing");
     }
 }

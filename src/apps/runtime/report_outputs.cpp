@@ -11,6 +11,7 @@
 
 #include "core/script/script_fault.h"
 #include "formkit/platform_qt.h"
+#include "formkit/text_printing.h"
 
 namespace formsmith {
 
@@ -71,27 +72,10 @@ void ReportOutputs::toPrinter(const std::vector<std::string>& lines)
 
 void printReport(QPrinter& printer, const std::vector<std::string>& lines)
 {
-    QPainter painter;
-    if (!painter.begin(&printer)) throw ScriptFault(kPrinterFault);
-    painter.setFont(QFont(qtplatform::printerFont(), &printer));
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int lineHeight = metrics.lineSpacing();
-    const int pageHeight = printer.height();
-    const QString margin(kPrintMarginBlanks, QLatin1Char(' '));
-
-    int top = 0;
-    auto printLine = [&](const QString& text) {
-        if (top > 0 && top + lineHeight > pageHeight) {
-            printer.newPage();
-            top = 0;
-        }
-        if (!text.isEmpty()) painter.drawText(0, top + metrics.ascent(), text);
-        top += lineHeight;
-    };
-    printLine({});
-    printLine({});
-    for (const std::string& line : lines) printLine(margin + qstr(line));
-    if (!painter.end()) throw ScriptFault(kPrinterFault);
+    QStringList text;
+    text.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) text.append(qstr(line));
+    if (!printTextLines(printer, text)) throw ScriptFault(kPrinterFault);
 }
 
 }  // namespace formsmith

@@ -52,6 +52,5 @@ private:
 void printReport(QPrinter& printer, const std::vector<std::string>& lines);
 
 inline constexpr const char* kPrinterFault = "Printer is not currently printing";
-inline constexpr int kPrintMarginBlanks = 5;
 
 }  // namespace formsmith

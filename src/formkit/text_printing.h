@@ -1,0 +1,17 @@
+// Plain text printing shared by the order form's report and the decryptor:
+// "Courier New" 12 pt, two empty lines first, each line after a margin of
+// five blanks, a new page whenever a page is full.
+#pragma once
+
+#include <QStringList>
+
+class QPrinter;
+
+namespace formsmith {
+
+inline constexpr int kPrintMarginBlanks = 5;
+
+// Prints `lines` on `printer`; false when the job could not start or finish.
+bool printTextLines(QPrinter& printer, const QStringList& lines);
+
+}  // namespace formsmith
