@@ -134,7 +134,15 @@ QSize outerSizeForClient(QSize client)
 
 std::uint8_t stirTick() { return static_cast<std::uint8_t>(platform::tickCountMs() & 0xFF); }
 
-std::uint8_t virtualKeyCode(const QKeyEvent& event) { return static_cast<std::uint8_t>(event.key() & 0xFF); }
+std::uint8_t virtualKeyCode(const QKeyEvent& event)
+{
+    // Qt's key code has the character code of letters and digits in its low
+    // byte, as the Windows virtual-key code does; keys Qt cannot name fall
+    // back to the window system's code.
+    const int key = event.key();
+    const quint32 code = (key != 0 && key != Qt::Key_unknown) ? static_cast<quint32>(key) : event.nativeVirtualKey();
+    return static_cast<std::uint8_t>(code & 0xFF);
+}
 
 char systemDecimalSeparator()
 {

@@ -3,6 +3,8 @@
 // and a held key's repeats count like separate presses.
 #include "keygen/key_press_dialog.h"
 
+#include "formkit/platform_qt.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,15 +26,6 @@ QLabel* sunkenPanel(const QString& text, QWidget* parent) {
     panel->setAlignment(Qt::AlignCenter);
     panel->setMargin(8);
     return panel;
-}
-
-// The key's code as the mixing takes it: Qt's key code, whose low byte is
-// the character code for letters and digits; keys Qt cannot name fall back to
-// the window system's code.
-std::uint8_t keyCodeLowByte(const QKeyEvent& event) {
-    const int key = event.key();
-    const quint32 code = (key != 0 && key != Qt::Key_unknown) ? static_cast<quint32>(key) : event.nativeVirtualKey();
-    return static_cast<std::uint8_t>(code & 0xFF);
 }
 
 }  // namespace
@@ -99,7 +92,7 @@ bool KeyPressDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void KeyPressDialog::take(const QKeyEvent& event) {
     const auto tick = static_cast<std::uint8_t>(platform::tickCountMs() & 0xFF);
-    if (!m_buffer.press(keyCodeLowByte(event), tick)) return;
+    if (!m_buffer.press(qtplatform::virtualKeyCode(event), tick)) return;
     const int left = m_buffer.pressesLeft();
     m_counter->setText(QString::number(left));
     if (m_buffer.complete()) m_ok->setEnabled(true);

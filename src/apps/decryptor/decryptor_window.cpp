@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "formkit/platform_qt.h"
 #include "formkit/text_printing.h"
 #include "apps/decryptor/text_lines.h"
 #include "apps/decryptor/toolbar_icons.h"
@@ -50,13 +51,7 @@ void clearFileName(QFileDialog* dialog) {
     if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->clear();
 }
 
-QFont editorFont() {
-    QFont font("Courier New");
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
-}
+QFont editorFont() { return qtplatform::fontFromHeight(QStringLiteral("Courier New"), -11); }
 
 }  // namespace
 

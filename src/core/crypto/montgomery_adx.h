@@ -153,17 +153,18 @@ struct AdxKernel {
         finalSubtract<L>(r, t + L, top, c.m);
     }
 
-    // Same contract as PortableKernel::mul.
+    // Same contract as PortableKernel::mul. Kept out of line: the unrolled
+    // rows are large, and one copy stays in the instruction cache.
     template <int L>
-    static void mul(Limb* r, const Limb* a, const Limb* b, const Context<L>& c) {
+    [[gnu::noinline]] static void mul(Limb* r, const Limb* a, const Limb* b, const Context<L>& c) {
         Limb t[2 * L];
         product<L>(t, a, b);
         reduce<L>(r, t, c);
     }
 
-    // Same contract as PortableKernel::sqr.
+    // Same contract as PortableKernel::sqr; out of line like mul.
     template <int L>
-    static void sqr(Limb* r, const Limb* a, const Context<L>& c) {
+    [[gnu::noinline]] static void sqr(Limb* r, const Limb* a, const Context<L>& c) {
         Limb t[2 * L];
         square<L>(t, a);
         reduce<L>(r, t, c);
