@@ -2,8 +2,10 @@
 // uses only one of them, so the other would otherwise go untested on this machine.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/crypto/montgomery.h"
 #include "core/crypto/montgomery_adx.h"
@@ -115,6 +117,137 @@ TEST(MontgomeryKernel, Adx) {
 #ifdef FORMSMITH_HAVE_ADX_KERNEL
     if (!adxAvailable()) GTEST_SKIP() << "this processor lacks BMI2/ADX";
     checkAllWidths<AdxKernel>("adx");
+#else
+    GTEST_SKIP() << "not an x86-64 build";
+#endif
+}
+
+// x^2 R^-1 mod m by OpenSSL.
+Bn montgomerySquare(const Bn& x, const Bn& m, const Bn& rInverse, BN_CTX* ctx) {
+    Bn expected(BN_new());
+    BN_mod_mul(expected.get(), x.get(), x.get(), m.get(), ctx);
+    BN_mod_mul(expected.get(), expected.get(), rInverse.get(), m.get(), ctx);
+    return expected;
+}
+
+// The dedicated squaring takes a different route from mul (cross products once,
+// doubled, squares added, then a separate reduction), so it is checked against
+// OpenSSL and against mul(x, x) on many operands, with moduli whose limbs are
+// all ones (long carry runs in the reduction) as well as random ones.
+template <int L, typename Kernel>
+void checkSquare(const char* kernelName) {
+    SCOPED_TRACE(std::string(kernelName) + " L=" + std::to_string(L));
+    BnCtx ctx(BN_CTX_new());
+    std::mt19937_64 rng(L * 77 + 3);
+    Bn r(BN_new());
+    BN_set_bit(r.get(), 64 * L);
+    std::vector<std::array<Limb, L>> moduli(4);
+    for (int j = 0; j < L; ++j) {
+        moduli[0][j] = rng() | 1;          // random, full length
+        moduli[1][j] = ~Limb{0};           // R - 1
+        moduli[2][j] = j == L - 1 ? ~Limb{0} : rng() | 1;  // top limb all ones
+        moduli[3][j] = j == L - 1 ? Limb{1} << 63 : j == 0 ? 1 : 0;  // 2^(64L-1) + 1
+    }
+    for (std::size_t k = 0; k < moduli.size(); ++k) {
+        SCOPED_TRACE("modulus " + std::to_string(k));
+        Context<L> c;
+        initContext<L>(c, moduli[k].data());
+        const Bn mBn = limbsToBn<L>(moduli[k].data());
+        Bn rInverse(BN_mod_inverse(nullptr, r.get(), mBn.get(), ctx.get()));
+        ASSERT_TRUE(rInverse);
+
+        // 0, 1, m - 1, m - 2, R mod m, 2^(64L) - 1 mod m, then random values below m.
+        std::vector<Bn> operands;
+        operands.emplace_back(BN_new());
+        BN_zero(operands.back().get());
+        operands.emplace_back(BN_new());
+        BN_one(operands.back().get());
+        for (int sub : {1, 2}) {
+            operands.emplace_back(BN_dup(mBn.get()));
+            BN_sub_word(operands.back().get(), static_cast<BN_ULONG>(sub));
+        }
+        operands.push_back(limbsToBn<L>(c.one));
+        Bn allOnes(BN_new());
+        BN_set_bit(allOnes.get(), 64 * L);
+        BN_sub_word(allOnes.get(), 1);
+        operands.emplace_back(BN_new());
+        BN_nnmod(operands.back().get(), allOnes.get(), mBn.get(), ctx.get());
+        for (int i = 0; i < 40; ++i) {
+            operands.emplace_back(BN_new());
+            ASSERT_EQ(BN_rand_range(operands.back().get(), mBn.get()), 1);
+        }
+        for (std::size_t i = 0; i < operands.size(); ++i) {
+            Limb x[L];
+            limbsFromBn<L>(x, operands[i].get());
+            Limb squared[L];
+            Limb product[L];
+            Kernel::template sqr<L>(squared, x, c);
+            Kernel::template mul<L>(product, x, x, c);
+            const Bn gotBn = limbsToBn<L>(squared);
+            const Bn expected = montgomerySquare(operands[i], mBn, rInverse, ctx.get());
+            EXPECT_EQ(BN_cmp(gotBn.get(), expected.get()), 0) << "operand " << i;
+            for (int j = 0; j < L; ++j) EXPECT_EQ(squared[j], product[j]) << "operand " << i << " limb " << j;
+            // In place, as the power loop calls it.
+            Kernel::template sqr<L>(x, x, c);
+            for (int j = 0; j < L; ++j) EXPECT_EQ(x[j], squared[j]) << "operand " << i << " in place";
+        }
+    }
+}
+
+template <typename Kernel>
+void checkSquareAllWidths(const char* name) {
+    checkSquare<8, Kernel>(name);
+    checkSquare<12, Kernel>(name);
+    checkSquare<16, Kernel>(name);
+    checkSquare<24, Kernel>(name);
+}
+
+TEST(MontgomeryKernel, PortableSquare) { checkSquareAllWidths<PortableKernel>("portable"); }
+
+#ifdef FORMSMITH_HAVE_ADX_KERNEL
+// The assembly's double-length products before reduction, exact for any
+// operands below R: checked against BN_mul and BN_sqr on operands whose limbs
+// are all ones, zero, one bit, alternating, or random.
+template <int L>
+void checkAdxProducts() {
+    SCOPED_TRACE("L=" + std::to_string(L));
+    BnCtx ctx(BN_CTX_new());
+    std::mt19937_64 rng(L * 31 + 5);
+    std::vector<std::array<Limb, L>> operands(7);
+    for (int j = 0; j < L; ++j) {
+        operands[0][j] = 0;
+        operands[1][j] = ~Limb{0};
+        operands[2][j] = j == L - 1 ? Limb{1} << 63 : 0;
+        operands[3][j] = j % 2 == 0 ? ~Limb{0} : 0;
+        operands[4][j] = rng();
+        operands[5][j] = rng();
+        operands[6][j] = j == 0 ? 1 : ~Limb{0};
+    }
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const Bn xBn = limbsToBn<L>(operands[i].data());
+        Limb t[2 * L];
+        AdxKernel::square<L>(t, operands[i].data());
+        Bn expected(BN_new());
+        BN_sqr(expected.get(), xBn.get(), ctx.get());
+        EXPECT_EQ(BN_cmp(limbsToBn<2 * L>(t).get(), expected.get()), 0) << "square " << i;
+        for (std::size_t k = 0; k < operands.size(); ++k) {
+            AdxKernel::product<L>(t, operands[i].data(), operands[k].data());
+            const Bn yBn = limbsToBn<L>(operands[k].data());
+            BN_mul(expected.get(), xBn.get(), yBn.get(), ctx.get());
+            EXPECT_EQ(BN_cmp(limbsToBn<2 * L>(t).get(), expected.get()), 0) << "product " << i << " " << k;
+        }
+    }
+}
+#endif
+
+TEST(MontgomeryKernel, AdxSquare) {
+#ifdef FORMSMITH_HAVE_ADX_KERNEL
+    if (!adxAvailable()) GTEST_SKIP() << "this processor lacks BMI2/ADX";
+    checkAdxProducts<8>();
+    checkAdxProducts<12>();
+    checkAdxProducts<16>();
+    checkAdxProducts<24>();
+    checkSquareAllWidths<AdxKernel>("adx");
 #else
     GTEST_SKIP() << "not an x86-64 build";
 #endif

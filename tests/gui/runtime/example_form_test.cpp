@@ -3,6 +3,9 @@
 // encrypted for the merchant's key and decrypt back.
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 
 #include "core/block/block_reader.h"
 #include "core/crypto/key_file.h"
@@ -10,6 +13,7 @@
 #include "formkit/page_control.h"
 #include "formkit/spin_edit.h"
 #include "formkit/text_controls.h"
+#include "email_test_support.h"
 #include "runtime_test_support.h"
 
 namespace formsmith::test {
@@ -126,6 +130,51 @@ TEST_F(ExampleFormTest, IncompleteOrdersAreRefusedWithAHint)
     EXPECT_EQ(modals.boxes[1].text, "Please enter your name on the page Your details.");
     EXPECT_EQ(modals.boxes[2].text, "Please enter a valid card number.");
     EXPECT_EQ(control<FormListBox>("PreviewList")->count(), 0);
+}
+
+TEST_F(ExampleFormTest, DeliversTheEncryptedOrderToAMailServer)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.started());
+    control<FormSpinEdit>("Qty2")->setValue(1);
+    control<FormEdit>("Name")->setText("Ann Example");
+    control<FormEdit>("Email")->setText("ann@example.org");
+    control<FormEdit>("CardNumber")->setText("4111 1111 1111 1111");
+    control<FormEdit>("CardExpiry")->setText("12/29");
+    control<FormEdit>("CardHolder")->setText("A EXAMPLE");
+
+    // The customer only points the dialog at the local server and sends.
+    modals.then([&server](QWidget* dialog) {
+        ASSERT_EQ(dialog->objectName(), "EMailForm");
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("EMFromName")->text(), "Ann Example");
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("EMToEMail")->text(), "orders@larkmoor.example");
+        dialog->findChild<QLineEdit*>("EMServer")->setText(server.address());
+        dialog->findChild<QPushButton*>("SendButton")->click();
+    });
+    QTest::mouseClick(window->control("SendButton"), Qt::LeftButton);
+    ASSERT_EQ(modals.boxes.size(), 1u);
+    EXPECT_EQ(modals.boxes[0].title, "Information");
+    EXPECT_EQ(modals.boxes[0].text, "E-mail message sent successfully.");
+
+    ASSERT_EQ(server.messageCount(), 1);
+    const QString message = QString::fromUtf8(server.rawMessage(1));
+    EXPECT_TRUE(message.contains("To: Larkmoor Garden Supplies <orders@larkmoor.example>")) << message.toStdString();
+    EXPECT_TRUE(message.contains("Subject: Order from the order form"));
+    EXPECT_FALSE(message.contains("4111")) << "the card number only travels encrypted";
+
+    const QStringList body = message.mid(message.indexOf("\r\n\r\n") + 4).split("\r\n");
+    const crypto::KeyLoadResult key = crypto::loadKeyFile(FORMSMITH_EXAMPLES "/merchant-1536.fsk");
+    ASSERT_TRUE(key.ok) << key.message;
+    QStringList plain;
+    BlockReader reader(key.key, BlockReader::Mode::Console,
+                       [&plain](std::string_view line) { plain << QString::fromStdString(std::string(line)); });
+    for (const QString& line : body) reader.feed(line.toStdString());
+    ASSERT_TRUE(reader.finish()) << reader.message();
+    EXPECT_EQ(plain.filter(QRegularExpression("^  1  Garden gloves +12\\.50$")).size(), 1) << message.toStdString();
+    const qsizetype start = plain.indexOf("-----Start Decrypt-----");
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(plain.mid(start + 1, 4), QStringList({"Card:     4111 1111 1111 1111", "Expires:  12/29",
+                                                    "Holder:   A EXAMPLE", "-----Stop Decrypt-----"}));
 }
 
 }  // namespace
