@@ -1,7 +1,7 @@
 // Montgomery products for x86-64 processors with the BMI2 and ADX extensions:
-// one assembly routine (a row of word products added into a running sum, with
-// two independent carry chains) under the same structure as the portable kernel.
-// Chosen at run time; results are identical to PortableKernel.
+// assembly for the double-length product, a dedicated squaring and the
+// reduction, each fully unrolled per width. Chosen at run time; results are
+// identical to PortableKernel.
 #pragma once
 
 #include "core/crypto/montgomery.h"
