@@ -4,6 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+
+# The core, fsd and their tests once more under AddressSanitizer and UBSan.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DFORMSMITH_SANITIZE=ON -DFORMSMITH_CORE_ONLY=ON -DFORMSMITH_BUILD_BENCH=OFF
+cmake --build build-asan -j"$(nproc)"
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 # Tests of file permissions mean nothing to root; run them once more as an
 # ordinary user when this script runs as root (as CI does).
 # The binary is copied out first: the clone may sit in a folder only root can enter.
