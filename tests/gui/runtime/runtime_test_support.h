@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -59,7 +60,8 @@ public:
         m_timer.start();
     }
 
-    // The next modal dialog goes to `handler`, which must close it.
+    // The next modal dialog goes to `handler`, which must close it or start
+    // what closes it (a dialog that closes itself later is left alone).
     void then(std::function<void(QWidget*)> handler) { m_handlers.push_back(std::move(handler)); }
     // The next message box is recorded and answered with the button `text`,
     // after it became the active window when `onceActive` is set.
@@ -78,11 +80,13 @@ public:
 private:
     void poll()
     {
+        if (m_handled && !m_handled->isVisible()) m_handled = nullptr;  // closed: it may be shown again
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
+        if (!modal || !modal->isVisible() || modal == m_handled) return;
         if (!m_handlers.empty()) {
             auto handler = std::move(m_handlers.front());
             m_handlers.pop_front();
+            m_handled = modal;
             handler(modal);
         } else {
             record(modal, QStringLiteral("OK"));
@@ -112,6 +116,7 @@ private:
 
     QTimer m_timer;
     std::deque<std::function<void(QWidget*)>> m_handlers;
+    QPointer<QWidget> m_handled;  // given to a handler; it closes by itself
 };
 
 class RuntimeTest : public ::testing::Test {

@@ -3,7 +3,8 @@
 // on. No thread of ours waits, so the window repaints and Cancel works.
 #include "apps/runtime/email/smtp_sender.h"
 
-#include <curl/curl.h>
+#include "apps/runtime/email/curl_library.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,6 +36,7 @@ const char* const kCertificateText =
 const char* const kNoTlsText =
     "The mail server does not offer a secure connection, so the message was not sent.";
 const char* const kStartText = "The mail transfer could not be started.";
+const char* const kNoLibraryText = "E-mail cannot be sent from this computer: the libcurl library is not installed.";
 
 // A reply line longer than this is cut; it only ends up in a message box.
 constexpr qsizetype kMaxReplyLength = 512;
@@ -49,13 +51,8 @@ void wipe(QString& text) {
     text.clear();
 }
 
-void initCurlOnce() {
-    static const bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)done;
-}
+// Only called once curllib::api() has loaded the library.
+const curllib::Api& curl() { return *curllib::api(); }
 
 // Our host name as the EHLO greeting; curl says "localhost" when it is unusable.
 QByteArray ehloDomain() {
@@ -131,7 +128,7 @@ public:
             cutConnections();
             teardown();
         }
-        if (m_multi) curl_multi_cleanup(m_multi);
+        if (m_multi) curl().multi_cleanup(m_multi);
     }
 
     bool busy() const { return m_transfer != nullptr; }
@@ -275,7 +272,7 @@ private:
         if (!m_multi) return;
         int running = 0;
         m_inCurl = true;
-        curl_multi_socket_action(m_multi, fd, event, &running);
+        curl().multi_socket_action(m_multi, fd, event, &running);
         m_inCurl = false;
         afterCurl();
     }
@@ -286,7 +283,7 @@ private:
         if (!m_transfer) return;
         std::optional<CURLcode> done;
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+        while (CURLMsg* msg = curl().multi_info_read(m_multi, &left)) {
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_transfer->easy) done = msg->data.result;
         }
         const quint64 generation = m_generation;
@@ -325,7 +322,7 @@ private:
         }
         if (const auto reply = errorReplyText(m_transfer->lastReply); reply && !reply->isEmpty()) return *reply;
         if (m_transfer->errorBuffer[0] != '\0') return QString::fromUtf8(m_transfer->errorBuffer.data());
-        return QString::fromUtf8(curl_easy_strerror(code));
+        return QString::fromUtf8(curl().easy_strerror(code));
     }
 
     void cutConnections() {
@@ -336,10 +333,10 @@ private:
         m_timer.stop();
         if (m_transfer->easy) {
             // Removing the handle makes curl drop its sockets through onSocket.
-            curl_multi_remove_handle(m_multi, m_transfer->easy);
-            curl_easy_cleanup(m_transfer->easy);
+            curl().multi_remove_handle(m_multi, m_transfer->easy);
+            curl().easy_cleanup(m_transfer->easy);
         }
-        curl_slist_free_all(m_transfer->recipients);
+        curl().slist_free_all(m_transfer->recipients);
         // The report may hold lines the customer meant only for the merchant.
         wipe(m_transfer->message);
         m_transfer.reset();
@@ -370,7 +367,10 @@ void SmtpSender::Engine::start(SmtpSettings settings, QByteArray message, const 
     } wipePassword{password}, wipeMessage{message};  // the message is moved on when the send starts
 
     if (m_transfer) return;
-    initCurlOnce();
+    if (!curllib::api()) {
+        failAtStart(QString::fromUtf8(kNoLibraryText));
+        return;
+    }
 
     // The host goes into a URL: only what the server box accepts may pass.
     const QByteArray host = settings.host.toUtf8();
@@ -382,20 +382,20 @@ void SmtpSender::Engine::start(SmtpSettings settings, QByteArray message, const 
     }
 
     if (!m_multi) {
-        m_multi = curl_multi_init();
+        m_multi = curl().multi_init();
         if (!m_multi) {
             failAtStart(QString::fromUtf8(kStartText));
             return;
         }
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+        curl().multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
+        curl().multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        curl().multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
+        curl().multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     }
 
     m_transfer = std::make_unique<Transfer>();
     Transfer& t = *m_transfer;
-    t.easy = curl_easy_init();
+    t.easy = curl().easy_init();
     if (!t.easy) {
         failAtStart(QString::fromUtf8(kStartText));
         return;
@@ -414,45 +414,45 @@ void SmtpSender::Engine::start(SmtpSettings settings, QByteArray message, const 
 
     const QByteArray mailFrom = "<" + QByteArray::fromStdString(mail::cleanAddress(from.toStdString())) + ">";
     const QByteArray rcptTo = "<" + QByteArray::fromStdString(mail::cleanAddress(to.toStdString())) + ">";
-    t.recipients = curl_slist_append(nullptr, rcptTo.constData());
+    t.recipients = curl().slist_append(nullptr, rcptTo.constData());
 
     const long seconds = std::max(1L, (static_cast<long>(settings.timeoutMs) + 999) / 1000);
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer.data());
-    curl_easy_setopt(e, CURLOPT_MAIL_FROM, mailFrom.constData());
-    curl_easy_setopt(e, CURLOPT_MAIL_RCPT, t.recipients);
-    curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(e, CURLOPT_READFUNCTION, &Engine::onRead);
-    curl_easy_setopt(e, CURLOPT_READDATA, &t);
-    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);  // the debug callback sees the conversation
-    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Engine::onDebug);
-    curl_easy_setopt(e, CURLOPT_DEBUGDATA, &t);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Engine::onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &Engine::onSocketOpened);
-    curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, this);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Engine::onSocketClosed);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.timeoutMs));
-    curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds);
+    curl().easy_setopt(e, CURLOPT_URL, url.constData());
+    curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer.data());
+    curl().easy_setopt(e, CURLOPT_MAIL_FROM, mailFrom.constData());
+    curl().easy_setopt(e, CURLOPT_MAIL_RCPT, t.recipients);
+    curl().easy_setopt(e, CURLOPT_UPLOAD, 1L);
+    curl().easy_setopt(e, CURLOPT_READFUNCTION, &Engine::onRead);
+    curl().easy_setopt(e, CURLOPT_READDATA, &t);
+    curl().easy_setopt(e, CURLOPT_VERBOSE, 1L);  // the debug callback sees the conversation
+    curl().easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Engine::onDebug);
+    curl().easy_setopt(e, CURLOPT_DEBUGDATA, &t);
+    curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Engine::onProgress);
+    curl().easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    curl().easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &Engine::onSocketOpened);
+    curl().easy_setopt(e, CURLOPT_SOCKOPTDATA, this);
+    curl().easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Engine::onSocketClosed);
+    curl().easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
+    curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.timeoutMs));
+    curl().easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
+    curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds);
     // One session per message, ended by QUIT, rather than a cached connection.
-    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(e, CURLOPT_USE_SSL,
+    curl().easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    curl().easy_setopt(e, CURLOPT_USE_SSL,
                      static_cast<long>(tls == TlsMode::Opportunistic ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
 
     if (!settings.extraCaFile.isEmpty()) {
         // The system store stays trusted: the extra certificates are added to it.
         const char* systemBundle = nullptr;
-        curl_easy_getinfo(e, CURLINFO_CAINFO, &systemBundle);
+        curl().easy_getinfo(e, CURLINFO_CAINFO, &systemBundle);
         if (systemBundle) {
             QFile system(QString::fromLocal8Bit(systemBundle));
             if (system.open(QIODevice::ReadOnly)) t.caBundle = system.readAll() + "\n";
@@ -460,17 +460,17 @@ void SmtpSender::Engine::start(SmtpSettings settings, QByteArray message, const 
         QFile extra(settings.extraCaFile);
         if (extra.open(QIODevice::ReadOnly)) t.caBundle += extra.readAll();
         curl_blob blob{t.caBundle.data(), static_cast<size_t>(t.caBundle.size()), CURL_BLOB_NOCOPY};
-        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+        curl().easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
     }
 
     if (!settings.user.isEmpty()) {
         const QByteArray user = settings.user.toUtf8();
-        curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(e, CURLOPT_PASSWORD, password.constData());  // curl keeps its own copy
+        curl().easy_setopt(e, CURLOPT_USERNAME, user.constData());
+        curl().easy_setopt(e, CURLOPT_PASSWORD, password.constData());  // curl keeps its own copy
     }
 
     noteStatus(t, SmtpConnecting);
-    if (curl_multi_add_handle(m_multi, e) != CURLM_OK) {
+    if (curl().multi_add_handle(m_multi, e) != CURLM_OK) {
         failAtStart(QString::fromUtf8(kStartText));
         return;
     }
