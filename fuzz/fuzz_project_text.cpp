@@ -1,0 +1,49 @@
+// Fuzzes the project text reader in both modes, and checks that what it read
+// survives the writer: writing the model and reading it again gives the model.
+#include "core/project/component_kinds.h"
+#include "core/project/project_reader.h"
+#include "core/project/project_writer.h"
+#include "fuzz_support.h"
+
+using namespace formsmith;
+
+namespace {
+
+// What the writer cannot carry over, made equal on both sides: the key order
+// of a component follows the kind table once written, every form key is
+// written (so the "has" flags all become true), an absent decimal key is
+// written as 0, and a label's event, which the reader stores, is not written
+// because labels have no event (see ComponentKindInfo::hasEvent).
+ProjectModel comparable(ProjectModel model) {
+    model.form.hasWidth = model.form.hasHeight = model.form.hasCaption = true;
+    if (!model.form.decimal) model.form.decimal = 0;
+    for (ComponentRecord& component : model.components) {
+        component.keyOrder.clear();
+        if (!componentKindInfo(component.kind).hasEvent) component.event.clear();
+    }
+    return model;
+}
+
+void roundTrip(std::string_view text, ReaderMode mode) {
+    const ReadResult first = readProjectText(text, {mode});
+    const std::string written = writeProjectText(first.model);
+    const ReadResult second = readProjectText(written, {mode});
+    if (!second.ok()) fuzz::mismatch("written project text does not read back", second.error + "\n" + written);
+    if (comparable(first.model) != comparable(second.model)) {
+        fuzz::mismatch("project model changed through write and read", written);
+    }
+    // Once written, the text is a fixed point: writing again changes nothing
+    // and reading again gives the same model, key order included.
+    if (writeProjectText(second.model) != written) fuzz::mismatch("second write differs", written);
+    const ReadResult third = readProjectText(written, {mode});
+    if (!(third.model == second.model)) fuzz::mismatch("second read differs", written);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text = fuzz::asText(data, size);
+    roundTrip(text, ReaderMode::Runtime);
+    roundTrip(text, ReaderMode::Designer);
+    return 0;
+}
