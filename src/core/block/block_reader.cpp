@@ -58,12 +58,11 @@ bool BlockReader::feed(std::string_view line) {
 
     if (line.find(kStartEncryptMarker) != std::string_view::npos) {
         header(line);
-    } else if (m_inBlock && line.find(kStopEncryptLine) != std::string_view::npos) {
-        m_inBlock = false;
+    } else if (m_state == State::InBlock && line.find(kStopEncryptLine) != std::string_view::npos) {
         m_state = State::Outside;
         m_cipher.wipe();
         m_sink(kStopDecryptLine);
-    } else if (m_inBlock) {
+    } else if (m_state == State::InBlock) {
         m_pending.assign(line);
         m_pendingLineNumber = m_lineNumber;
         m_state = State::PairSecond;
@@ -124,7 +123,6 @@ void BlockReader::readEphemeralLine(std::string_view line) {
     crypto::SessionKey sessionKey = crypto::sharedKey(m_key.privateKey, m_ephemeral, m_key.size);
     m_cipher.setKey(sessionKey.data(), static_cast<std::size_t>(crypto::sessionKeyLength(m_key.size)));
     platform::secureWipe(sessionKey.data(), sessionKey.size());
-    m_inBlock = true;
     m_state = State::InBlock;
     m_sink(kStartDecryptLine);
 }

@@ -55,7 +55,6 @@ private:
     Mode m_mode;
     Sink m_sink;
     State m_state = State::Outside;
-    bool m_inBlock = false;
     int m_ephemeralLinesLeft = 0;
     crypto::BigNum m_ephemeral;
     std::string m_pending;  // first line of a data pair
