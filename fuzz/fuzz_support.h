@@ -32,7 +32,9 @@ inline std::vector<std::string_view> splitLines(std::string_view text) {
 
 // A differential check failed: say what differed and abort so libFuzzer keeps the input.
 [[noreturn]] inline void mismatch(const char* what, std::string_view detail = {}) {
-    std::fprintf(stderr, "FUZZ MISMATCH: %s\n%.*s\n", what, static_cast<int>(detail.size()), detail.data());
+    std::fprintf(stderr, "FUZZ MISMATCH: %s\n", what);
+    std::fwrite(detail.data(), 1, detail.size(), stderr);
+    std::fputc('\n', stderr);
     std::abort();
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "core/project/integer_text.h"
+#include "core/project/project_model.h"
 #include "formkit/text_controls.h"
 
 namespace formsmith {
@@ -55,9 +56,7 @@ std::int32_t FormSpinEdit::value() const
 
 std::int32_t FormSpinEdit::clamp(std::int64_t value) const
 {
-    if (m_minimum != m_maximum) value = std::clamp<std::int64_t>(value, m_minimum, m_maximum);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+    return clampSpinValue(value, m_minimum, m_maximum);
 }
 
 void FormSpinEdit::setValue(std::int32_t value) { m_edit->setText(QString::number(clamp(value))); }

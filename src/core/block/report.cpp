@@ -44,15 +44,21 @@ std::optional<std::string> parsePublicKey(std::string_view text, crypto::KeySize
 
 }  // namespace
 
+void Report::push(std::string line) {
+    m_textBytes += line.size() + 2;
+    m_lines.push_back(std::move(line));
+}
+
 void Report::clear() {
     m_lines.clear();
+    m_textBytes = 0;
     m_encrypting = false;
     m_cipher.wipe();
 }
 
 void Report::addLine(std::string_view line) {
     if (!m_encrypting) {
-        m_lines.emplace_back(line);
+        push(std::string(line));
         return;
     }
     // Each byte becomes two hex digits; the 2L digits are split into two
@@ -63,8 +69,8 @@ void Report::addLine(std::string_view line) {
         digits[2 * i] = kHexUpper[b >> 4];
         digits[2 * i + 1] = kHexUpper[b & 0xF];
     }
-    m_lines.push_back(digits.substr(0, line.size()));
-    m_lines.push_back(digits.substr(line.size()));
+    push(digits.substr(0, line.size()));
+    push(digits.substr(line.size()));
 }
 
 std::optional<std::string> Report::startEncrypt(std::string_view publicKeyHex, EntropyPool& pool) {
@@ -87,26 +93,24 @@ std::optional<std::string> Report::startEncrypt(std::string_view publicKeyHex, E
     platform::secureWipe(ephemeralExponent.w.data(), sizeof(ephemeralExponent.w));
     platform::secureWipe(sessionKey.data(), sessionKey.size());
 
-    m_lines.push_back(std::string(kStartEncryptMarker) +
+    push(std::string(kStartEncryptMarker) +
                       hexWord(publicKey.w[static_cast<std::size_t>(words - 1)]) + " -----");
     const std::string valueText = crypto::toText(ephemeralValue, words);
-    for (std::size_t at = 0; at < valueText.size(); at += 64) m_lines.push_back(valueText.substr(at, 64));
+    for (std::size_t at = 0; at < valueText.size(); at += 64) push(valueText.substr(at, 64));
     m_encrypting = true;
     return std::nullopt;
 }
 
 void Report::stopEncrypt() {
     if (!m_encrypting) return;
-    m_lines.emplace_back(kStopEncryptLine);
+    push(std::string(kStopEncryptLine));
     m_encrypting = false;
     m_cipher.wipe();
 }
 
 std::string Report::text() const {
-    std::size_t total = 0;
-    for (const auto& line : m_lines) total += line.size() + 2;
     std::string out;
-    out.reserve(total);
+    out.reserve(m_textBytes);
     for (const auto& line : m_lines) {
         out += line;
         out += "\r\n";

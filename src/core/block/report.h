@@ -30,9 +30,16 @@ public:
     void stopEncrypt();
     // The lines joined with CR LF after every line.
     std::string text() const;
+    // text().size(), kept up to date as lines are added.
+    std::size_t textBytes() const { return m_textBytes; }
+    // How much text() grows when `line` is added now.
+    std::size_t bytesToAdd(std::string_view line) const { return m_encrypting ? 2 * line.size() + 4 : line.size() + 2; }
 
 private:
+    void push(std::string line);
+
     std::vector<std::string> m_lines;
+    std::size_t m_textBytes = 0;
     bool m_encrypting = false;
     crypto::Rc4 m_cipher;
 };

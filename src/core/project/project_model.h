@@ -73,6 +73,22 @@ struct ComponentRecord {
     bool operator==(const ComponentRecord&) const = default;
 };
 
+// The spin edit's limits: equal limits (both 0 at creation) mean none. A value
+// above the upper limit is lowered to it, then one below the lower limit is
+// raised to it, so the lower limit wins when a form sets the two the wrong
+// way round. Clamping again never changes the result, which keeps a saved
+// and reopened form's value where it was.
+constexpr std::int32_t clampSpinValue(std::int64_t value, std::int32_t minimum, std::int32_t maximum)
+{
+    if (minimum != maximum) {
+        if (value > maximum) value = maximum;
+        if (value < minimum) value = minimum;
+    }
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
 struct ScriptRecord {
     std::string name;
     std::vector<std::string> lines;

@@ -292,14 +292,7 @@ bool ProjectReader::applyComponentKey(ComponentRecord& c, ComponentKey key, std:
         std::int32_t v = 0;
         if (!readInteger(value, v))
             return false;
-        // The spin box clamps only when it has limits, i.e. they differ.
-        if (c.minValue != c.maxValue) {
-            if (v < c.minValue)
-                v = c.minValue;
-            else if (v > c.maxValue)
-                v = c.maxValue;
-        }
-        c.value = v;
+        c.value = clampSpinValue(v, c.minValue, c.maxValue);
         break;
     }
     case ComponentKey::Text:

@@ -28,10 +28,12 @@ struct RunFrame {
     bool jumped = false;
 };
 
-// Texts longer than this end the run with "Out of memory" instead of growing
-// until the process dies: a loop of Append(v01,v01) doubles a text a thousand
-// times. No order form comes near it.
+// Texts longer than this, or variables holding more than this together, end
+// the run with "Out of memory" instead of growing until the process dies: a
+// loop of Append(v01,v01) doubles a text a thousand times. No order form
+// comes near either.
 inline constexpr std::size_t kMaxTextBytes = 16u << 20;
+inline constexpr std::size_t kMaxVariableBytes = 64u << 20;
 inline constexpr const char* kOutOfMemoryFault = "Out of memory";
 
 class CommandContext {
@@ -46,8 +48,11 @@ public:
 
     const std::string& variable(int index) const { return m_interpreter.m_variables.get(index); }
     void store(int index, std::string value) {
-        if (value.size() > kMaxTextBytes) throw ScriptFault(kOutOfMemoryFault);
-        m_interpreter.m_variables.set(index, std::move(value));
+        VariableStore& variables = m_interpreter.m_variables;
+        if (value.size() > kMaxTextBytes ||
+            variables.totalBytes() - variables.get(index).size() + value.size() > kMaxVariableBytes)
+            throw ScriptFault(kOutOfMemoryFault);
+        variables.set(index, std::move(value));
     }
 
     char separator() const { return m_interpreter.m_separator; }

@@ -12,14 +12,25 @@ namespace formsmith {
 
 namespace {
 
+// A report that would pass either limit ends the run with "Out of memory",
+// like a text that grows too long; no order comes near them.
+constexpr std::size_t kMaxReportBytes = 64u << 20;
+constexpr std::size_t kMaxReportLines = 1u << 20;
+
+void addLine(Report& report, std::string_view line) {
+    if (report.lines().size() >= kMaxReportLines || report.textBytes() + report.bytesToAdd(line) > kMaxReportBytes)
+        throw ScriptFault(kOutOfMemoryFault);
+    report.addLine(line);
+}
+
 // Each CR LF pair ends a line; what follows the last pair is the last line,
 // even when empty. A lone CR or LF stays inside its line.
 void addText(Report& report, std::string_view text) {
     for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n")) {
-        report.addLine(text.substr(0, at));
+        addLine(report, text.substr(0, at));
         text.remove_prefix(at + 2);
     }
-    report.addLine(text);
+    addLine(report, text);
 }
 
 }  // namespace

@@ -14,12 +14,16 @@ namespace {
 void pad(CommandContext& c, bool left) {
     const int v = c.target(1);
     const std::int32_t width = integerOf(c.number(2));
-    std::string text = c.variable(v);
-    const std::size_t length = characterCount(text);
-    if (width <= 0 || length >= static_cast<std::size_t>(width)) return;
+    if (width <= 0) return;
+    // Only the first `width` characters matter: a long text is left alone
+    // without walking all of it.
+    const std::string& current = c.variable(v);
+    const std::size_t length = characterCountUpTo(current, static_cast<std::size_t>(width));
+    if (length >= static_cast<std::size_t>(width)) return;
     const std::size_t blanks = static_cast<std::size_t>(width) - length;
     // Checked before building, so a width of two billion cannot allocate.
-    if (text.size() + blanks > kMaxTextBytes) throw ScriptFault(kOutOfMemoryFault);
+    if (current.size() + blanks > kMaxTextBytes) throw ScriptFault(kOutOfMemoryFault);
+    std::string text = current;
     if (left) {
         text.insert(0, blanks, ' ');
     } else {

@@ -1,6 +1,8 @@
 // UTF-8 character stepping for the text commands.
 #include "core/script/utf8_text.h"
 
+#include <cstring>
+
 namespace formsmith {
 
 namespace {
@@ -11,16 +13,39 @@ bool isContinuation(std::string_view text, std::size_t at, unsigned char low = 0
     return b >= low && b <= high;
 }
 
-// Whether byte `offset` starts a character or is the end of the text;
-// `index` receives the number of characters before it.
-bool isBoundary(std::string_view text, std::size_t offset, std::size_t& index) {
-    std::size_t at = 0;
-    index = 0;
-    while (at < offset) {
+// Steps over at most `limit` characters from byte `at`, eight ASCII bytes at
+// a time where it can; adds the characters passed to `count` and returns the
+// byte offset reached.
+std::size_t advance(std::string_view text, std::size_t at, std::size_t limit, std::size_t& count) {
+    std::size_t passed = 0;
+    while (passed < limit && at < text.size()) {
+        if (limit - passed >= 8 && text.size() - at >= 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, text.data() + at, 8);
+            if ((chunk & 0x8080808080808080u) == 0) {
+                at += 8;
+                passed += 8;
+                continue;
+            }
+        }
         at += utf8CharLength(text, at);
-        ++index;
+        ++passed;
     }
-    return at == offset;
+    count += passed;
+    return at;
+}
+
+// Whether byte `offset` (<= text.size()) starts a character or is the end of
+// the text, decided from at most three bytes before it: every byte that is no
+// continuation byte starts a character, and a continuation byte does unless
+// it lies inside the valid sequence of the lead byte before it.
+bool isBoundary(std::string_view text, std::size_t offset) {
+    if (offset >= text.size() || !isContinuation(text, offset)) return true;
+    for (std::size_t back = 1; back <= 3 && back <= offset; ++back) {
+        const std::size_t lead = offset - back;
+        if (!isContinuation(text, lead)) return utf8CharLength(text, lead) <= back;
+    }
+    return true;
 }
 
 }  // namespace
@@ -49,33 +74,40 @@ std::size_t utf8CharLength(std::string_view text, std::size_t at) {
 
 std::size_t characterCount(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); at += utf8CharLength(text, at)) ++count;
+    advance(text, 0, text.size(), count);
+    return count;
+}
+
+std::size_t characterCountUpTo(std::string_view text, std::size_t limit) {
+    std::size_t count = 0;
+    advance(text, 0, limit, count);
     return count;
 }
 
 std::size_t byteOffsetOfCharacter(std::string_view text, std::size_t index) {
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < index && at < text.size(); ++i) at += utf8CharLength(text, at);
-    return at;
+    std::size_t count = 0;
+    return advance(text, 0, index, count);
 }
 
 std::string copyCharacters(std::string_view text, std::int32_t start, std::int32_t count) {
-    const auto length = static_cast<std::int64_t>(characterCount(text));
-    if (length == 0 || start > length || count < 0) return {};
-    const std::int64_t first = start < 1 ? 1 : start;
-    const std::size_t from = byteOffsetOfCharacter(text, static_cast<std::size_t>(first - 1));
-    std::size_t to = from;
-    for (std::int32_t i = 0; i < count && to < text.size(); ++i) to += utf8CharLength(text, to);
+    if (count < 0) return {};
+    // A start past the last character leaves the walk at the end of the text.
+    const std::size_t from = byteOffsetOfCharacter(text, start < 1 ? 0 : static_cast<std::size_t>(start) - 1);
+    if (from == text.size()) return {};
+    std::size_t passed = 0;
+    const std::size_t to = advance(text, from, static_cast<std::size_t>(count), passed);
     return std::string(text.substr(from, to - from));
 }
 
 std::string deleteCharacters(std::string_view text, std::int32_t start, std::int32_t count) {
-    const auto length = static_cast<std::int64_t>(characterCount(text));
-    if (length == 0 || start < 1 || start > length || count <= 0) return std::string(text);
-    const std::size_t from = byteOffsetOfCharacter(text, static_cast<std::size_t>(start - 1));
-    std::size_t to = from;
-    for (std::int32_t i = 0; i < count && to < text.size(); ++i) to += utf8CharLength(text, to);
-    std::string out(text.substr(0, from));
+    if (start < 1 || count <= 0) return std::string(text);
+    const std::size_t from = byteOffsetOfCharacter(text, static_cast<std::size_t>(start) - 1);
+    if (from == text.size()) return std::string(text);
+    std::size_t passed = 0;
+    const std::size_t to = advance(text, from, static_cast<std::size_t>(count), passed);
+    std::string out;
+    out.reserve(text.size() - (to - from));
+    out.append(text.substr(0, from));
     out.append(text.substr(to));
     return out;
 }
@@ -84,11 +116,10 @@ std::size_t characterPosition(std::string_view text, std::string_view part) {
     if (part.empty()) return 0;
     for (std::size_t found = text.find(part); found != std::string_view::npos;
          found = text.find(part, found + 1)) {
-        std::size_t index = 0;
-        std::size_t endIndex = 0;
-        if (isBoundary(text, found, index) && isBoundary(text, found + part.size(), endIndex)) {
-            return index + 1;
-        }
+        // Whole characters lead up to a boundary, so counting the text before
+        // it counts the characters before the match.
+        if (isBoundary(text, found) && isBoundary(text, found + part.size()))
+            return characterCount(text.substr(0, found)) + 1;
     }
     return 0;
 }

@@ -17,6 +17,10 @@ std::size_t utf8CharLength(std::string_view text, std::size_t at);
 
 std::size_t characterCount(std::string_view text);
 
+// characterCount, but stops once it has counted `limit` characters, so asking
+// whether a long text has at least n characters costs about n steps.
+std::size_t characterCountUpTo(std::string_view text, std::size_t limit);
+
 // Byte offset where the character with 0-based index `index` starts;
 // text.size() when the text has no more characters.
 std::size_t byteOffsetOfCharacter(std::string_view text, std::size_t index);

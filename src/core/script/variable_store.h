@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace formsmith {
@@ -12,7 +13,14 @@ public:
 
     // `index` must be 0 to 99; the interpreter checks references first.
     const std::string& get(int index) const { return m_values[static_cast<std::size_t>(index)]; }
-    void set(int index, std::string value) { m_values[static_cast<std::size_t>(index)] = std::move(value); }
+    void set(int index, std::string value) {
+        std::string& slot = m_values[static_cast<std::size_t>(index)];
+        m_totalBytes = m_totalBytes - slot.size() + value.size();
+        slot = std::move(value);
+    }
+
+    // The bytes of all hundred texts together.
+    std::size_t totalBytes() const { return m_totalBytes; }
 
     // "v00" to "v99".
     static std::string name(int index) {
@@ -21,6 +29,7 @@ public:
 
 private:
     std::array<std::string, kCount> m_values;
+    std::size_t m_totalBytes = 0;
 };
 
 }  // namespace formsmith

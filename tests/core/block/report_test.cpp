@@ -91,6 +91,37 @@ TEST(Report, ClearInsideABlockWritesNoEndLineAndTheNextStartOpensANewBlock) {
     EXPECT_EQ(report.lines()[1].rfind("-----Start Encrypt ", 0), 0u);
 }
 
+TEST(Report, TextBytesFollowEveryChangeAndBytesToAddPredictsTheGrowth) {
+    const auto key = test::testKey(KeySize::Bits512);
+    EntropyPool pool;
+    Report report;
+    const auto expectConsistent = [&report](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(report.textBytes(), report.text().size());
+    };
+    expectConsistent("empty");
+    for (const std::string line : {"", "plain", "caf\xC3\xA9"}) {
+        const std::size_t before = report.textBytes();
+        const std::size_t growth = report.bytesToAdd(line);
+        report.addLine(line);
+        EXPECT_EQ(report.textBytes(), before + growth) << line;
+    }
+    expectConsistent("plain lines");
+    ASSERT_FALSE(report.startEncrypt(test::publicKeyText(key), pool));
+    expectConsistent("header");
+    for (const std::string line : {"", "4111 1111 1111 1111", "12/29"}) {
+        const std::size_t before = report.textBytes();
+        const std::size_t growth = report.bytesToAdd(line);
+        report.addLine(line);
+        EXPECT_EQ(report.textBytes(), before + growth) << line;
+    }
+    expectConsistent("encrypted lines");
+    report.stopEncrypt();
+    expectConsistent("end line");
+    report.clear();
+    EXPECT_EQ(report.textBytes(), 0u);
+}
+
 TEST(Report, BadPublicKeysAreFaultsThatAddNothing) {
     const std::string good = test::publicKeyText(test::testKey(KeySize::Bits512));
     struct Case {

@@ -443,6 +443,36 @@ INSTANTIATE_TEST_SUITE_P(
                      c.maxValue = 5;
                      c.value = -20;
                  }),
+        // Limits the wrong way round: the lower one wins whatever the value,
+        // so reading the written value again gives the same value.
+        kindCase("SpinInvertedLimitsValueBelowBoth", ComponentKind::SpinEdit,
+                 {"minvalue=99", "maxvalue=10", "value=0"}, {K::MinValue, K::MaxValue, K::Value},
+                 [](ComponentRecord& c) {
+                     c.minValue = 99;
+                     c.maxValue = 10;
+                     c.value = 99;
+                 }),
+        kindCase("SpinInvertedLimitsValueAboveBoth", ComponentKind::SpinEdit,
+                 {"minvalue=99", "maxvalue=10", "value=500"}, {K::MinValue, K::MaxValue, K::Value},
+                 [](ComponentRecord& c) {
+                     c.minValue = 99;
+                     c.maxValue = 10;
+                     c.value = 99;
+                 }),
+        kindCase("SpinInvertedLimitsValueBetween", ComponentKind::SpinEdit,
+                 {"minvalue=99", "maxvalue=10", "value=50"}, {K::MinValue, K::MaxValue, K::Value},
+                 [](ComponentRecord& c) {
+                     c.minValue = 99;
+                     c.maxValue = 10;
+                     c.value = 99;
+                 }),
+        kindCase("SpinInvertedLimitsValueOnTheLowerLimit", ComponentKind::SpinEdit,
+                 {"minvalue=99", "maxvalue=10", "value=99"}, {K::MinValue, K::MaxValue, K::Value},
+                 [](ComponentRecord& c) {
+                     c.minValue = 99;
+                     c.maxValue = 10;
+                     c.value = 99;
+                 }),
         kindCase("SpinLimitsReadLaterLeaveTheValue", ComponentKind::SpinEdit,
                  {"value=20", "minvalue=1", "maxvalue=12"}, {K::Value, K::MinValue, K::MaxValue},
                  [](ComponentRecord& c) {

@@ -104,12 +104,12 @@ ProjectModel normalised(const ProjectModel& m, ReaderMode mode)
         case ComponentKind::SpinEdit:
             n.minValue = c.minValue;
             n.maxValue = c.maxValue;
-            n.value = c.value;
             // The spin box's clamping, which applies only with distinct limits.
-            if (c.minValue != c.maxValue && c.value < c.minValue)
-                n.value = c.minValue;
-            else if (c.minValue != c.maxValue && c.value > c.maxValue)
-                n.value = c.maxValue;
+            n.value = c.value;
+            if (c.minValue != c.maxValue)
+                n.value = std::min(n.value, c.maxValue);
+            if (c.minValue != c.maxValue)
+                n.value = std::max(n.value, c.minValue);
             break;
         }
         out.components.push_back(std::move(n));

@@ -214,6 +214,23 @@ TEST_F(ScriptTest, TextsStopGrowingAtSixteenMegabytes) {
     EXPECT_EQ(host.log, std::vector<std::string>{"Fault: Out of memory."});
 }
 
+TEST_F(ScriptTest, AllVariablesTogetherStopAtSixtyFourMegabytes) {
+    for (int v = 1; v <= 4; ++v) setVar(v, std::string(16u << 20, 'x'));
+    addScript("Grow", {"Assign(v05,\"y\")", "Assign(v06,\"not reached\")"});
+    addScript("Shrink", {"Assign(v01,\"short\")", "Assign(v05,\"y\")", "Append(v05,\"z\")"});
+    interpreter.runEvent("Grow");
+    EXPECT_EQ(var(5), "");
+    EXPECT_EQ(var(6), "");
+    EXPECT_EQ(host.log, std::vector<std::string>{"Fault: Out of memory."});
+
+    // Replacing a long text frees its share for the others.
+    host.log.clear();
+    interpreter.runEvent("Shrink");
+    EXPECT_EQ(var(1).size(), 5u);
+    EXPECT_EQ(var(5), "yz");
+    EXPECT_TRUE(host.log.empty()) << host.log.front();
+}
+
 TEST_F(ScriptTest, ArithmeticReadsBothOperandsBeforeStoring) {
     setVar(1, "3");
     run({"Multiply(v01,v01)", "Increment(v01,v01)"});

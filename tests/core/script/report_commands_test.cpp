@@ -49,6 +49,24 @@ TEST_F(ScriptTest, ReportAddLineSplitsAtCrLfOnly) {
     }
 }
 
+TEST_F(ScriptTest, TheReportStopsGrowingAtItsLimits) {
+    // Eight lines of 8 MiB pass 64 MiB of text once their CR LFs are counted.
+    setVar(1, std::string(8u << 20, 'x'));
+    run({"Label(Again)", "ReportAddLine(v01)", "GoTo(Again)"});
+    EXPECT_EQ(report.lines().size(), 7u);
+    EXPECT_EQ(host.log, Log{"Fault: Out of memory."});
+
+    // A million and one empty lines pass the line limit.
+    report.clear();
+    host.log.clear();
+    std::string breaks;
+    for (int i = 0; i < (1 << 20); ++i) breaks += "\r\n";
+    setVar(1, breaks);
+    run({"ReportAddLine(v01)"});
+    EXPECT_EQ(report.lines().size(), std::size_t{1} << 20);
+    EXPECT_EQ(host.log, Log{"Fault: Out of memory."});
+}
+
 TEST_F(ScriptTest, ReportAddLineTakesLiteralsAndWords) {
     run({"ReportAddLine(\"\")", "ReportAddLine(\"Qty, price\")", "ReportAddLine(Thanks)"});
     EXPECT_EQ(report.lines(), (Lines{"", "Qty, price", "Thanks"}));

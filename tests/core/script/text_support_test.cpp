@@ -30,6 +30,44 @@ TEST(Utf8Text, CountsCodePointsAndLoneBytes) {
     }
 }
 
+TEST(Utf8Text, CountUpToStopsAtTheLimit) {
+    const std::tuple<std::string, std::size_t, std::size_t> cases[] = {
+        {"", 5, 0},
+        {"abc", 0, 0},
+        {"abc", 2, 2},
+        {"abc", 3, 3},
+        {"abc", 10, 3},
+        {kMixed, 3, 3},
+        {kMixed, 99, 4},
+        {std::string(19, 'x'), 17, 17},
+        {std::string(19, 'x') + "\xC3\xA9", 99, 20},
+        {std::string(1000, 'x'), 9, 9},
+    };
+    for (const auto& [text, limit, expected] : cases) {
+        SCOPED_TRACE(text.substr(0, 30) + " limit " + std::to_string(limit));
+        EXPECT_EQ(characterCountUpTo(text, limit), expected);
+        EXPECT_EQ(characterCount(text), characterCountUpTo(text, text.size()));
+    }
+}
+
+TEST(Utf8Text, LongMixedTextsCountTheSameInChunksAndByteWise) {
+    // Multi-byte characters at every offset of the eight-byte chunks.
+    for (std::size_t shift = 0; shift < 9; ++shift) {
+        std::string text(shift, 'a');
+        std::size_t expected = shift;
+        for (int i = 0; i < 5; ++i) {
+            text += kMixed + std::string(7, 'z') + "\xFF";
+            expected += 4 + 7 + 1;
+        }
+        SCOPED_TRACE(shift);
+        EXPECT_EQ(characterCount(text), expected);
+        EXPECT_EQ(byteOffsetOfCharacter(text, shift + 1), shift + 1);
+        EXPECT_EQ(byteOffsetOfCharacter(text, shift + 2), shift + 3);
+        EXPECT_EQ(byteOffsetOfCharacter(text, expected), text.size());
+        EXPECT_EQ(byteOffsetOfCharacter(text, expected + 5), text.size());
+    }
+}
+
 struct RangeCase {
     std::string text;
     std::int32_t start;
@@ -97,6 +135,16 @@ TEST(Utf8Text, PositionCountsCharactersAndRespectsBoundaries) {
         {"\xC3\xA9", "\xA9", 0},
         {"\xC3\xA9", "\xC3", 0},
         {"\xC3\xA9x\xC3", "\xC3", 3},
+        // A stray continuation byte is a character of its own and can match;
+        // one inside a four-byte character cannot.
+        {"\xC3\xA9\xA9", "\xA9", 2},
+        {"\x80\x80", "\x80", 1},
+        {"\xF0\x9F\x98\x80\x98", "\x98", 2},
+        {"\xF0\x9F\x98\x80", "\x98\x80", 0},
+        // A broken sequence: the lead stands alone, so what follows starts characters.
+        {"\xE2\x82x\x82", "\x82", 2},
+        // Long ASCII runs before a match, counted in eight-byte steps.
+        {std::string(37, 'a') + "\xC3\xA9" + std::string(20, 'b') + "c", "c", 37 + 1 + 20 + 1},
     };
     for (const auto& [text, part, expected] : cases) {
         SCOPED_TRACE(text + " / " + part);

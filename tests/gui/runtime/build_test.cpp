@@ -195,7 +195,9 @@ TEST_F(BuildTest, SpinEditValueClampsOnlyBetweenDifferentLimits)
     struct Case {
         int minimum, maximum, value, shown;
     };
-    for (const Case c : {Case{1, 12, 20, 12}, Case{0, 0, 20, 20}, Case{1, 12, -5, 1}, Case{5, 5, -7, -7}}) {
+    // Limits the wrong way round: the lower one wins.
+    for (const Case c : {Case{1, 12, 20, 12}, Case{0, 0, 20, 20}, Case{1, 12, -5, 1}, Case{5, 5, -7, -7},
+                         Case{99, 10, 0, 99}, Case{99, 10, 500, 99}, Case{99, 10, 50, 99}}) {
         SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum << " value " << c.value);
         SetUp();
         load(projectText({"control=spinedit", "page=-1", "name=S", "minvalue=" + std::to_string(c.minimum),

@@ -72,6 +72,27 @@ TEST_F(EventTest, SpinEditClampsATypedValueWhenTheFocusLeaves)
     EXPECT_EQ(var(10), "AAA") << "the clamp changed the text once more";
 }
 
+TEST_F(EventTest, SpinEditWithLimitsTheWrongWayRoundStaysOnTheLowerOne)
+{
+    load(projectText(countingForm({"control=spinedit", "page=-1", "name=S", "event=MarkA", "width=80", "height=22",
+                                   "minvalue=9", "maxvalue=3", "value=5", "control=edit", "page=-1", "name=E",
+                                   "top=40"})));
+    showWindow();
+    auto* spin = control<FormSpinEdit>("S");
+    EXPECT_EQ(spin->text(), "9");
+    QTest::mouseClick(spin->findChild<QToolButton*>("up"), Qt::LeftButton);
+    EXPECT_EQ(spin->text(), "9");
+    spin->setFocus();
+    QTest::keyClick(spin->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(spin->text(), "9");
+    EXPECT_EQ(var(10), "") << "the text never changed";
+    spin->lineEdit()->selectAll();
+    QTest::keyClicks(spin->lineEdit(), "4");
+    QTest::keyClick(spin->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(spin->text(), "9");
+    EXPECT_EQ(var(10), "AA") << "typed, then pulled back to the lower limit";
+}
+
 TEST_F(EventTest, EditRunsWhenTheFocusLeavesBeforeTheButtonClick)
 {
     load(projectText(countingForm({"control=edit", "page=-1", "name=E", "event=MarkA", "left=10", "top=10",
