@@ -1,6 +1,7 @@
 // Fuzzes the block reader with a fixed 512-bit key in Console and Window
 // mode, and checks that the report writer's blocks for the input's lines read
-// back to exactly those lines.
+// back to exactly those lines under a key made from the input: its last byte
+// picks the size, its first twenty bytes are the key-press buffer.
 #include "core/block/block_reader.h"
 #include "core/block/entropy_pool.h"
 #include "core/block/report.h"
@@ -31,7 +32,14 @@ void readAll(const std::vector<std::string_view>& lines, BlockReader::Mode mode)
     if (finished && !reader.message().empty()) fuzz::mismatch("message without a stop", reader.message());
 }
 
-void roundTrip(const std::vector<std::string_view>& lines) {
+crypto::KeyMaterial keyFor(std::string_view input) {
+    std::array<std::uint8_t, 20> buffer{};
+    for (std::size_t i = 0; i < buffer.size() && i < input.size(); ++i) buffer[i] = static_cast<std::uint8_t>(input[i]);
+    const std::size_t sizeIndex = input.empty() ? 0 : static_cast<std::uint8_t>(input.back()) % crypto::kAllKeySizes.size();
+    return crypto::makeKeyPair(buffer, crypto::kAllKeySizes[sizeIndex]);
+}
+
+void roundTrip(const std::vector<std::string_view>& lines, const crypto::KeyMaterial& key) {
     static EntropyPool pool;
     Report report;
     std::vector<std::string> expected;
@@ -44,7 +52,8 @@ void roundTrip(const std::vector<std::string_view>& lines) {
         report.addLine(lines[i]);
         expected.emplace_back(lines[i]);
     }
-    if (auto fault = report.startEncrypt(fuzz::fuzzPublicKeyHex(), pool)) fuzz::mismatch("startEncrypt failed", *fault);
+    const std::string publicKey = crypto::toText(key.publicKey, crypto::wordCount(key.size));
+    if (auto fault = report.startEncrypt(publicKey, pool)) fuzz::mismatch("startEncrypt failed", *fault);
     expected.emplace_back(kStartDecryptLine);
     for (std::size_t i = outside; i < count; ++i) {
         report.addLine(lines[i]);
@@ -55,7 +64,7 @@ void roundTrip(const std::vector<std::string_view>& lines) {
 
     for (const auto mode : {BlockReader::Mode::Console, BlockReader::Mode::Window}) {
         std::vector<std::string> got;
-        BlockReader reader(fuzz::fuzzKey(), mode, [&got](std::string_view line) { got.emplace_back(line); });
+        BlockReader reader(key, mode, [&got](std::string_view line) { got.emplace_back(line); });
         for (const std::string& line : report.lines()) reader.feed(line);
         if (!reader.finish()) fuzz::mismatch("written block does not decrypt", reader.message() + "\n" + report.text());
         if (got != expected) fuzz::mismatch("decrypted lines differ from the written ones", report.text());
@@ -65,9 +74,12 @@ void roundTrip(const std::vector<std::string_view>& lines) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::vector<std::string_view> lines = fuzz::splitLines(fuzz::asText(data, size));
+    const std::string_view text = fuzz::asText(data, size);
+    const std::vector<std::string_view> lines = fuzz::splitLines(text);
     readAll(lines, BlockReader::Mode::Console);
     readAll(lines, BlockReader::Mode::Window);
-    roundTrip(lines);
+    crypto::KeyMaterial key = keyFor(text);
+    roundTrip(lines, key);
+    key.wipe();
     return 0;
 }
