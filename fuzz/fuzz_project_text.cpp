@@ -12,14 +12,17 @@ namespace {
 // What the writer cannot carry over, made equal on both sides: the key order
 // of a component follows the kind table once written, every form key is
 // written (so the "has" flags all become true), an absent decimal key is
-// written as 0, and a label's event, which the reader stores, is not written
-// because labels have no event (see ComponentKindInfo::hasEvent).
+// written as 0, a label's event, which the reader stores, is not written
+// because labels have no event (see ComponentKindInfo::hasEvent), and a spin
+// edit's value, taken unclamped when the text gives it before the limits, is
+// written after them and so comes back clamped.
 ProjectModel comparable(ProjectModel model) {
     model.form.hasWidth = model.form.hasHeight = model.form.hasCaption = true;
     if (!model.form.decimal) model.form.decimal = 0;
     for (ComponentRecord& component : model.components) {
         component.keyOrder.clear();
         if (!componentKindInfo(component.kind).hasEvent) component.event.clear();
+        component.value = clampSpinValue(component.value, component.minValue, component.maxValue);
     }
     return model;
 }

@@ -130,7 +130,9 @@ void writeComponentKey(LineWriter& out, const ComponentRecord& c, ComponentKey k
         out.integer(name, c.maxValue);
         break;
     case ComponentKey::Value:
-        out.integer(name, c.value);
+        // The value follows its limits in the text, so a reader clamps it to
+        // them; writing it clamped keeps the text saying what it will mean.
+        out.integer(name, clampSpinValue(c.value, c.minValue, c.maxValue));
         break;
     case ComponentKey::Text:
         out.text(name, c.text);

@@ -212,6 +212,32 @@ INSTANTIATE_TEST_SUITE_P(
           "height=20", "minvalue=1", "maxvalue=9", "value=5"}},
     }));
 
+// A value outside its limits (a text that gave the value before them) is
+// written clamped, since the limits come first in what is written.
+TEST(ProjectWriter, SpinValueIsWrittenAsItsLimitsClampIt) {
+    struct Case {
+        std::int32_t minimum, maximum, value;
+        const char* written;
+    };
+    for (const Case c : {Case{1, 9, 5, "value=5"}, Case{1, 9, 50, "value=9"}, Case{1, 9, -50, "value=1"},
+                         Case{0, 0, -50, "value=-50"}, Case{9, 1, 5, "value=9"}}) {
+        ProjectModel model;
+        ComponentRecord spin;
+        spin.kind = ComponentKind::SpinEdit;
+        spin.name = "S";
+        spin.minValue = c.minimum;
+        spin.maxValue = c.maximum;
+        spin.value = c.value;
+        model.components.push_back(spin);
+        const std::vector<std::string> lines = writeProjectLines(model);
+        SCOPED_TRACE(c.value);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.written);
+        EXPECT_EQ(readProjectText(writeProjectText(model)).model.components.at(0).value,
+                  clampSpinValue(c.value, c.minimum, c.maximum));
+    }
+}
+
 // The bracketed keys: written only when the flag is set or the setting is not
 // the default.
 struct OptionalKeyCase {
