@@ -6,7 +6,7 @@
 #include "core/block/report.h"
 #include "core/script/interpreter.h"
 #include "fuzz_support.h"
-#include "headless_host.h"
+#include "tests/core/script/recording_host.h"
 
 using namespace formsmith;
 
@@ -38,6 +38,29 @@ std::vector<ScriptRecord> readScripts(std::string_view text) {
     return scripts;
 }
 
+// One component of each kind, the changing ones raising events, with no log
+// kept and bounds on what looping Adds and SaveToFiles can pile up.
+void addComponents(test::RecordingHost& host) {
+    host.keepLog = false;
+    host.maxItems = 10000;
+    host.maxFiles = 8;
+    host.add(ComponentKind::Label, "label1").caption = "Total";
+    host.add(ComponentKind::Edit, "edit1", "onedit").text = "12.5";
+    host.add(ComponentKind::Memo, "memo1").items = {"first", "second"};
+    host.add(ComponentKind::Button, "button1", "onbutton").caption = "Send";
+    host.add(ComponentKind::CheckBox, "check1", "oncheck").caption = "Gift wrap";
+    host.add(ComponentKind::ListBox, "list1").items = {"apple", "pear", "plum"};
+    host.add(ComponentKind::ComboBox, "combo1").items = {"Visa", "Mastercard"};
+    test::FakeComponent& radio = host.add(ComponentKind::RadioGroup, "radio1", "onradio");
+    radio.items = {"Post", "Courier"};
+    radio.itemIndex = 0;
+    test::FakeComponent& spin = host.add(ComponentKind::SpinEdit, "spin1", "onspin");
+    spin.maxValue = 99;
+    spin.value = 1;
+    // Both answers to Confirm, in turn, then OK.
+    for (int i = 0; i < 32; ++i) host.confirmAnswers.push_back(i % 2 == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<ScriptRecord> scripts = readScripts(text);
     if (scripts.empty()) return 0;
 
-    fuzz::HeadlessHost host;
+    test::RecordingHost host;
+    addComponents(host);
     Report report;
     EntropyPool pool;
     Interpreter interpreter(scripts, host, report, pool);

@@ -1,11 +1,13 @@
-// A ScriptHost for tests: in-memory components with just enough of each
-// kind's behaviour to exercise GetComponent and SetComponent (including the
-// nested event a changed check box, radio group or spin edit raises), and a
-// log of every call the interpreter makes.
+// A ScriptHost for tests and the interpreter fuzz target: in-memory
+// components with just enough of each kind's behaviour to exercise
+// GetComponent and SetComponent (including the nested event a changed check
+// box, radio group or spin edit raises), and a log of every call the
+// interpreter makes unless `keepLog` is off.
 #pragma once
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -65,6 +67,11 @@ public:
     std::map<std::string, std::vector<std::string>> files;  // savetofile / loadfromfile
     std::vector<std::string> emailedReport;                 // the report as the dialog saw it
     int exitRequests = 0;
+    bool keepLog = true;
+    // Bounds on what a looping script can pile up in memory; the fuzz target
+    // lowers them.
+    std::size_t maxItems = std::numeric_limits<std::size_t>::max();
+    std::size_t maxFiles = std::numeric_limits<std::size_t>::max();
 
     FakeComponent& add(ComponentKind kind, std::string name, std::string event = {}) {
         FakeComponent component;
@@ -84,7 +91,7 @@ public:
 
     void messageBox(MessageKind kind, const std::string& text) override {
         const char* title = kind == MessageKind::Warning ? "Warning" : kind == MessageKind::Error ? "Error" : "Information";
-        log.push_back(std::string(title) + ": " + escaped(text));
+        record([&] { return std::string(title) + ": " + escaped(text); });
     }
 
     bool confirmBox(const std::string& text) override {
@@ -93,11 +100,11 @@ public:
             answer = confirmAnswers.front();
             confirmAnswers.pop_front();
         }
-        log.push_back("Confirm: " + escaped(text) + (answer ? " -> OK" : " -> Cancel"));
+        record([&] { return "Confirm: " + escaped(text) + (answer ? " -> OK" : " -> Cancel"); });
         return answer;
     }
 
-    void faultBox(const std::string& text) override { log.push_back("Fault: " + escaped(text)); }
+    void faultBox(const std::string& text) override { record([&] { return "Fault: " + escaped(text); }); }
 
     std::optional<std::string> getComponent(const std::string& name, const std::string& property,
                                             const std::function<std::int32_t()>& itemIndex,
@@ -131,8 +138,8 @@ public:
             if (property == "itemindex") return std::to_string(c->itemIndex);
             if (property == "selecteditem") return selected(*c);
             if (property == "savetofile") {
-                files[targetText] = c->items;
-                log.push_back("Save " + targetText);
+                if (files.size() < maxFiles || files.count(targetText)) files[targetText] = c->items;
+                record([&] { return "Save " + targetText; });
                 return std::nullopt;
             }
             break;
@@ -179,7 +186,7 @@ public:
             break;
         case K::ListBox:
         case K::ComboBox:
-            if (property == "add") c->items.push_back(value);
+            if (property == "add" && c->items.size() < maxItems) c->items.push_back(value);
             if (property == "clear") {
                 c->items.clear();
                 c->itemIndex = -1;
@@ -200,7 +207,7 @@ public:
                     throw ScriptFault("Cannot open file \"" + value + "\". No such file or directory");
                 }
                 c->items = file->second;
-                log.push_back("Load " + value);
+                record([&] { return "Load " + value; });
             }
             break;
         case K::RadioGroup:
@@ -218,7 +225,7 @@ public:
             if (property == "value") {
                 std::int32_t v = 0;
                 if (!readIntegerValue(value, v)) v = 0;
-                if (c->minValue != c->maxValue) v = std::min(std::max(v, c->minValue), c->maxValue);
+                v = clampSpinValue(v, c->minValue, c->maxValue);
                 c->spinText.reset();
                 if (v != c->value) {
                     c->value = v;
@@ -238,39 +245,45 @@ public:
     int pageNumber() override { return page; }
     platform::LocalDateTime localTime() override { return clock; }
 
-    void reportToClipboard(const std::string& text) override { log.push_back("Clipboard: " + escaped(text)); }
+    void reportToClipboard(const std::string& text) override { record([&] { return "Clipboard: " + escaped(text); }); }
 
     void reportToFile(const std::string& proposedName, const std::string& text) override {
-        log.push_back("File " + proposedName + ": " + escaped(text));
+        record([&] { return "File " + proposedName + ": " + escaped(text); });
     }
 
     void reportToListBox(const std::string& name, const std::vector<std::string>& lines) override {
-        log.push_back("ListBox " + name + ": " + std::to_string(lines.size()) + " lines");
+        record([&] { return "ListBox " + name + ": " + std::to_string(lines.size()) + " lines"; });
         FakeComponent* c = find(name);
         if (c && c->hasItems()) c->items = lines;
     }
 
     void reportToPrinter(const std::vector<std::string>& lines) override {
-        log.push_back("Printer: " + std::to_string(lines.size()) + " lines");
+        record([&] { return "Printer: " + std::to_string(lines.size()) + " lines"; });
     }
 
     void reportToEmail(const EmailFields& f, Report& report) override {
-        log.push_back("Email: " + f.toName + " <" + f.toAddress + "> via " + f.server + " from " + f.fromName + " <" +
-                      f.fromAddress + "> subject " + f.subject);
+        record([&] { return "Email: " + f.toName + " <" + f.toAddress + "> via " + f.server + " from " + f.fromName + " <" +
+                      f.fromAddress + "> subject " + f.subject; });
         emailedReport = report.lines();
     }
 
     bool openMailProgram(const std::string& mailtoText) override {
-        log.push_back("Mail: " + mailtoText + (mailProgramOpens ? "" : " (fails)"));
+        record([&] { return "Mail: " + mailtoText + (mailProgramOpens ? "" : " (fails)"); });
         return mailProgramOpens;
     }
 
     void requestExit() override {
         ++exitRequests;
-        log.push_back("Exit");
+        record([&] { return "Exit"; });
     }
 
 private:
+    // Builds the entry only when it is kept: a report can be megabytes.
+    template <class MakeEntry>
+    void record(MakeEntry makeEntry) {
+        if (keepLog) log.push_back(makeEntry());
+    }
+
     static std::string joined(const std::vector<std::string>& lines) {
         std::string out;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -299,7 +312,7 @@ private:
     }
 
     void raise(const FakeComponent& c) {
-        log.push_back("Event " + c.name + " -> " + c.event);
+        record([&] { return "Event " + c.name + " -> " + c.event; });
         if (interpreter) interpreter->runEvent(c.event);
     }
 };
