@@ -43,16 +43,22 @@ public:
 
     const std::string& raw(int k) const { return m_line.parameter(k); }
     int target(int k) const { return targetIndex(raw(k)); }
-    std::string text(int k) const { return textValue(m_interpreter.m_variables, raw(k)); }
+    // A view: copy it before anything can change the variable it may show
+    // (a store, or a host call that may run an event).
+    std::string_view text(int k) const { return textValue(m_interpreter.m_variables, raw(k)); }
     Number number(int k) const { return numberValue(m_interpreter.m_variables, raw(k), separator()); }
 
     const std::string& variable(int index) const { return m_interpreter.m_variables.get(index); }
     void store(int index, std::string value) {
         VariableStore& variables = m_interpreter.m_variables;
-        if (value.size() > kMaxTextBytes ||
-            variables.totalBytes() - variables.get(index).size() + value.size() > kMaxVariableBytes)
-            throw ScriptFault(kOutOfMemoryFault);
+        checkRoom(variables.get(index).size(), value.size());
         variables.set(index, std::move(value));
+    }
+    // Adds `text` (which must not view the variable itself) to the end.
+    void append(int index, std::string_view text) {
+        VariableStore& variables = m_interpreter.m_variables;
+        checkRoom(variables.get(index).size(), variables.get(index).size() + text.size());
+        variables.append(index, text);
     }
 
     char separator() const { return m_interpreter.m_separator; }
@@ -72,6 +78,14 @@ public:
     void runScript(const std::string& name) { m_interpreter.executeScript(name); }
 
 private:
+    // Faults when a text of `newSize` bytes replacing one of `oldSize` passes
+    // either limit; nothing has changed then.
+    void checkRoom(std::size_t oldSize, std::size_t newSize) const {
+        const VariableStore& variables = m_interpreter.m_variables;
+        if (newSize > kMaxTextBytes || variables.totalBytes() - oldSize + newSize > kMaxVariableBytes)
+            throw ScriptFault(kOutOfMemoryFault);
+    }
+
     Interpreter& m_interpreter;
     RunFrame& m_frame;
     const ParsedLine& m_line;

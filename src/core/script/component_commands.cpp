@@ -39,17 +39,17 @@ void getComponentCommand(CommandContext& c) {
 }
 
 void setComponentCommand(CommandContext& c) {
-    const std::string value = c.text(2);
+    const std::string value(c.text(2));
     const auto reference = splitReference(c.raw(1));
     if (!reference) return;
     const auto valueIndex = [&c] { return integerOf(c.number(2)); };
     c.host().setComponent(reference->name, reference->property, value, valueIndex);
 }
 
-void messageCommand(CommandContext& c) { c.host().messageBox(MessageKind::Information, c.text(1)); }
+void messageCommand(CommandContext& c) { c.host().messageBox(MessageKind::Information, std::string(c.text(1))); }
 
 void messageOkCancelCommand(CommandContext& c) {
-    const std::string question = c.text(1);
+    const std::string question(c.text(1));
     const int v = c.target(1);
     c.store(v, c.host().confirmBox(question) ? "1" : "0");
 }

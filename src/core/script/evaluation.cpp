@@ -30,10 +30,10 @@ std::string_view innerText(std::string_view p) {
 
 }  // namespace
 
-std::string textValue(const VariableStore& variables, std::string_view p) {
-    if (!p.empty() && p.front() == '"') return std::string(innerText(p));
+std::string_view textValue(const VariableStore& variables, std::string_view p) {
+    if (!p.empty() && p.front() == '"') return innerText(p);
     if (isVariableReference(p)) return variables.get(targetIndex(p));
-    return std::string(p);
+    return p;
 }
 
 Number numberValue(const VariableStore& variables, std::string_view p, char separator) {

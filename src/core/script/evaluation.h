@@ -20,8 +20,9 @@ inline bool isVariableReference(std::string_view p) { return p.size() == 3 && p[
 int targetIndex(std::string_view p);
 
 // A quoted parameter without its first and last character, a variable's
-// content, or the parameter itself.
-std::string textValue(const VariableStore& variables, std::string_view p);
+// content, or the parameter itself. The view is good until the variable or
+// the parameter changes.
+std::string_view textValue(const VariableStore& variables, std::string_view p);
 
 // The quoted text or variable content read as a number; 0 for anything that
 // does not read, and for every other parameter.

@@ -29,7 +29,7 @@ void goToCommand(CommandContext& c) { c.jumpTo(c.raw(1)); }
 
 void goToIfCommand(CommandContext& c) {
     const std::string& op = c.raw(2);
-    // std::string compares bytes as unsigned values, a prefix being smaller.
+    // Texts compare bytes as unsigned values (char_traits), a prefix being smaller.
     const bool holds = c.raw(3) == "string" ? compare(op, c.text(1), c.text(4))
                                             : compare(op, c.number(1), c.number(4));
     if (holds) c.jumpTo(c.raw(5));

@@ -55,7 +55,7 @@ void reportEncryptStopCommand(CommandContext& c) { c.report().stopEncrypt(); }
 
 void reportToClipboardCommand(CommandContext& c) { c.host().reportToClipboard(c.report().text()); }
 
-void reportToFileCommand(CommandContext& c) { c.host().reportToFile(c.text(1), c.report().text()); }
+void reportToFileCommand(CommandContext& c) { c.host().reportToFile(std::string(c.text(1)), c.report().text()); }
 
 void reportToListBoxCommand(CommandContext& c) { c.host().reportToListBox(c.raw(1), c.report().lines()); }
 
@@ -63,12 +63,12 @@ void reportToPrinterCommand(CommandContext& c) { c.host().reportToPrinter(c.repo
 
 void reportToEmailCommand(CommandContext& c) {
     EmailFields fields;
-    fields.toName = c.text(1);
-    fields.toAddress = c.text(2);
-    fields.server = c.text(3);
-    fields.fromName = c.text(4);
-    fields.fromAddress = c.text(5);
-    fields.subject = c.text(6);
+    fields.toName = std::string(c.text(1));
+    fields.toAddress = std::string(c.text(2));
+    fields.server = std::string(c.text(3));
+    fields.fromName = std::string(c.text(4));
+    fields.fromAddress = std::string(c.text(5));
+    fields.subject = std::string(c.text(6));
     c.host().reportToEmail(fields, c.report());
 }
 

@@ -55,25 +55,29 @@ bool validCardNumber(std::string_view text) {
 
 void assignCommand(CommandContext& c) {
     const int v = c.target(1);
-    c.store(v, c.text(2));
+    c.store(v, std::string(c.text(2)));
 }
 
 void appendCommand(CommandContext& c) {
     const int v = c.target(1);
-    c.store(v, c.variable(v) + c.text(2));
+    const std::string text(c.text(2));  // a copy, so Append(v01,v01) reads v01 before it grows
+    c.append(v, text);
 }
 
 void prefixCommand(CommandContext& c) {
     const int v = c.target(1);
-    c.store(v, c.text(2) + c.variable(v));
+    const std::string_view text = c.text(2);
+    std::string result;
+    result.reserve(text.size() + c.variable(v).size());
+    result.append(text).append(c.variable(v));
+    c.store(v, std::move(result));
 }
 
 void copyCommand(CommandContext& c) {
     const int v = c.target(1);
-    const std::string text = c.text(1);
     const std::int32_t start = integerOf(c.number(2));
     const std::int32_t count = integerOf(c.number(3));
-    c.store(v, copyCharacters(text, start, count));
+    c.store(v, copyCharacters(c.text(1), start, count));
 }
 
 void deleteCommand(CommandContext& c) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace formsmith {
 
@@ -17,6 +18,12 @@ public:
         std::string& slot = m_values[static_cast<std::size_t>(index)];
         m_totalBytes = m_totalBytes - slot.size() + value.size();
         slot = std::move(value);
+    }
+
+    // Adds to the end in place, so a loop of Appends costs what it adds.
+    void append(int index, std::string_view text) {
+        m_values[static_cast<std::size_t>(index)].append(text);
+        m_totalBytes += text.size();
     }
 
     // The bytes of all hundred texts together.
