@@ -13,12 +13,6 @@ namespace {
 
 constexpr char kHexUpper[] = "0123456789ABCDEF";
 
-std::string hexWord(std::uint32_t w) {
-    std::string s(8, '0');
-    for (int i = 7; i >= 0; --i, w >>= 4) s[static_cast<std::size_t>(i)] = kHexUpper[w & 0xF];
-    return s;
-}
-
 // Reads the public key text: 8-digit groups taken backwards from the end,
 // the last group being word 0. Only the four key lengths are accepted.
 std::optional<std::string> parsePublicKey(std::string_view text, crypto::KeySize& size,
@@ -94,7 +88,7 @@ std::optional<std::string> Report::startEncrypt(std::string_view publicKeyHex, E
     platform::secureWipe(sessionKey.data(), sessionKey.size());
 
     push(std::string(kStartEncryptMarker) +
-                      hexWord(publicKey.w[static_cast<std::size_t>(words - 1)]) + " -----");
+                      crypto::hexWord(publicKey.w[static_cast<std::size_t>(words - 1)]) + " -----");
     const std::string valueText = crypto::toText(ephemeralValue, words);
     for (std::size_t at = 0; at < valueText.size(); at += 64) push(valueText.substr(at, 64));
     m_encrypting = true;

@@ -24,15 +24,19 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-std::string toText(const BigNum& n, int words) {
+std::string hexWord(std::uint32_t word) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, word >>= 4) text[static_cast<std::size_t>(i)] = kDigits[word & 0xF];
+    return text;
+}
+
+std::string toText(const BigNum& n, int words) {
     if (words < 0) words = 0;
     if (words > kMaxWords) words = kMaxWords;
-    std::string text(static_cast<std::size_t>(words) * 8, '0');
-    std::size_t pos = 0;
-    for (int i = words - 1; i >= 0; --i) {
-        for (int shift = 28; shift >= 0; shift -= 4) text[pos++] = kDigits[(n.w[i] >> shift) & 0xF];
-    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(words) * 8);
+    for (int i = words - 1; i >= 0; --i) text += hexWord(n.w[i]);
     return text;
 }
 

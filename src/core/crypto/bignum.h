@@ -52,4 +52,7 @@ std::optional<std::string> parseWordGroups(std::string_view text, int words, Big
 // One 8-character group as a 32-bit value; false when not valid hexadecimal.
 bool parseHexWord(std::string_view group, std::uint32_t& out);
 
+// The 8 upper-case hexadecimal digits of one word, as key texts write it.
+std::string hexWord(std::uint32_t word);
+
 }  // namespace formsmith::crypto

@@ -115,6 +115,17 @@ TEST(TextForm, ParseReportsTheFirstBadGroup) {
     }
 }
 
+TEST(TextForm, HexWordWritesEightUpperCaseDigitsThatParseBack) {
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {0u, "00000000"}, {0xFFu, "000000FF"}, {0x1EDF08E9u, "1EDF08E9"}, {0xFFFFFFFFu, "FFFFFFFF"}};
+    for (const auto& [word, text] : cases) {
+        EXPECT_EQ(hexWord(word), text);
+        std::uint32_t back = 0;
+        EXPECT_TRUE(parseHexWord(hexWord(word), back));
+        EXPECT_EQ(back, word);
+    }
+}
+
 TEST(TextForm, ParseHexWordNeedsExactlyEightDigits) {
     std::uint32_t v = 0;
     EXPECT_TRUE(parseHexWord("0000ffFF", v));
