@@ -1,7 +1,7 @@
 // Fuzzes the interpreter: the input's first part (up to a NUL byte or 4 KiB)
-// is a few scripts, run from the first one on a headless host. Runs are
-// bounded by the interpreter's own loop guard and nesting limit; a line
-// budget only keeps one input from taking seconds.
+// is a few scripts, run from the first one on the tests' recording host. Runs
+// are bounded by the interpreter's loop guard, nesting limit and line budget,
+// the last lowered so that one input takes milliseconds.
 #include "core/block/entropy_pool.h"
 #include "core/block/report.h"
 #include "core/script/interpreter.h"
@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kScriptBytes = 4096;
 constexpr std::size_t kMaxScriptCount = 8;
-constexpr long kLineBudget = 300000;
+constexpr std::int64_t kLineBudget = 300000;
 
 // "== script NAME" opens a script; any other "== " line closes it, "== run"
 // ends the scripts. Lines before the first header belong to "main". This is
@@ -75,9 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EntropyPool pool;
     Interpreter interpreter(scripts, host, report, pool);
     host.interpreter = &interpreter;
-    long lines = 0;
-    interpreter.setLineObserver([&lines, &interpreter](const std::string&, int, const ParsedLine&) {
-        if (++lines > kLineBudget) throw ScriptFault("fuzz line budget");
+    interpreter.setLineBudget(kLineBudget);
+    interpreter.setLineObserver([&interpreter](const std::string&, int, const ParsedLine&) {
         if (interpreter.depth() > kMaxNestedRuns) fuzz::mismatch("nesting limit passed");
     });
     if (size > 0 && data[size - 1] == ',') interpreter.setDecimalSeparator(',');

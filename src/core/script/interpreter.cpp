@@ -97,11 +97,15 @@ void Interpreter::executeScript(const std::string& name) {
         return;
     }
     if (m_depth >= kMaxNestedRuns) throw ScriptFault(kNestingFault);
+    if (m_depth == 0) m_linesThisEvent = 0;
     DepthGuard guard(m_depth);
 
     RunFrame frame{script->name, static_cast<int>(script->lines.size()), 0, script->labels, false};
     while (frame.position < frame.lineCount) {
         const PreparedScript::Line& line = script->lines[static_cast<std::size_t>(frame.position)];
+        if (++m_linesThisEvent > m_lineBudget) {
+            throw ScriptFault("Too many script lines in one event (more than " + std::to_string(m_lineBudget) + ")");
+        }
         if (m_observer) m_observer(frame.name, frame.position, line.parsed);
         frame.jumped = false;
         if (line.row) {

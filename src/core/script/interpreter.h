@@ -2,6 +2,7 @@
 // the shared variables, with labels, jumps, nested runs and run-time faults.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,12 @@ std::string faultBoxText(std::string_view fault);
 
 inline constexpr int kMaxNestedRuns = 500;
 inline constexpr const char* kNestingFault = "Too many nested script runs (more than 500)";
+
+// Lines one event may run, nested runs included. The loop guard and the
+// nesting limit bound every run, but loops calling scripts that loop can
+// still multiply to years; this ends such a run after some seconds. An order
+// form runs a few thousand lines per event.
+inline constexpr std::int64_t kMaxLinesPerEvent = 50'000'000;
 
 class Interpreter {
 public:
@@ -63,6 +70,9 @@ public:
 
     void setLineObserver(LineObserver observer) { m_observer = std::move(observer); }
 
+    // Lowers the lines one event may run (tests, and the fuzz target).
+    void setLineBudget(std::int64_t lines) { m_lineBudget = lines; }
+
 private:
     friend class CommandContext;
     struct PreparedScript;
@@ -78,6 +88,8 @@ private:
     VariableStore m_variables;
     char m_separator = '.';
     int m_depth = 0;
+    std::int64_t m_lineBudget = kMaxLinesPerEvent;
+    std::int64_t m_linesThisEvent = 0;
     std::vector<std::unique_ptr<PreparedScript>> m_prepared;  // by script position
     LineObserver m_observer;
 };

@@ -224,6 +224,30 @@ TEST_F(ScriptTest, NestingLimitEndsTheRunWithAFault) {
     EXPECT_EQ(var(3), "ok");
 }
 
+TEST_F(ScriptTest, LineBudgetEndsARunThatMultipliesLoops) {
+    // Each of the two loops stays under the loop guard, but Outer runs Inner
+    // 900 times: 900 * 2,700 lines, past a budget of 100,000.
+    interpreter.setLineBudget(100000);
+    addScript("Inner", {"Assign(v02,\"0\")", "Label(Again)", "Increment(v02,\"1\")", "Increment(v03,\"1\")",
+                        "GoToIf(v02,<,number,\"900\",Again)"});
+    addScript("Outer", {"Assign(v01,\"0\")", "Label(Again)", "Increment(v01,\"1\")", "RunScript(Inner)",
+                        "GoToIf(v01,<,number,\"900\",Again)", "Assign(v04,\"never\")"});
+    EXPECT_FALSE(interpreter.runEvent("Outer"));
+    EXPECT_EQ(host.log, Log{"Fault: Too many script lines in one event (more than 100000)"});
+    EXPECT_EQ(var(4), "");
+    EXPECT_LT(std::stoi(var(1)), 900);
+    EXPECT_EQ(interpreter.depth(), 0);
+
+    // The count starts again with every event: 3 lines of budget are enough for 3 lines.
+    host.log.clear();
+    interpreter.setLineBudget(3);
+    addScript("Short", {"Assign(v05,\"a\")", "Append(v05,\"b\")", "Append(v05,\"c\")"});
+    EXPECT_TRUE(interpreter.runEvent("Short"));
+    EXPECT_TRUE(interpreter.runEvent("Short"));
+    EXPECT_EQ(var(5), "abc");
+    EXPECT_TRUE(host.log.empty());
+}
+
 TEST_F(ScriptTest, NestingLimitCountsEventRuns) {
     // Each change of the check box runs Flip, which changes it again.
     host.add(ComponentKind::CheckBox, "Check1", "Flip");
