@@ -11,6 +11,7 @@
 #include <array>
 #include <string_view>
 
+#include "apps/runtime/file_saving.h"
 #include "core/project/integer_text.h"
 #include "core/script/script_fault.h"
 #include "formkit/list_controls.h"
@@ -275,11 +276,9 @@ bool writeProperty(const RuntimeComponent& component, const std::string& propert
 
 void saveItemsToFile(const QString& folder, const std::string& fileName, const QStringList& items)
 {
-    QFile file(resolve(folder, fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ScriptFault(stdstr(file.errorString()));
     QByteArray bytes;
     for (const QString& item : items) bytes += item.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.flush()) throw ScriptFault(stdstr(file.errorString()));
+    saveFileReplacing(resolve(folder, fileName), bytes);
 }
 
 QStringList loadItemsFromFile(const QString& folder, const std::string& fileName)

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "apps/runtime/file_saving.h"
 #include "core/script/script_fault.h"
 #include "formkit/platform_qt.h"
 #include "formkit/text_printing.h"
@@ -48,10 +49,8 @@ void ReportOutputs::toFile(const std::string& proposedName, const std::string& t
     dialog->selectFile(qstr(proposedName));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
 
-    QFile file(dialog->selectedFiles().constFirst());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ScriptFault(stdstr(file.errorString()));
-    const qint64 size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size || !file.flush()) throw ScriptFault(stdstr(file.errorString()));
+    saveFileReplacing(dialog->selectedFiles().constFirst(),
+                      QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void ReportOutputs::toPrinter(const std::vector<std::string>& lines)

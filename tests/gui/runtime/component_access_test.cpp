@@ -202,6 +202,28 @@ TEST_F(ComponentAccessTest, ItemsSaveAndLoadBesideTheOrderForm)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
+TEST_F(ComponentAccessTest, ItemSaveThatFailsHalfWayKeepsTheOldFile)
+{
+    QFile old(path("items.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("kept\r\n");
+    old.close();
+    loadWithCase({"Assign(v01,\"0123456789\")", "Label(Grow)", "Append(v01,v01)", "Assign(v02,v01)", "Length(v02)",
+                  "GoToIf(v02,<,number,\"20000\",Grow)", "SetComponent(List1.add,v01)", "Assign(v01,\"items.txt\")",
+                  "GetComponent(v01,List1.savetofile)", "Assign(v03,\"not reached\")"});
+    {
+        const FileSizeLimit limit(8192);
+        run("Case");
+    }
+    EXPECT_EQ(var(3), "");
+    ASSERT_EQ(modals.boxes.size(), 1u);
+    EXPECT_EQ(modals.boxes[0].text.toStdString(), std::string(std::strerror(EFBIG)) + ".");
+    QFile kept(path("items.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept\r\n"));
+    EXPECT_EQ(filesInFolder(), QStringList{"items.txt"}) << "no temporary file is left behind";
+}
+
 TEST_F(ComponentAccessTest, ItemFileErrorsEndTheRunWithTheSystemMessage)
 {
     loadWithCase({"SetComponent(List1.loadfromfile,\"missing.txt\")", "Assign(v01,\"not reached\")"});

@@ -137,6 +137,32 @@ TEST_F(ReportOutputTest, FileThatCannotBeWrittenEndsTheRunWithTheSystemMessage)
     EXPECT_EQ(modals.boxes[0].text, QString::fromUtf8(std::strerror(ENOENT)) + ".");
 }
 
+TEST_F(ReportOutputTest, SaveThatFailsHalfWayKeepsTheOldFile)
+{
+    QFile old(path("order.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the earlier order\r\n");
+    old.close();
+    loadCase({"Assign(v01,\"0123456789\")", "Label(Grow)", "Append(v01,v01)", "Assign(v02,v01)", "Length(v02)",
+              "GoToIf(v02,<,number,\"20000\",Grow)", "ReportAddLine(v01)", "ReportToFile(\"order.txt\")",
+              "Assign(v03,\"not reached\")"});
+    modals.then([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path("order.txt"));
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
+    });
+    {
+        const FileSizeLimit limit(8192);  // the report is over 20,000 bytes
+        run("Case");
+    }
+    EXPECT_EQ(var(3), "");
+    ASSERT_EQ(modals.boxes.size(), 1u);
+    EXPECT_EQ(modals.boxes[0].text.toStdString(), std::string(std::strerror(EFBIG)) + ".");
+    EXPECT_EQ(readFile("order.txt"), "the earlier order\r\n");
+    EXPECT_EQ(filesInFolder(), QStringList{"order.txt"}) << "no temporary file is left behind";
+}
+
 TEST_F(ReportOutputTest, ListBoxItemsBecomeTheReportLines)
 {
     loadCase({"ReportAddLine(\"first\")", "ReportAddLine(\"second\")", "ReportToListBox(List1)",

@@ -4,12 +4,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -119,6 +123,27 @@ private:
     QPointer<QWidget> m_handled;  // given to a handler; it closes by itself
 };
 
+// While it lives, files this process writes cannot grow past `bytes`: a
+// write beyond fails with EFBIG, as on a full disk, whoever runs the test
+// (root included).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+};
+
 class RuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -136,6 +161,7 @@ protected:
     void run(const std::string& script) { window->interpreter().runEvent(script); }
     std::string var(int index) const { return window->interpreter().variables().get(index); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    QStringList filesInFolder() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     template <typename T>
     T* control(const std::string& name) const
