@@ -35,6 +35,11 @@ namespace {
 const QString kCaption = QStringLiteral("Formsmith Decryption Module 1.50");
 const QString kUnexpectedEnd = QStringLiteral("Unexpected end of file during decryption.");
 
+// The editor holds a whole file; received orders are kilobytes. Anything past
+// this would only freeze the window or exhaust memory, and fsd streams files
+// of any size.
+constexpr qint64 kMaxOpenBytes = 256 * 1024 * 1024;
+
 QSettings decryptorSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Larkmoor", "Formsmith");
 }
@@ -250,6 +255,11 @@ void DecryptorWindow::openFile() {
         showMessage(QMessageBox::Critical, "Error opening " + path);
         return;
     }
+    if (file.size() > kMaxOpenBytes) {
+        showMessage(QMessageBox::Critical,
+                    "Error opening " + path + ": the file is larger than 256 MB. fsd decrypts files of any size.");
+        return;
+    }
     m_memo->setPlainText(editorText(fileLines(file.readAll())));
     setWindowTitle(path + " - " + m_designedCaption);
 }
@@ -264,7 +274,8 @@ void DecryptorWindow::saveFile() {
     bool ok = file.open(QIODevice::WriteOnly);
     for (const QString& line : documentLines(*m_memo->document())) {
         if (!ok) break;
-        ok = file.write(line.toUtf8() + "\r\n") >= 0;
+        const QByteArray bytes = line.toUtf8() + "\r\n";
+        ok = file.write(bytes) == bytes.size();
     }
     if (!ok || !file.commit()) {
         showMessage(QMessageBox::Critical, "Error creating " + path);

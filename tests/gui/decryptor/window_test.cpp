@@ -3,6 +3,7 @@
 // public key beside the text-file dialogs.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
@@ -12,6 +13,7 @@
 
 #include "tests/gui/decryptor/decryptor_fixture.h"
 #include "tests/gui/keygen/key_press_helpers.h"
+#include "tests/support/file_size_limit.h"
 
 namespace formsmith::test {
 namespace {
@@ -169,6 +171,39 @@ TEST_F(Window, SaveWritesCrLfLinesAndReplacesAFileWithoutAsking) {
     EXPECT_EQ(box.text, "Error creating " + bad);
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(window->windowTitle(), dir.filePath("copy.txt") + " - " + kCaption);
+}
+
+TEST_F(Window, AFileTooLargeForTheEditorIsRefusedAndTheEditorKept) {
+    // Sparse: 300 MB long, nothing written.
+    const QString path = dir.filePath("huge.txt");
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(300LL * 1024 * 1024));
+    huge.close();
+    setEditorLines({"kept"});
+    SeenBox box;
+    answers.then(chooseFile(path)).then(clickOk(box));
+    menuItem("Open1")->trigger();
+    EXPECT_EQ(box.text, "Error opening " + path + ": the file is larger than 256 MB. fsd decrypts files of any size.");
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(editorLines(), QStringList{"kept"});
+    EXPECT_EQ(window->windowTitle(), kCaption);
+}
+
+TEST_F(Window, ASaveThatFailsHalfWayKeepsTheOldFile) {
+    const QString path = dir.filePath("order.txt");
+    writeBytes(path, "the earlier order\r\n");
+    setEditorLines(QStringList(2000, QString(20, QLatin1Char('x'))));  // about 44,000 bytes
+    SeenBox box;
+    answers.then(chooseFile(path)).then(clickOk(box));
+    {
+        const FileSizeLimit limit(8192);
+        menuItem("Save1")->trigger();
+    }
+    EXPECT_EQ(box.text, "Error creating " + path);
+    EXPECT_EQ(readBytes(path), "the earlier order\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"order.txt"})
+        << "no temporary file is left behind";
 }
 
 TEST_F(Window, AfterCreatePublicKeySaveStillOffersTextFiles) {

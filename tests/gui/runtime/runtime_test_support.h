@@ -11,9 +11,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -26,6 +23,7 @@
 
 #include "apps/runtime/runtime_window.h"
 #include "formkit/platform_qt.h"
+#include "tests/support/file_size_limit.h"
 
 namespace formsmith::test {
 
@@ -121,27 +119,6 @@ private:
     QTimer m_timer;
     std::deque<std::function<void(QWidget*)>> m_handlers;
     QPointer<QWidget> m_handled;  // given to a handler; it closes by itself
-};
-
-// While it lives, files this process writes cannot grow past `bytes`: a
-// write beyond fails with EFBIG, as on a full disk, whoever runs the test
-// (root included).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
 };
 
 class RuntimeTest : public ::testing::Test {
