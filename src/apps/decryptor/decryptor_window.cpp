@@ -38,7 +38,7 @@ const QString kUnexpectedEnd = QStringLiteral("Unexpected end of file during dec
 // The editor holds a whole file; received orders are kilobytes. Anything past
 // this would only freeze the window or exhaust memory, and fsd streams files
 // of any size.
-constexpr qint64 kMaxOpenBytes = 256 * 1024 * 1024;
+constexpr qint64 kMaxOpenMegabytes = 256;
 
 QSettings decryptorSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Larkmoor", "Formsmith");
@@ -255,9 +255,10 @@ void DecryptorWindow::openFile() {
         showMessage(QMessageBox::Critical, "Error opening " + path);
         return;
     }
-    if (file.size() > kMaxOpenBytes) {
-        showMessage(QMessageBox::Critical,
-                    "Error opening " + path + ": the file is larger than 256 MB. fsd decrypts files of any size.");
+    if (file.size() > kMaxOpenMegabytes * 1024 * 1024) {
+        showMessage(QMessageBox::Critical, "Error opening " + path + ": the file is larger than " +
+                                               QString::number(kMaxOpenMegabytes) +
+                                               " MB. fsd decrypts files of any size.");
         return;
     }
     m_memo->setPlainText(editorText(fileLines(file.readAll())));

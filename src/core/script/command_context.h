@@ -50,15 +50,21 @@ public:
 
     const std::string& variable(int index) const { return m_interpreter.m_variables.get(index); }
     void store(int index, std::string value) {
-        VariableStore& variables = m_interpreter.m_variables;
-        checkRoom(variables.get(index).size(), value.size());
-        variables.set(index, std::move(value));
+        checkRoom(index, value.size());
+        m_interpreter.m_variables.set(index, std::move(value));
     }
     // Adds `text` (which must not view the variable itself) to the end.
     void append(int index, std::string_view text) {
-        VariableStore& variables = m_interpreter.m_variables;
-        checkRoom(variables.get(index).size(), variables.get(index).size() + text.size());
-        variables.append(index, text);
+        checkRoom(index, variable(index).size() + text.size());
+        m_interpreter.m_variables.append(index, text);
+    }
+    // Faults when variable `index` holding `newSize` bytes would pass either
+    // limit; nothing has changed then. Lets a command check before it builds
+    // a large text.
+    void checkRoom(int index, std::size_t newSize) const {
+        const VariableStore& variables = m_interpreter.m_variables;
+        if (newSize > kMaxTextBytes || variables.totalBytes() - variable(index).size() + newSize > kMaxVariableBytes)
+            throw ScriptFault(kOutOfMemoryFault);
     }
 
     char separator() const { return m_interpreter.m_separator; }
@@ -78,14 +84,6 @@ public:
     void runScript(const std::string& name) { m_interpreter.executeScript(name); }
 
 private:
-    // Faults when a text of `newSize` bytes replacing one of `oldSize` passes
-    // either limit; nothing has changed then.
-    void checkRoom(std::size_t oldSize, std::size_t newSize) const {
-        const VariableStore& variables = m_interpreter.m_variables;
-        if (newSize > kMaxTextBytes || variables.totalBytes() - oldSize + newSize > kMaxVariableBytes)
-            throw ScriptFault(kOutOfMemoryFault);
-    }
-
     Interpreter& m_interpreter;
     RunFrame& m_frame;
     const ParsedLine& m_line;

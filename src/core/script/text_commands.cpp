@@ -22,7 +22,7 @@ void pad(CommandContext& c, bool left) {
     if (length >= static_cast<std::size_t>(width)) return;
     const std::size_t blanks = static_cast<std::size_t>(width) - length;
     // Checked before building, so a width of two billion cannot allocate.
-    if (current.size() + blanks > kMaxTextBytes) throw ScriptFault(kOutOfMemoryFault);
+    c.checkRoom(v, current.size() + blanks);
     std::string text = current;
     if (left) {
         text.insert(0, blanks, ' ');

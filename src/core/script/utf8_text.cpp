@@ -13,10 +13,14 @@ bool isContinuation(std::string_view text, std::size_t at, unsigned char low = 0
     return b >= low && b <= high;
 }
 
+struct Walk {
+    std::size_t end;         // the byte offset reached
+    std::size_t characters;  // the characters passed on the way
+};
+
 // Steps over at most `limit` characters from byte `at`, eight ASCII bytes at
-// a time where it can; adds the characters passed to `count` and returns the
-// byte offset reached.
-std::size_t advance(std::string_view text, std::size_t at, std::size_t limit, std::size_t& count) {
+// a time where it can.
+Walk advance(std::string_view text, std::size_t at, std::size_t limit) {
     std::size_t passed = 0;
     while (passed < limit && at < text.size()) {
         if (limit - passed >= 8 && text.size() - at >= 8) {
@@ -31,8 +35,7 @@ std::size_t advance(std::string_view text, std::size_t at, std::size_t limit, st
         at += utf8CharLength(text, at);
         ++passed;
     }
-    count += passed;
-    return at;
+    return {at, passed};
 }
 
 // Whether byte `offset` (<= text.size()) starts a character or is the end of
@@ -72,30 +75,18 @@ std::size_t utf8CharLength(std::string_view text, std::size_t at) {
     return 1;
 }
 
-std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    advance(text, 0, text.size(), count);
-    return count;
-}
+std::size_t characterCount(std::string_view text) { return characterCountUpTo(text, text.size()); }
 
-std::size_t characterCountUpTo(std::string_view text, std::size_t limit) {
-    std::size_t count = 0;
-    advance(text, 0, limit, count);
-    return count;
-}
+std::size_t characterCountUpTo(std::string_view text, std::size_t limit) { return advance(text, 0, limit).characters; }
 
-std::size_t byteOffsetOfCharacter(std::string_view text, std::size_t index) {
-    std::size_t count = 0;
-    return advance(text, 0, index, count);
-}
+std::size_t byteOffsetOfCharacter(std::string_view text, std::size_t index) { return advance(text, 0, index).end; }
 
 std::string copyCharacters(std::string_view text, std::int32_t start, std::int32_t count) {
     if (count < 0) return {};
     // A start past the last character leaves the walk at the end of the text.
     const std::size_t from = byteOffsetOfCharacter(text, start < 1 ? 0 : static_cast<std::size_t>(start) - 1);
     if (from == text.size()) return {};
-    std::size_t passed = 0;
-    const std::size_t to = advance(text, from, static_cast<std::size_t>(count), passed);
+    const std::size_t to = advance(text, from, static_cast<std::size_t>(count)).end;
     return std::string(text.substr(from, to - from));
 }
 
@@ -103,8 +94,7 @@ std::string deleteCharacters(std::string_view text, std::int32_t start, std::int
     if (start < 1 || count <= 0) return std::string(text);
     const std::size_t from = byteOffsetOfCharacter(text, static_cast<std::size_t>(start) - 1);
     if (from == text.size()) return std::string(text);
-    std::size_t passed = 0;
-    const std::size_t to = advance(text, from, static_cast<std::size_t>(count), passed);
+    const std::size_t to = advance(text, from, static_cast<std::size_t>(count)).end;
     std::string out;
     out.reserve(text.size() - (to - from));
     out.append(text.substr(0, from));

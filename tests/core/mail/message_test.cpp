@@ -9,6 +9,7 @@
 
 #include "core/mail/message.h"
 #include "core/mail/mime_encoding.h"
+#include "tests/core/mail/crlf_lines.h"
 
 namespace formsmith::mail {
 namespace {
@@ -19,16 +20,6 @@ std::string readData(const std::string& name) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::vector<std::string> splitCrLf(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    for (std::size_t brk; (brk = text.find("\r\n", pos)) != std::string_view::npos; pos = brk + 2) {
-        lines.emplace_back(text.substr(pos, brk - pos));
-    }
-    lines.emplace_back(text.substr(pos));
-    return lines;
 }
 
 struct Parsed {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mail/mime_encoding.h"
+#include "tests/core/mail/crlf_lines.h"
 
 namespace formsmith::mail {
 namespace {
@@ -43,16 +44,6 @@ std::string decodeQuotedPrintable(std::string_view text) {
         }
     }
     return out;
-}
-
-std::vector<std::string> splitCrLf(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    for (std::size_t brk; (brk = text.find("\r\n", pos)) != std::string_view::npos; pos = brk + 2) {
-        lines.emplace_back(text.substr(pos, brk - pos));
-    }
-    lines.emplace_back(text.substr(pos));
-    return lines;
 }
 
 bool isCompleteUtf8(std::string_view s) {

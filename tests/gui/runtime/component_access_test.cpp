@@ -184,15 +184,10 @@ TEST_F(ComponentAccessTest, ItemsSaveAndLoadBesideTheOrderForm)
                   "Assign(v03,\"2\")", "GetComponent(v03,Combo1.item)", "GetComponent(v04,Combo1.itemindex)",
                   "SetComponent(List1.loadfromfile,\"mixed.txt\")", "GetComponent(v05,List1.count)",
                   "Assign(v06,\"3\")", "GetComponent(v06,List1.item)"});
-    QFile mixed(path("mixed.txt"));
-    ASSERT_TRUE(mixed.open(QIODevice::WriteOnly));
-    mixed.write("one\r\ntwo\nthree\rfour\r\n");
-    mixed.close();
+    writeFile("mixed.txt", "one\r\ntwo\nthree\rfour\r\n");
 
     run("Case");
-    QFile saved(path("items.txt"));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), QByteArray("Apples\r\nPears\r\nPlums\r\n"));
+    EXPECT_EQ(readFile("items.txt"), "Apples\r\nPears\r\nPlums\r\n");
     EXPECT_EQ(var(1), "items.txt") << "savetofile leaves the variable alone";
     EXPECT_EQ(var(2), "3");
     EXPECT_EQ(var(3), "Plums");
@@ -204,13 +199,10 @@ TEST_F(ComponentAccessTest, ItemsSaveAndLoadBesideTheOrderForm)
 
 TEST_F(ComponentAccessTest, ItemSaveThatFailsHalfWayKeepsTheOldFile)
 {
-    QFile old(path("items.txt"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("kept\r\n");
-    old.close();
-    loadWithCase({"Assign(v01,\"0123456789\")", "Label(Grow)", "Append(v01,v01)", "Assign(v02,v01)", "Length(v02)",
-                  "GoToIf(v02,<,number,\"20000\",Grow)", "SetComponent(List1.add,v01)", "Assign(v01,\"items.txt\")",
-                  "GetComponent(v01,List1.savetofile)", "Assign(v03,\"not reached\")"});
+    writeFile("items.txt", "kept\r\n");
+    loadWithCase({"SetComponent(List1.add,v01)", "Assign(v01,\"items.txt\")", "GetComponent(v01,List1.savetofile)",
+                  "Assign(v03,\"not reached\")"});
+    window->interpreter().variables().set(1, std::string(20000, 'x'));
     {
         const FileSizeLimit limit(8192);
         run("Case");
@@ -218,9 +210,7 @@ TEST_F(ComponentAccessTest, ItemSaveThatFailsHalfWayKeepsTheOldFile)
     EXPECT_EQ(var(3), "");
     ASSERT_EQ(modals.boxes.size(), 1u);
     EXPECT_EQ(modals.boxes[0].text.toStdString(), std::string(std::strerror(EFBIG)) + ".");
-    QFile kept(path("items.txt"));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("kept\r\n"));
+    EXPECT_EQ(readFile("items.txt"), "kept\r\n");
     EXPECT_EQ(filesInFolder(), QStringList{"items.txt"}) << "no temporary file is left behind";
 }
 

@@ -37,12 +37,6 @@ protected:
                                    "control=edit", "page=-1", "name=Edit1", "text=untouched"});
         load(projectText(lines));
     }
-
-    QByteArray readFile(const QString& name)
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
 };
 
 TEST_F(ReportOutputTest, ClipboardGetsTheReportText)
@@ -90,10 +84,7 @@ TEST_F(ReportOutputTest, FileGoesWhereTheSaveDialogSays)
 
 TEST_F(ReportOutputTest, SavingReplacesAnExistingFileWithoutAsking)
 {
-    QFile old(path("order.txt"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("a much longer earlier content\r\n");
-    old.close();
+    writeFile("order.txt", "a much longer earlier content\r\n");
     loadCase({"ReportAddLine(\"new\")", "ReportToFile(\"order.txt\")"});
     modals.then([&](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
@@ -139,13 +130,9 @@ TEST_F(ReportOutputTest, FileThatCannotBeWrittenEndsTheRunWithTheSystemMessage)
 
 TEST_F(ReportOutputTest, SaveThatFailsHalfWayKeepsTheOldFile)
 {
-    QFile old(path("order.txt"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("the earlier order\r\n");
-    old.close();
-    loadCase({"Assign(v01,\"0123456789\")", "Label(Grow)", "Append(v01,v01)", "Assign(v02,v01)", "Length(v02)",
-              "GoToIf(v02,<,number,\"20000\",Grow)", "ReportAddLine(v01)", "ReportToFile(\"order.txt\")",
-              "Assign(v03,\"not reached\")"});
+    writeFile("order.txt", "the earlier order\r\n");
+    loadCase({"ReportAddLine(v01)", "ReportToFile(\"order.txt\")", "Assign(v03,\"not reached\")"});
+    window->interpreter().variables().set(1, std::string(20000, 'x'));
     modals.then([&](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         ASSERT_TRUE(dialog);
@@ -153,7 +140,7 @@ TEST_F(ReportOutputTest, SaveThatFailsHalfWayKeepsTheOldFile)
         dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
     });
     {
-        const FileSizeLimit limit(8192);  // the report is over 20,000 bytes
+        const FileSizeLimit limit(8192);  // the report is 20,002 bytes
         run("Case");
     }
     EXPECT_EQ(var(3), "");
