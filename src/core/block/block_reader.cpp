@@ -57,6 +57,7 @@ bool BlockReader::feed(std::string_view line) {
     }
 
     if (line.find(kStartEncryptMarker) != std::string_view::npos) {
+        if (m_state == State::InBlock) m_unendedBlocks.push_back(m_headerLineNumber);
         header(line);
     } else if (m_state == State::InBlock && line.find(kStopEncryptLine) != std::string_view::npos) {
         m_state = State::Outside;
@@ -101,6 +102,7 @@ void BlockReader::header(std::string_view line) {
         return;
     }
     m_ephemeral = {};
+    m_headerLineNumber = m_lineNumber;
     m_ephemeralLinesLeft = crypto::wordCount(m_key.size) / 8;
     m_state = State::Ephemeral;
 }
@@ -150,6 +152,11 @@ void BlockReader::decryptPair(std::string_view first, std::string_view second) {
     platform::secureWipe(plain.data(), plain.size());
 }
 
+std::string BlockReader::unendedBlockMessage(std::uint64_t headerLine) {
+    return "The encrypted block that starts in line " + std::to_string(headerLine) +
+           " has no end line; the order may be cut off.";
+}
+
 bool BlockReader::finish() {
     if (m_status != Status::Ok) return false;
     if (m_state == State::Ephemeral) {
@@ -161,7 +168,12 @@ bool BlockReader::finish() {
             m_sink(m_pending);
             m_pending.clear();
             m_state = State::InBlock;
+            m_unpairedLastLine = true;
         }
+    }
+    if (m_status == Status::Ok && m_state == State::InBlock) {
+        m_unendedBlocks.push_back(m_headerLineNumber);
+        m_state = State::Outside;
     }
     m_cipher.wipe();
     return m_status == Status::Ok;

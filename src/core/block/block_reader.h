@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/crypto/key_file.h"
 #include "core/crypto/rc4.h"
@@ -44,6 +45,18 @@ public:
     // names the input line.
     const std::string& message() const { return m_message; }
 
+    // The input line numbers (counted from 1) of the headers of blocks that
+    // had no end line: the input ended inside them, or another header
+    // started a new block. A form whose script never stops encryption writes
+    // such blocks; the output is complete, but the order may be cut off.
+    const std::vector<std::uint64_t>& unendedBlocks() const { return m_unendedBlocks; }
+    // True when the window mode passed a lone last data line through
+    // unchanged at the end (the console mode stops there instead).
+    bool unpairedLastLine() const { return m_unpairedLastLine; }
+    // "The encrypted block that starts in line N has no end line; the order
+    // may be cut off."
+    static std::string unendedBlockMessage(std::uint64_t headerLine);
+
 private:
     enum class State { Outside, Ephemeral, InBlock, PairSecond };
     void stop(Status status, std::string message);
@@ -60,6 +73,9 @@ private:
     std::string m_pending;  // first line of a data pair
     std::uint64_t m_lineNumber = 0;
     std::uint64_t m_pendingLineNumber = 0;
+    std::uint64_t m_headerLineNumber = 0;  // of the block being read
+    std::vector<std::uint64_t> m_unendedBlocks;
+    bool m_unpairedLastLine = false;
     Status m_status = Status::Ok;
     std::string m_message;
     crypto::Rc4 m_cipher;

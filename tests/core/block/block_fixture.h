@@ -26,6 +26,8 @@ struct ReadOutcome {
     BlockReader::Status status = BlockReader::Status::Ok;
     std::string message;
     std::vector<std::string> lines;
+    std::vector<std::uint64_t> unendedBlocks;
+    bool unpairedLastLine = false;
 };
 
 inline ReadOutcome readBlocks(const crypto::KeyMaterial& key, const std::vector<std::string>& input,
@@ -38,6 +40,8 @@ inline ReadOutcome readBlocks(const crypto::KeyMaterial& key, const std::vector<
     outcome.ok = reader.finish();
     outcome.status = reader.status();
     outcome.message = reader.message();
+    outcome.unendedBlocks = reader.unendedBlocks();
+    outcome.unpairedLastLine = reader.unpairedLastLine();
     return outcome;
 }
 

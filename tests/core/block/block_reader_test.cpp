@@ -131,6 +131,7 @@ TEST(BlockReader, AHeaderInsideAnOpenBlockStartsANewBlock) {
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.lines, (Lines{"-----Start Decrypt-----", "cut short", "-----Start Decrypt-----", "complete",
                                 "-----Stop Decrypt-----"}));
+    EXPECT_EQ(out.unendedBlocks, std::vector<std::uint64_t>{1});  // the first block's header
 }
 
 TEST(BlockReader, ABlockWithoutEndLineEndsWithTheInput) {
@@ -140,6 +141,45 @@ TEST(BlockReader, ABlockWithoutEndLineEndsWithTheInput) {
     const auto out = test::readBlocks(key, input);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.lines, (Lines{"Order 17", "-----Start Decrypt-----", "a", "b"}));
+    EXPECT_EQ(out.unendedBlocks, std::vector<std::uint64_t>{2});
+    EXPECT_FALSE(out.unpairedLastLine);
+}
+
+// Where a block is cut off decides what the reader reports: every block that
+// ends with the input or with another header is named by its header line.
+TEST(BlockReader, CutOffBlocksAreNamedByTheirHeaderLine) {
+    const auto key = test::testKey(KeySize::Bits512);
+    // "Order 17", header (2), ephemeral (3-4), pair "ab" (5-6), pair "cd" (7-8), end (9), text.
+    const Lines whole = encryptedReport(key, {"ab", "cd"});
+    struct Cut {
+        const char* name;
+        Mode mode;
+        std::size_t keep;
+        bool ok;
+        std::vector<std::uint64_t> unended;
+        bool unpaired;
+    };
+    const Cut cuts[] = {
+        {"complete", Mode::Console, whole.size(), true, {}, false},
+        {"after the ephemeral value", Mode::Console, 4, true, {2}, false},
+        {"after a whole pair", Mode::Console, 6, true, {2}, false},
+        {"after a data line, console", Mode::Console, 7, false, {}, false},
+        {"after a data line, window", Mode::Window, 7, true, {2}, true},
+        {"inside the ephemeral value", Mode::Window, 3, false, {}, false},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.name);
+        const Lines input(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.keep));
+        const auto out = test::readBlocks(key, input, c.mode);
+        EXPECT_EQ(out.ok, c.ok);
+        EXPECT_EQ(out.unendedBlocks, c.unended);
+        EXPECT_EQ(out.unpairedLastLine, c.unpaired);
+    }
+}
+
+TEST(BlockReader, TheCutOffMessageNamesTheLine) {
+    EXPECT_EQ(BlockReader::unendedBlockMessage(12),
+              "The encrypted block that starts in line 12 has no end line; the order may be cut off.");
 }
 
 TEST(BlockReader, AnotherKeysBlockStopsWithTheMismatchNamingTheHeaderDigitsAsFound) {
@@ -221,6 +261,7 @@ TEST(BlockReader, TheWindowKeepsALoneLastDataLineUnchanged) {
     const auto out = test::readBlocks(key, input, Mode::Window);
     ASSERT_TRUE(out.ok) << out.message;
     EXPECT_EQ(out.lines, (Lines{"Order 17", "-----Start Decrypt-----", input[4]}));
+    EXPECT_TRUE(out.unpairedLastLine);
 }
 
 TEST(BlockReader, AnOddDigitAtTheEndOfAPairIsIgnored) {
