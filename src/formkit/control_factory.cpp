@@ -1,8 +1,13 @@
-// Control kind -> widget, and applying a component record key by key.
+// Control kind -> widget, and applying a component record key by key: the
+// core's key table gives each value, a row here puts it on the widget.
 #include "formkit/control_factory.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+
+#include <optional>
+
+#include "core/project/project_keys.h"
 
 #include "formkit/list_controls.h"
 #include "formkit/platform_qt.h"
@@ -48,23 +53,146 @@ void appendLine(QWidget* control, const QString& line)
     }
 }
 
-void applyLabelFont(QWidget* control, const ComponentRecord& record, ComponentKey key)
+// One key's value, taken from the record through the core's key table.
+struct KeyValue {
+    std::int32_t number = 0;  // integers, colours, and a word list's index
+    QString text;             // texts, and the line of a Line key
+    bool flag = false;
+};
+
+std::optional<KeyValue> keyValue(const ComponentRecord& record, ComponentKey key, std::size_t lineIndex)
 {
-    QFont font = control->font();
-    switch (key) {
-    case ComponentKey::FontName:
-        font.setFamily(qstr(record.fontName));
+    const ComponentKeyRow& row = componentKeyRow(key);
+    KeyValue value;
+    switch (row.type) {
+    case KeyValueType::Integer:
+    case KeyValueType::Colour:
+        value.number = record.*row.integer;
         break;
-    case ComponentKey::FontHeight:
-        font = qtplatform::fontFromHeight(font.family(), record.fontHeight, font.bold());
+    case KeyValueType::Words:
+        value.number = row.words->get(record);
         break;
-    case ComponentKey::Bold:
-        font.setBold(true);
+    case KeyValueType::Text:
+        value.text = qstr(record.*row.text);
         break;
-    default:
-        return;
+    case KeyValueType::Flag:
+        value.flag = record.*row.flag;
+        break;
+    case KeyValueType::Lines: {
+        const std::vector<std::string>& lines = record.*row.lines;
+        if (lineIndex >= lines.size()) return std::nullopt;
+        value.text = qstr(lines[lineIndex]);
+        break;
     }
+    }
+    return value;
+}
+
+template <typename Change>
+void changeLabelFont(QWidget* control, Change change)
+{
+    if (!qobject_cast<FormLabel*>(control)) return;
+    QFont font = control->font();
+    change(font);
     control->setFont(font);
+}
+
+// How each key reaches a widget; a key without a setter (the page a control
+// sits on, the script its event runs) is the caller's business.
+using WidgetSetter = void (*)(QWidget*, const KeyValue&, const ApplyOptions&);
+
+struct WidgetKeyRow {
+    ComponentKey key;
+    WidgetSetter set;
+};
+
+using K = ComponentKey;
+
+const WidgetKeyRow kWidgetKeys[] = {
+    {K::Page, nullptr},
+    {K::Name, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { w->setObjectName(v.text); }},
+    {K::Event, nullptr},
+    {K::Left, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { w->move(v.number, w->y()); }},
+    {K::Top, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { w->move(w->x(), v.number); }},
+    {K::Width,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions& options) {
+         w->resize(std::max(0, v.number), w->height());
+         updateListVisibility(w, options);
+     }},
+    {K::Height,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions& options) {
+         w->resize(w->width(), std::max(0, v.number));
+         updateListVisibility(w, options);
+     }},
+    {K::Caption, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { setCaption(w, v.text); }},
+    {K::FontHeight,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         changeLabelFont(w, [&v](QFont& font) {
+             font = qtplatform::fontFromHeight(font.family(), v.number, font.bold());
+         });
+     }},
+    {K::FontName,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         changeLabelFont(w, [&v](QFont& font) { font.setFamily(v.text); });
+     }},
+    {K::Color,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (!qobject_cast<FormLabel*>(w)) return;
+         QPalette palette = w->palette();
+         palette.setColor(QPalette::WindowText, qtplatform::colorFromValue(v.number, palette));
+         w->setPalette(palette);
+     }},
+    // The key alone makes a label bold, as it does when the text is read.
+    {K::Bold,
+     [](QWidget* w, const KeyValue&, const ApplyOptions&) {
+         changeLabelFont(w, [](QFont& font) { font.setBold(true); });
+     }},
+    {K::Align,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (auto* label = qobject_cast<FormLabel*>(w)) label->setAlignmentKind(static_cast<Alignment>(v.number));
+     }},
+    {K::ReadOnly,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(v.flag);
+         if (auto* memo = qobject_cast<FormMemo*>(w)) memo->setReadOnly(v.flag);
+     }},
+    {K::ScrollBars,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (auto* memo = qobject_cast<FormMemo*>(w)) memo->setScrollBarsKind(static_cast<ScrollBars>(v.number));
+     }},
+    {K::Checked,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (auto* box = qobject_cast<QCheckBox*>(w)) box->setChecked(v.flag);
+     }},
+    {K::Columns,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (auto* group = qobject_cast<FormRadioGroup*>(w)) group->setColumns(v.number);
+     }},
+    {K::Line, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { appendLine(w, v.text); }},
+    {K::MinValue,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (auto* spin = qobject_cast<FormSpinEdit*>(w)) spin->setMinimum(v.number);
+     }},
+    {K::MaxValue,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (auto* spin = qobject_cast<FormSpinEdit*>(w)) spin->setMaximum(v.number);
+     }},
+    {K::Value,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (auto* spin = qobject_cast<FormSpinEdit*>(w)) spin->setValue(v.number);
+     }},
+    {K::Text,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(v.text);
+     }},
+};
+
+WidgetSetter widgetSetter(ComponentKey key)
+{
+    for (const WidgetKeyRow& row : kWidgetKeys) {
+        if (row.key == key) return row.set;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -112,74 +240,9 @@ QWidget* createControl(ComponentKind kind, QWidget* parent)
 void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key, std::size_t lineIndex,
                    const ApplyOptions& options)
 {
-    switch (key) {
-    case ComponentKey::Page:
-    case ComponentKey::Event:
-        break;
-    case ComponentKey::Name:
-        control->setObjectName(qstr(record.name));
-        break;
-    case ComponentKey::Left:
-        control->move(record.left, control->y());
-        break;
-    case ComponentKey::Top:
-        control->move(control->x(), record.top);
-        break;
-    case ComponentKey::Width:
-        control->resize(std::max(0, record.width), control->height());
-        updateListVisibility(control, options);
-        break;
-    case ComponentKey::Height:
-        control->resize(control->width(), std::max(0, record.height));
-        updateListVisibility(control, options);
-        break;
-    case ComponentKey::Caption:
-        setCaption(control, qstr(record.caption));
-        break;
-    case ComponentKey::FontName:
-    case ComponentKey::FontHeight:
-    case ComponentKey::Bold:
-        if (qobject_cast<FormLabel*>(control)) applyLabelFont(control, record, key);
-        break;
-    case ComponentKey::Color:
-        if (qobject_cast<FormLabel*>(control)) {
-            QPalette palette = control->palette();
-            palette.setColor(QPalette::WindowText, qtplatform::colorFromValue(record.color, palette));
-            control->setPalette(palette);
-        }
-        break;
-    case ComponentKey::Align:
-        if (auto* label = qobject_cast<FormLabel*>(control)) label->setAlignmentKind(record.align);
-        break;
-    case ComponentKey::ReadOnly:
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setReadOnly(record.readOnly);
-        if (auto* memo = qobject_cast<FormMemo*>(control)) memo->setReadOnly(record.readOnly);
-        break;
-    case ComponentKey::ScrollBars:
-        if (auto* memo = qobject_cast<FormMemo*>(control)) memo->setScrollBarsKind(record.scrollBars);
-        break;
-    case ComponentKey::Checked:
-        if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(record.checked);
-        break;
-    case ComponentKey::Columns:
-        if (auto* group = qobject_cast<FormRadioGroup*>(control)) group->setColumns(record.columns);
-        break;
-    case ComponentKey::Line:
-        if (lineIndex < record.lines.size()) appendLine(control, qstr(record.lines[lineIndex]));
-        break;
-    case ComponentKey::MinValue:
-        if (auto* spin = qobject_cast<FormSpinEdit*>(control)) spin->setMinimum(record.minValue);
-        break;
-    case ComponentKey::MaxValue:
-        if (auto* spin = qobject_cast<FormSpinEdit*>(control)) spin->setMaximum(record.maxValue);
-        break;
-    case ComponentKey::Value:
-        if (auto* spin = qobject_cast<FormSpinEdit*>(control)) spin->setValue(record.value);
-        break;
-    case ComponentKey::Text:
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(qstr(record.text));
-        break;
-    }
+    const WidgetSetter set = widgetSetter(key);
+    if (!set) return;
+    if (const std::optional<KeyValue> value = keyValue(record, key, lineIndex)) set(control, *value, options);
 }
 
 void applyProperties(QWidget* control, const ComponentRecord& record, const ApplyOptions& options)

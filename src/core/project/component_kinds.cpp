@@ -1,4 +1,4 @@
-// The control-kind table and the names of the component keys.
+// The control-kind table.
 #include "core/project/component_kinds.h"
 
 #include <algorithm>
@@ -41,36 +41,6 @@ const std::array<ComponentKindInfo, 9> kKinds{{
     {ComponentKind::SpinEdit, "spinedit", "Spinedit", 121, 25, kSpinEditKeys, true},
 }};
 
-struct KeyName {
-    ComponentKey key;
-    std::string_view name;
-};
-
-constexpr std::array<KeyName, 22> kKeyNames{{
-    {K::Page, "page"},
-    {K::Name, "name"},
-    {K::Event, "event"},
-    {K::Left, "left"},
-    {K::Top, "top"},
-    {K::Width, "width"},
-    {K::Height, "height"},
-    {K::Caption, "caption"},
-    {K::FontHeight, "fontheight"},
-    {K::FontName, "fontname"},
-    {K::Color, "color"},
-    {K::Bold, "bold"},
-    {K::Align, "align"},
-    {K::ReadOnly, "readonly"},
-    {K::ScrollBars, "scrollbars"},
-    {K::Checked, "checked"},
-    {K::Columns, "columns"},
-    {K::Line, "line"},
-    {K::MinValue, "minvalue"},
-    {K::MaxValue, "maxvalue"},
-    {K::Value, "value"},
-    {K::Text, "text"},
-}};
-
 }  // namespace
 
 std::span<const ComponentKindInfo> componentKinds()
@@ -100,32 +70,6 @@ std::optional<ComponentKind> componentKindFromCode(int code)
     if (code < 1 || code > static_cast<int>(kKinds.size()))
         return std::nullopt;
     return static_cast<ComponentKind>(code);
-}
-
-std::string_view componentKeyName(ComponentKey key)
-{
-    for (const KeyName& row : kKeyNames) {
-        if (row.key == key)
-            return row.name;
-    }
-    return {};
-}
-
-std::optional<ComponentKey> findComponentKey(std::string_view name)
-{
-    for (const KeyName& row : kKeyNames) {
-        if (row.name == name)
-            return row.key;
-    }
-    return std::nullopt;
-}
-
-bool kindReadsKey(ComponentKind kind, ComponentKey key)
-{
-    if (kind == ComponentKind::Label && key == ComponentKey::Event)
-        return true;
-    const auto keys = componentKindInfo(kind).keys;
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 }  // namespace formsmith

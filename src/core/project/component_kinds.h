@@ -1,8 +1,10 @@
 // The control-kind table: one row per kind with its project-text keyword, the
-// prefix of generated names, the designer's default size and its text keys.
+// prefix of generated names, the designer's default size and the order of its
+// text keys (the keys themselves are in core/project/project_keys.h).
 // The reader, the writer, the designer and the runtime all consult this table.
 #pragma once
 
+#include "core/project/project_keys.h"
 #include "core/project/project_model.h"
 
 #include <cstdint>
@@ -40,15 +42,5 @@ const ComponentKindInfo* findComponentKind(std::string_view keyword);
 
 // The kind for an integer code, empty unless 1 to 9.
 std::optional<ComponentKind> componentKindFromCode(int code);
-
-// The lower-case text key of a component key ("fontheight", "line", ...).
-std::string_view componentKeyName(ComponentKey key);
-
-// The component key spelled `name` (already lower-cased); empty when none is.
-std::optional<ComponentKey> findComponentKey(std::string_view name);
-
-// True when a block of `kind` recognises `key`: the writer's keys, plus
-// "event" for labels.
-bool kindReadsKey(ComponentKind kind, ComponentKey key);
 
 }  // namespace formsmith

@@ -27,8 +27,8 @@ enum class ComponentKind : int {
 enum class Alignment { Left, Right, Center };
 enum class ScrollBars { None, Horizontal, Vertical, Both };
 
-// Keys a component block can carry. Their text spellings and which kinds use
-// them live in the control-kind table (core/project/component_kinds.h).
+// Keys a component block can carry. Their text spellings, value types and the
+// kinds that use them live in the key table (core/project/project_keys.h).
 enum class ComponentKey {
     Page, Name, Event, Left, Top, Width, Height, Caption, FontHeight, FontName, Color,
     Bold, Align, ReadOnly, ScrollBars, Checked, Columns, Line, MinValue, MaxValue, Value, Text,

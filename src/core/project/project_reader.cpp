@@ -4,6 +4,7 @@
 
 #include "core/project/component_kinds.h"
 #include "core/project/integer_text.h"
+#include "core/project/project_keys.h"
 
 #include <optional>
 
@@ -36,7 +37,7 @@ private:
     void readScriptKey(std::string_view key, std::string_view value);
     bool readComponentKey(std::string_view key, std::string_view value);
     bool createComponent(std::string_view value);
-    bool applyComponentKey(ComponentRecord& c, ComponentKey key, std::string_view value);
+    bool applyComponentKey(ComponentRecord& c, const ComponentKeyRow& row, std::string_view value);
     void startBlock(std::string_view keyword);
     bool readInteger(std::string_view value, std::int32_t& out);
 
@@ -78,7 +79,7 @@ bool ProjectReader::readLine(std::string_view line)
     const std::string key = lowerAscii(line.substr(0, equals));
     const std::string_view value = line.substr(equals + 1);
 
-    if (key == "control") {
+    if (key == kControlKey) {
         startBlock(lowerAscii(value));
         return true;
     }
@@ -99,9 +100,9 @@ bool ProjectReader::readLine(std::string_view line)
 
 void ProjectReader::startBlock(std::string_view keyword)
 {
-    if (keyword == "form") {
+    if (keyword == kFormKeyword) {
         m_block = Block::Form;
-    } else if (keyword == "script") {
+    } else if (keyword == kScriptKeyword) {
         m_block = Block::Script;
         m_scriptTaken = m_model.scripts.size() < static_cast<std::size_t>(kMaxScripts);
         if (m_scriptTaken)
@@ -124,27 +125,11 @@ bool ProjectReader::readInteger(std::string_view value, std::int32_t& out)
 
 bool ProjectReader::readFormKey(std::string_view key, std::string_view value)
 {
+    const FormKeyRow* row = findFormKey(key);
+    if (!row)
+        return true;
     FormSettings& form = m_model.form;
-    if (key == "width") {
-        if (!readInteger(value, form.width))
-            return false;
-        form.hasWidth = true;
-    } else if (key == "height") {
-        if (!readInteger(value, form.height))
-            return false;
-        form.hasHeight = true;
-    } else if (key == "caption") {
-        form.caption = value;
-        form.hasCaption = true;
-    } else if (key == "tabwidth") {
-        return readInteger(value, form.tabWidth);
-    } else if (key == "startevent") {
-        form.startEvent = value;
-    } else if (key == "exitevent") {
-        form.exitEvent = value;
-    } else if (key == "pageevent") {
-        form.pageEvent = value;
-    } else if (key == "decimal") {
+    if (row->key == FormKey::Decimal) {
         if (m_options.mode == ReaderMode::Designer) {
             std::int32_t code = 0;
             if (!readInteger(value, code))
@@ -155,9 +140,26 @@ bool ProjectReader::readFormKey(std::string_view key, std::string_view value)
         }
         // The runtime applies settings in text order, so a value it does not
         // know leaves whatever separator was chosen before in place.
-    } else if (key == "page") {
-        m_model.pages.emplace_back(value);
+        return true;
     }
+    switch (row->type) {
+    case KeyValueType::Integer:
+        if (!readInteger(value, form.*row->integer))
+            return false;
+        break;
+    case KeyValueType::Text:
+        form.*row->text = value;
+        break;
+    case KeyValueType::Lines:
+        m_model.pages.emplace_back(value);
+        break;
+    case KeyValueType::Flag:
+    case KeyValueType::Words:
+    case KeyValueType::Colour:
+        break;  // no form key has these types
+    }
+    if (row->present)
+        form.*row->present = true;
     return true;
 }
 
@@ -166,11 +168,11 @@ void ProjectReader::readScriptKey(std::string_view key, std::string_view value)
     if (!m_scriptTaken)
         return;
     ScriptRecord& script = m_model.scripts.back();
-    if (key == "name") {
+    if (key == kScriptNameKey) {
         if (m_options.mode == ReaderMode::Designer && value.size() > kDesignerScriptNameLength)
             value = value.substr(0, kDesignerScriptNameLength);
         script.name = value;
-    } else if (key == "line") {
+    } else if (key == kScriptLineKey) {
         script.lines.emplace_back(value);
     }
 }
@@ -190,7 +192,7 @@ bool ProjectReader::readComponentKey(std::string_view keyName, std::string_view 
     // knows are applied.
     if (!kindReadsKey(component.kind, *key))
         return true;
-    if (!applyComponentKey(component, *key, value))
+    if (!applyComponentKey(component, componentKeyRow(*key), value))
         return false;
     component.keyOrder.push_back(*key);
     return true;
@@ -219,84 +221,42 @@ bool ProjectReader::createComponent(std::string_view value)
     return true;
 }
 
-bool ProjectReader::applyComponentKey(ComponentRecord& c, ComponentKey key, std::string_view value)
+bool ProjectReader::applyComponentKey(ComponentRecord& c, const ComponentKeyRow& row, std::string_view value)
 {
-    switch (key) {
-    case ComponentKey::Page:
-        break;  // handled by createComponent
-    case ComponentKey::Name:
-        c.name = value;
-        break;
-    case ComponentKey::Event:
-        c.event = value;
-        break;
-    case ComponentKey::Left:
-        return readInteger(value, c.left);
-    case ComponentKey::Top:
-        return readInteger(value, c.top);
-    case ComponentKey::Width:
-        return readInteger(value, c.width);
-    case ComponentKey::Height:
-        return readInteger(value, c.height);
-    case ComponentKey::Caption:
-        c.caption = value;
-        break;
-    case ComponentKey::FontHeight:
-        return readInteger(value, c.fontHeight);
-    case ComponentKey::FontName:
-        c.fontName = value;
-        break;
-    case ComponentKey::Color:
-        return readInteger(value, c.color);
-    case ComponentKey::Bold:
-        c.bold = true;  // the key alone makes the label bold
-        break;
-    case ComponentKey::Align: {
-        const std::string word = lowerAscii(value);
-        if (word == "right")
-            c.align = Alignment::Right;
-        else if (word == "center")
-            c.align = Alignment::Center;
+    switch (row.type) {
+    case KeyValueType::Integer:
+    case KeyValueType::Colour: {
+        std::int32_t number = 0;
+        if (!readInteger(value, number))
+            return false;
+        c.*row.integer = row.fit ? row.fit(c, number) : number;
         break;
     }
-    case ComponentKey::ReadOnly:
-        c.readOnly = lowerAscii(value) == "true";
+    case KeyValueType::Text:
+        c.*row.text = value;
         break;
-    case ComponentKey::ScrollBars: {
+    case KeyValueType::Flag:
+        c.*row.flag = row.setByPresence || lowerAscii(value) == kTrueWord;
+        break;
+    case KeyValueType::Words: {
+        // Only the words after the default select anything; any other value
+        // leaves the setting as it was.
         const std::string word = lowerAscii(value);
-        if (word == "horizontal")
-            c.scrollBars = ScrollBars::Horizontal;
-        else if (word == "vertical")
-            c.scrollBars = ScrollBars::Vertical;
-        else if (word == "both")
-            c.scrollBars = ScrollBars::Both;
+        const auto words = row.words->words;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            if (words[i] == word) {
+                row.words->set(c, static_cast<int>(i));
+                break;
+            }
+        }
         break;
     }
-    case ComponentKey::Checked:
-        c.checked = lowerAscii(value) == "true";
-        break;
-    case ComponentKey::Columns:
-        return readInteger(value, c.columns);
-    case ComponentKey::Line:
-        c.lines.emplace_back(value);
+    case KeyValueType::Lines:
+        (c.*row.lines).emplace_back(value);
         // Combo boxes and radio groups show their first item once they have
         // one; a list box starts with nothing selected.
         if (c.kind == ComponentKind::ComboBox || c.kind == ComponentKind::RadioGroup)
             c.itemIndex = 0;
-        break;
-    case ComponentKey::MinValue:
-        return readInteger(value, c.minValue);
-    case ComponentKey::MaxValue:
-        return readInteger(value, c.maxValue);
-    case ComponentKey::Value: {
-        std::int32_t v = 0;
-        if (!readInteger(value, v))
-            return false;
-        c.value = clampSpinValue(v, c.minValue, c.maxValue);
-        break;
-    }
-    case ComponentKey::Text:
-        c.text = value;
         break;
     }
     return true;

@@ -1,8 +1,10 @@
-// The project text writer: the form block, the script blocks, then each
-// component's keys in the order of its row in the control-kind table.
+// The project text writer: the form block in the order of the form-key table,
+// the script blocks, then each component's keys in the order of its kind's row
+// in the control-kind table, with the values the key table gives.
 #include "core/project/project_writer.h"
 
 #include "core/project/component_kinds.h"
+#include "core/project/project_keys.h"
 
 #include <cstdio>
 #include <string_view>
@@ -29,117 +31,6 @@ private:
     std::vector<std::string>& m_lines;
 };
 
-std::string_view alignmentWord(Alignment align)
-{
-    switch (align) {
-    case Alignment::Right:
-        return "right";
-    case Alignment::Center:
-        return "center";
-    case Alignment::Left:
-        break;
-    }
-    return {};
-}
-
-std::string_view scrollBarsWord(ScrollBars bars)
-{
-    switch (bars) {
-    case ScrollBars::Horizontal:
-        return "horizontal";
-    case ScrollBars::Vertical:
-        return "vertical";
-    case ScrollBars::Both:
-        return "both";
-    case ScrollBars::None:
-        break;
-    }
-    return {};
-}
-
-// Writes the lines of one key of a component: none for an optional key at its
-// default, one per entry for "line", one otherwise.
-void writeComponentKey(LineWriter& out, const ComponentRecord& c, ComponentKey key)
-{
-    const std::string_view name = componentKeyName(key);
-    switch (key) {
-    case ComponentKey::Page:
-        out.integer(name, c.page);
-        break;
-    case ComponentKey::Name:
-        out.text(name, c.name);
-        break;
-    case ComponentKey::Event:
-        out.text(name, c.event);
-        break;
-    case ComponentKey::Left:
-        out.integer(name, c.left);
-        break;
-    case ComponentKey::Top:
-        out.integer(name, c.top);
-        break;
-    case ComponentKey::Width:
-        out.integer(name, c.width);
-        break;
-    case ComponentKey::Height:
-        out.integer(name, c.height);
-        break;
-    case ComponentKey::Caption:
-        out.text(name, c.caption);
-        break;
-    case ComponentKey::FontHeight:
-        out.integer(name, c.fontHeight);
-        break;
-    case ComponentKey::FontName:
-        out.text(name, c.fontName);
-        break;
-    case ComponentKey::Color:
-        out.text(name, formatColorValue(c.color));
-        break;
-    case ComponentKey::Bold:
-        if (c.bold)
-            out.text(name, "true");
-        break;
-    case ComponentKey::Align:
-        if (const std::string_view word = alignmentWord(c.align); !word.empty())
-            out.text(name, word);
-        break;
-    case ComponentKey::ReadOnly:
-        if (c.readOnly)
-            out.text(name, "true");
-        break;
-    case ComponentKey::ScrollBars:
-        if (const std::string_view word = scrollBarsWord(c.scrollBars); !word.empty())
-            out.text(name, word);
-        break;
-    case ComponentKey::Checked:
-        if (c.checked)
-            out.text(name, "true");
-        break;
-    case ComponentKey::Columns:
-        out.integer(name, c.columns);
-        break;
-    case ComponentKey::Line:
-        for (const std::string& line : c.lines)
-            out.text(name, line);
-        break;
-    case ComponentKey::MinValue:
-        out.integer(name, c.minValue);
-        break;
-    case ComponentKey::MaxValue:
-        out.integer(name, c.maxValue);
-        break;
-    case ComponentKey::Value:
-        // The value follows its limits in the text, so a reader clamps it to
-        // them; writing it clamped keeps the text saying what it will mean.
-        out.integer(name, clampSpinValue(c.value, c.minValue, c.maxValue));
-        break;
-    case ComponentKey::Text:
-        out.text(name, c.text);
-        break;
-    }
-}
-
 }  // namespace
 
 std::string formatColorValue(std::int32_t color)
@@ -157,32 +48,37 @@ std::vector<std::string> writeProjectLines(const ProjectModel& model)
     LineWriter out(lines);
 
     const FormSettings& form = model.form;
-    out.text("control", "form");
-    out.integer("width", form.width);
-    out.integer("height", form.height);
-    out.text("caption", form.caption);
-    out.integer("tabwidth", form.tabWidth);
-    out.text("startevent", form.startEvent);
-    out.text("exitevent", form.exitEvent);
-    out.text("pageevent", form.pageEvent);
-    out.integer("decimal", form.decimal.value_or(0));
-    for (const std::string& page : model.pages)
-        out.text("page", page);
+    out.text(kControlKey, kFormKeyword);
+    for (const FormKeyRow& row : formKeyRows()) {
+        if (row.key == FormKey::Decimal) {
+            out.integer(row.name, form.decimal.value_or(0));
+        } else if (row.type == KeyValueType::Lines) {
+            for (const std::string& page : model.pages)
+                out.text(row.name, page);
+        } else if (row.integer) {
+            out.integer(row.name, form.*row.integer);
+        } else if (row.text) {
+            out.text(row.name, form.*row.text);
+        }
+    }
 
     for (const ScriptRecord& script : model.scripts) {
-        out.text("control", "script");
-        out.text("name", script.name);
+        out.text(kControlKey, kScriptKeyword);
+        out.text(kScriptNameKey, script.name);
         for (const std::string& line : script.lines)
-            out.text("line", line);
+            out.text(kScriptLineKey, line);
     }
 
     for (const ComponentRecord& component : model.components) {
         if (!componentKindFromCode(static_cast<int>(component.kind)))
             continue;
         const ComponentKindInfo& info = componentKindInfo(component.kind);
-        out.text("control", info.keyword);
-        for (const ComponentKey key : info.keys)
-            writeComponentKey(out, component, key);
+        out.text(kControlKey, info.keyword);
+        for (const ComponentKey key : info.keys) {
+            const std::string_view name = componentKeyName(key);
+            for (const std::string& value : componentKeyValues(component, key))
+                out.text(name, value);
+        }
     }
     return lines;
 }

@@ -11,86 +11,134 @@ namespace formsmith {
 namespace {
 
 using K = ParameterKind;
+using F = DialogFamily;
 
 constexpr ParameterInfo target{K::Target, "variable"};
 constexpr ParameterInfo targetIn{K::TargetIn, "variable"};
 
 const CommandRow kCommands[] = {
     {"Append", "append", appendCommand, "Append: append string to end of variable",
-     {targetIn, {K::Text, "text"}}},
-    {"Assign", "assign", assignCommand, "Assign: assign value to variable", {target, {K::Text, "value"}}},
+     {targetIn, {K::Text, "text"}},
+     F::VariableValue, "Append value/variable to destination variable"},
+    {"Assign", "assign", assignCommand, "Assign: assign value to variable", {target, {K::Text, "value"}},
+     F::VariableValue, "Assign value/variable to destination variable"},
     {"Copy", "copy", copyCommand, "Copy: copy substring from string",
-     {target, {K::Numeric, "start"}, {K::Numeric, "length"}}},
+     {target, {K::Numeric, "start"}, {K::Numeric, "length"}},
+     F::VariableStartLength,
+     "Copy substring from destination specified by start/length and save result in destination"},
     {"CreditCardChecksum", "creditcardchecksum", creditCardChecksumCommand,
-     "CreditCardChecksum: validate credit card checksum", {targetIn}},
+     "CreditCardChecksum: validate credit card checksum", {targetIn},
+     F::Variable, "Assign 1 if true or 0 if false to variable that contains a valid credit card number"},
     {"Decrement", "decrement", decrementCommand, "Decrement: decrement variable by a number",
-     {targetIn, {K::Numeric, "decrement"}}},
+     {targetIn, {K::Numeric, "decrement"}},
+     F::VariableValue, "Decrement destination variable by value/variable"},
     {"DefaultEmailProgram", "defaultemailprogram", defaultEmailProgramCommand,
      "DefaultEmailProgram: launch default e-mail program",
-     {{{K::Text, "recipient"}, {K::Text, "subject"}, {K::Text, "body"}}}},
+     {{{K::Text, "recipient"}, {K::Text, "subject"}, {K::Text, "body"}}},
+     F::MailProgram, ""},
     {"Delete", "delete", deleteCommand, "Delete: delete substring from string",
-     {targetIn, {K::Numeric, "start"}, {K::Numeric, "length"}}},
-    {"Divide", "divide", divideCommand, "Divide: divide variable by a number", {targetIn, {K::Numeric, "divisor"}}},
-    {"Exit", "exit", exitCommand, "Exit: close program", {}},
+     {targetIn, {K::Numeric, "start"}, {K::Numeric, "length"}},
+     F::VariableStartLength, "Delete substring specified by start/length from destination"},
+    {"Divide", "divide", divideCommand, "Divide: divide variable by a number", {targetIn, {K::Numeric, "divisor"}},
+     F::VariableValue, "Divide destination variable by value/variable"},
+    {"Exit", "exit", exitCommand, "Exit: close program", {},
+     F::NoParameters, ""},
     {"GetComponent", "getcomponent", getComponentCommand, "GetComponent: assign component property to variable",
-     {target, {K::Raw, "component.property"}}},
-    {"GoTo", "goto", goToCommand, "GoTo: jump to a label", {{{K::Raw, "label"}}}},
+     {target, {K::Raw, "component.property"}},
+     F::GetProperty, ""},
+    {"GoTo", "goto", goToCommand, "GoTo: jump to a label", {{{K::Raw, "label"}}},
+     F::GoToLabel, ""},
     {"GoToIf", "gotoif", goToIfCommand, "GoToIf: jump to label if condition is met",
-     {{{K::TextOrNumber, "left"}, {K::Raw, "operator"}, {K::Raw, "type"}, {K::TextOrNumber, "right"}, {K::Raw, "label"}}}},
+     {{{K::TextOrNumber, "left"}, {K::Raw, "operator"}, {K::Raw, "type"}, {K::TextOrNumber, "right"}, {K::Raw, "label"}}},
+     F::GoToIf, ""},
     {"Increment", "increment", incrementCommand, "Increment: increment variable by a number",
-     {targetIn, {K::Numeric, "increment"}}},
-    {"Label", "label", noOperation, "Label: marker for Goto and GoToIf commands", {{{K::Raw, "label"}}}},
-    {"Length", "length", lengthCommand, "Length: assign string length to variable", {targetIn}},
-    {"Log", "log", logCommand, "Log: calculate common (base 10) logarithm", {targetIn}},
-    {"Lowercase", "lowercase", lowercaseCommand, "Lowercase: convert variable to lowercase text", {targetIn}},
-    {"Ln", "ln", lnCommand, "Ln: calculate natural (base e) logarithm", {targetIn}},
-    {"Message", "message", messageCommand, "Message: display a message to user", {{{K::Text, "message"}}}},
+     {targetIn, {K::Numeric, "increment"}},
+     F::VariableValue, "Increment destination variable by value/variable"},
+    {"Label", "label", noOperation, "Label: marker for Goto and GoToIf commands", {{{K::Raw, "label"}}},
+     F::LabelPrompt, ""},
+    {"Length", "length", lengthCommand, "Length: assign string length to variable", {targetIn},
+     F::Variable, "Calculate string length of variable and return result in variable"},
+    {"Log", "log", logCommand, "Log: calculate common (base 10) logarithm", {targetIn},
+     F::Variable, "Calculate common (base 10) logarithm of variable and return result in variable"},
+    {"Lowercase", "lowercase", lowercaseCommand, "Lowercase: convert variable to lowercase text", {targetIn},
+     F::Variable, "Convert text in variable to lowercase"},
+    {"Ln", "ln", lnCommand, "Ln: calculate natural (base e) logarithm", {targetIn},
+     F::Variable, "Calculate natural (base e) logarithm of variable and return result in variable"},
+    {"Message", "message", messageCommand, "Message: display a message to user", {{{K::Text, "message"}}},
+     F::Value, "Display raw message or contents of selected variable to user"},
     {"MessageOkCancel", "messageokcancel", messageOkCancelCommand,
-     "MessageOkCancel: display an Ok/Cancel message to user", {{{K::TargetIn, "message and answer"}}}},
+     "MessageOkCancel: display an Ok/Cancel message to user", {{{K::TargetIn, "message and answer"}}},
+     F::Value, "Display Ok/Cancel message"},
     {"Modulo", "modulo", moduloCommand, "Modulo: calculate modulo (remainder after division)",
-     {targetIn, {K::Numeric, "divisor"}}},
+     {targetIn, {K::Numeric, "divisor"}},
+     F::VariableValue, "Divide destination variable by value/variable and save remainder in destination variable"},
     {"Multiply", "multiply", multiplyCommand, "Multiply: multiply variable by a number",
-     {targetIn, {K::Numeric, "factor"}}},
+     {targetIn, {K::Numeric, "factor"}},
+     F::VariableValue, "Multiply destination variable by value/variable"},
     {"PadLeft", "padleft", padLeftCommand, "PadLeft: pad variable to the left with spaces",
-     {targetIn, {K::Numeric, "width"}}},
+     {targetIn, {K::Numeric, "width"}},
+     F::VariableValue, "Prefix destination variable with spaces until length equals value/variable"},
     {"PadRight", "padright", padRightCommand, "PadRight: pad variable to the right with spaces",
-     {targetIn, {K::Numeric, "width"}}},
-    {"PageNumber", "pagenumber", pageNumberCommand, "PageNumber: get current page number", {target}},
+     {targetIn, {K::Numeric, "width"}},
+     F::VariableValue, "Append destination variable with spaces until length equals value/variable"},
+    {"PageNumber", "pagenumber", pageNumberCommand, "PageNumber: get current page number", {target},
+     F::Variable, "Return current page number to variable"},
     {"Position", "position", positionCommand, "Position: get position of substring in string",
-     {targetIn, {K::Text, "substring"}}},
-    {"Power", "power", powerCommand, "Power: raise variable to a number", {targetIn, {K::Numeric, "exponent"}}},
+     {targetIn, {K::Text, "substring"}},
+     F::VariableValue,
+     "Get string position of value/variable inside destination variable and return result in destination variable"},
+    {"Power", "power", powerCommand, "Power: raise variable to a number", {targetIn, {K::Numeric, "exponent"}},
+     F::VariableValue, "Raise destination variable to the power of value/variable"},
     {"Prefix", "prefix", prefixCommand, "Prefix: prefix string to beginning of variable",
-     {targetIn, {K::Text, "text"}}},
-    {"Remark", ";", noOperation, "Remark: insert a programming remark into script", {{{K::FreeText, "remark"}}}},
+     {targetIn, {K::Text, "text"}},
+     F::VariableValue, "Prefix value/variable to destination variable"},
+    {"Remark", ";", noOperation, "Remark: insert a programming remark into script", {{{K::FreeText, "remark"}}},
+     F::RemarkPrompt, ""},
     {"ReportAddLine", "reportaddline", reportAddLineCommand, "ReportAddLine: add string to current report",
-     {{{K::Text, "line"}}}},
+     {{{K::Text, "line"}}},
+     F::Value, "Add raw string or contents of selected variable to current report"},
     {"ReportAddList", "reportaddlist", reportAddListCommand,
-     "ReportAddList: add strings from listbox to current report", {{{K::Raw, "list box"}}}},
-    {"ReportClear", "reportclear", reportClearCommand, "ReportClear: delete all strings from current report", {}},
+     "ReportAddList: add strings from listbox to current report", {{{K::Raw, "list box"}}},
+     F::ListBox, ""},
+    {"ReportClear", "reportclear", reportClearCommand, "ReportClear: delete all strings from current report", {},
+     F::NoParameters, ""},
     {"ReportEncryptStart", "reportencryptstart", reportEncryptStartCommand,
-     "ReportEncryptStart: start encrypting report lines", {{{K::Raw, "public key"}}}},
+     "ReportEncryptStart: start encrypting report lines", {{{K::Raw, "public key"}}},
+     F::PublicKeyFile, ""},
     {"ReportEncryptStop", "reportencryptstop", reportEncryptStopCommand,
-     "ReportEncryptStop: stop encrypting report lines", {}},
+     "ReportEncryptStop: stop encrypting report lines", {},
+     F::NoParameters, ""},
     {"ReportToClipboard", "reporttoclipboard", reportToClipboardCommand,
-     "ReportToClipboard: copy current report to clipboard", {}},
+     "ReportToClipboard: copy current report to clipboard", {},
+     F::NoParameters, ""},
     {"ReportToEmail", "reporttoemail", reportToEmailCommand, "ReportToEmail: e-mail current report",
      {{{K::Text, "recipient name"}, {K::Text, "recipient address"}, {K::Text, "server"},
-       {K::Text, "sender name"}, {K::Text, "sender address"}, {K::Text, "subject"}}}},
+       {K::Text, "sender name"}, {K::Text, "sender address"}, {K::Text, "subject"}}},
+     F::Email, ""},
     {"ReportToFile", "reporttofile", reportToFileCommand, "ReportToFile: save current report to text file",
-     {{{K::Text, "default file name"}}}},
+     {{{K::Text, "default file name"}}},
+     F::FileNamePrompt, ""},
     {"ReportToListBox", "reporttolistbox", reportToListBoxCommand,
-     "ReportToListBox: copy current report to a listbox component", {{{K::Raw, "list box"}}}},
-    {"ReportToPrinter", "reporttoprinter", reportToPrinterCommand, "ReportToPrinter: print current report", {}},
+     "ReportToListBox: copy current report to a listbox component", {{{K::Raw, "list box"}}},
+     F::ListBox, ""},
+    {"ReportToPrinter", "reporttoprinter", reportToPrinterCommand, "ReportToPrinter: print current report", {},
+     F::NoParameters, ""},
     {"Round", "round", roundCommand, "Round: round variable to specified number of decimal places",
-     {targetIn, {K::Numeric, "places"}}},
-    {"RunScript", "runscript", runScriptCommand, "RunScript: execute another script", {{{K::Raw, "script"}}}},
+     {targetIn, {K::Numeric, "places"}},
+     F::VariableValue, "Round destination variable to decimal places in value/variable"},
+    {"RunScript", "runscript", runScriptCommand, "RunScript: execute another script", {{{K::Raw, "script"}}},
+     F::ScriptName, ""},
     {"SetComponent", "setcomponent", setComponentCommand, "SetComponent: assign variable to a component property",
-     {{{K::Raw, "component.property"}, {K::Text, "value"}}}},
+     {{{K::Raw, "component.property"}, {K::Text, "value"}}},
+     F::SetProperty, ""},
     {"SystemClock", "systemclock", systemClockCommand, "SystemClock: assign system date or time to a variable",
-     {target, {K::Raw, "clock part"}}},
+     {target, {K::Raw, "clock part"}},
+     F::SystemClock, ""},
     {"Truncate", "truncate", truncateCommand,
-     "Truncate: truncate variable to specified number of decimal places", {targetIn, {K::Numeric, "places"}}},
-    {"Uppercase", "uppercase", uppercaseCommand, "Uppercase: convert variable to uppercase text", {targetIn}},
+     "Truncate: truncate variable to specified number of decimal places", {targetIn, {K::Numeric, "places"}},
+     F::VariableValue, "Truncate destination variable to decimal places in value/variable"},
+    {"Uppercase", "uppercase", uppercaseCommand, "Uppercase: convert variable to uppercase text", {targetIn},
+     F::Variable, "Convert text in variable to uppercase"},
 };
 
 // Rows ordered by keyword, built once, for a binary-search dispatch.
@@ -105,6 +153,29 @@ const std::vector<const CommandRow*>& rowsByKeyword() {
     return rows;
 }
 
+constexpr ComparisonChoice kComparisonTests[] = {
+    {"=", ComparisonTest::Equal},  {"<>", ComparisonTest::NotEqual}, {">", ComparisonTest::Greater},
+    {">=", ComparisonTest::GreaterOrEqual}, {"<", ComparisonTest::Less}, {"<=", ComparisonTest::LessOrEqual},
+};
+
+constexpr ComparisonTypeChoice kComparisonTypes[] = {
+    {"number", ComparisonType::Numeric},
+    {"string", ComparisonType::Text},
+};
+
+using Clock = platform::LocalDateTime;
+
+constexpr ClockSetting kClockSettings[] = {
+    {"Year", &Clock::year}, {"Month", &Clock::month},   {"Day", &Clock::day},
+    {"Hour", &Clock::hour}, {"Minute", &Clock::minute}, {"Second", &Clock::second},
+};
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&lower](char x, char y) { return lower(x) == lower(y); });
+}
+
 }  // namespace
 
 std::span<const CommandRow> commandTable() { return kCommands; }
@@ -114,6 +185,40 @@ const CommandRow* findCommand(std::string_view keyword) {
     const auto it = std::lower_bound(rows.begin(), rows.end(), keyword,
                                      [](const CommandRow* row, std::string_view key) { return row->keyword < key; });
     return it != rows.end() && (*it)->keyword == keyword ? *it : nullptr;
+}
+
+std::string_view dialogHelpFor(std::string_view name) {
+    for (const CommandRow& row : kCommands) {
+        if (row.name == name) return row.dialogHelp;
+    }
+    return {};
+}
+
+std::span<const ComparisonChoice> comparisonTests() { return kComparisonTests; }
+
+const ComparisonChoice* findComparisonTest(std::string_view word) {
+    for (const ComparisonChoice& choice : kComparisonTests) {
+        if (choice.word == word) return &choice;
+    }
+    return nullptr;
+}
+
+std::span<const ComparisonTypeChoice> comparisonTypes() { return kComparisonTypes; }
+
+ComparisonType comparisonTypeOf(std::string_view word) {
+    for (const ComparisonTypeChoice& choice : kComparisonTypes) {
+        if (choice.word == word) return choice.type;
+    }
+    return ComparisonType::Numeric;
+}
+
+std::span<const ClockSetting> clockSettings() { return kClockSettings; }
+
+const ClockSetting* findClockSetting(std::string_view word) {
+    for (const ClockSetting& setting : kClockSettings) {
+        if (equalIgnoringAsciiCase(setting.word, word)) return &setting;
+    }
+    return nullptr;
 }
 
 }  // namespace formsmith

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/script/command_context.h"
+#include "core/script/command_table.h"
 #include "core/script/commands.h"
 #include "core/script/script_host.h"
 
@@ -11,13 +12,15 @@ namespace formsmith {
 namespace {
 
 template <typename T>
-bool compare(const std::string& op, const T& left, const T& right) {
-    if (op == "=") return left == right;
-    if (op == "<>") return left != right;
-    if (op == ">") return left > right;
-    if (op == ">=") return left >= right;
-    if (op == "<") return left < right;
-    if (op == "<=") return left <= right;
+bool holds(ComparisonTest test, const T& left, const T& right) {
+    switch (test) {
+    case ComparisonTest::Equal: return left == right;
+    case ComparisonTest::NotEqual: return left != right;
+    case ComparisonTest::Greater: return left > right;
+    case ComparisonTest::GreaterOrEqual: return left >= right;
+    case ComparisonTest::Less: return left < right;
+    case ComparisonTest::LessOrEqual: return left <= right;
+    }
     return false;
 }
 
@@ -28,11 +31,21 @@ void noOperation(CommandContext&) {}
 void goToCommand(CommandContext& c) { c.jumpTo(c.raw(1)); }
 
 void goToIfCommand(CommandContext& c) {
-    const std::string& op = c.raw(2);
-    // Texts compare bytes as unsigned values (char_traits), a prefix being smaller.
-    const bool holds = c.raw(3) == "string" ? compare(op, c.text(1), c.text(4))
-                                            : compare(op, c.number(1), c.number(4));
-    if (holds) c.jumpTo(c.raw(5));
+    // Both sides are read even when the test word is unknown, so a bad
+    // variable reference faults the same way whatever the test.
+    const ComparisonChoice* test = findComparisonTest(c.raw(2));
+    bool jump = false;
+    if (comparisonTypeOf(c.raw(3)) == ComparisonType::Text) {
+        // Texts compare bytes as unsigned values (char_traits), a prefix being smaller.
+        const auto left = c.text(1);
+        const auto right = c.text(4);
+        jump = test && holds(test->test, left, right);
+    } else {
+        const auto left = c.number(1);
+        const auto right = c.number(4);
+        jump = test && holds(test->test, left, right);
+    }
+    if (jump) c.jumpTo(c.raw(5));
 }
 
 void runScriptCommand(CommandContext& c) { c.runScript(c.raw(1)); }

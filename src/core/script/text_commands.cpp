@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/script/command_context.h"
+#include "core/script/command_table.h"
 #include "core/script/commands.h"
 #include "core/script/script_host.h"
 #include "core/script/utf8_text.h"
@@ -117,25 +118,10 @@ void creditCardChecksumCommand(CommandContext& c) {
 
 void systemClockCommand(CommandContext& c) {
     const int v = c.target(1);
-    const std::string part = toLowerAscii(c.raw(2));
+    const ClockSetting* setting = findClockSetting(c.raw(2));
     const platform::LocalDateTime now = c.host().localTime();
-    int value = 0;
-    if (part == "year") {
-        value = now.year;
-    } else if (part == "month") {
-        value = now.month;
-    } else if (part == "day") {
-        value = now.day;
-    } else if (part == "hour") {
-        value = now.hour;
-    } else if (part == "minute") {
-        value = now.minute;
-    } else if (part == "second") {
-        value = now.second;
-    } else {
-        return;
-    }
-    c.store(v, std::to_string(value));
+    if (!setting) return;  // an unknown setting leaves the variable as it was
+    c.store(v, std::to_string(now.*setting->part));
 }
 
 void pageNumberCommand(CommandContext& c) {
