@@ -33,7 +33,7 @@ struct ParameterInfo {
 };
 
 // How the script editor obtains a command's parameters: one of its parameter
-// dialogs (named after the dialog), a one-line prompt, a key file, or nothing.
+// dialogs (each comment names it), a one-line prompt, a key file, or nothing.
 enum class DialogFamily {
     NoParameters,         // the bare name, at once
     Variable,             // Var1: one variable
