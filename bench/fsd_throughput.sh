@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# fsd beside cp on the same inputs, in one run:
-#  - 1 GiB of text without blocks: fsd's throughput as a share of cp's;
-#  - 10,000 blocks of 1536 bits: blocks per second as a share of the shared-key
-#    operations per second measured in the same run;
-#  - fsd's peak memory for each input.
+# fsd beside what a user would do instead, on the same inputs, in one run:
+#  - 1 GiB of text without blocks: fsd's throughput as a share of cp's, cp
+#    followed by an fsync of the copy (the same durable result fsd gives);
+#  - 10,000 blocks of 1536 bits: blocks per second as a share of OpenSSL's
+#    constant-time shared-key operations per second (BN_FLG_CONSTTIME, same
+#    modulus, 160-bit exponents, then SHA-1), measured in the same run;
+#  - fsd's peak memory for each input and for one 300 MB line.
 # Usage: bench/fsd_throughput.sh [build-dir] [mebibytes]
 set -euo pipefail
 build="${1:-build}"
@@ -16,6 +18,7 @@ trap 'rm -rf "$work"' EXIT
 "$fsgen" plain "$work/plain.txt" "$mib"
 "$fsgen" key 1536 "benchmark key" "$work/key.fsk" >/dev/null
 "$fsgen" order "$work/key.fsk" "$work/blocks.txt" 10000 1
+head -c 300000000 /dev/zero | tr '\0' 'x' > "$work/oneline.txt"
 
 # seconds (wall clock, microseconds) and peak KiB of one command
 measure() {
@@ -32,7 +35,7 @@ run_pair() {  # input label: cp and fsd alternately, three times each; medians
   local input="$1" label="$2" cp_times="" fsd_times="" fsd_peak=0 s kib
   for _ in 1 2 3; do
     cat "$input" >/dev/null  # the same page-cache state for both
-    read -r s kib < <(measure cp "$input" "$work/cp.out")
+    read -r s kib < <(measure bash -c 'cp "$1" "$2" && sync "$2"' cp+fsync "$input" "$work/cp.out")
     cp_times+="$s"$'\n'
     rm -f "$work/cp.out"
     sync
@@ -49,15 +52,20 @@ run_pair() {  # input label: cp and fsd alternately, three times each; medians
   bytes=$(stat -c %s "$input")
   awk -v b="$bytes" -v c="$cp_s" -v f="$fsd_s" -v k="$fsd_peak" -v l="$label" 'BEGIN {
     cmb = b / 1048576 / c; fmb = b / 1048576 / f;
-    printf "%-22s cp %8.1f MiB/s   fsd %8.1f MiB/s   fsd/cp %.2f   fsd peak %6.1f MiB\n", l, cmb, fmb, fmb / cmb, k / 1024 }'
+    printf "%-22s cp+fsync %8.1f MiB/s   fsd %8.1f MiB/s   fsd/cp %.2f   fsd peak %6.1f MiB\n", l, cmb, fmb, fmb / cmb, k / 1024 }'
   echo "$fsd_s" > "$work/last_fsd_seconds"
 }
 
 echo "fsd throughput ($(nproc) cores, $(date -u +%Y-%m-%d))"
 run_pair "$work/plain.txt" "plain ${mib} MiB"
+echo "  (goal for plain text: fsd/cp >= 0.90)"
+run_pair "$work/oneline.txt" "one 300 MB line"
 run_pair "$work/blocks.txt" "10000 blocks (1536)"
 blocks_s=$(cat "$work/last_fsd_seconds")
-rate=$("$fsgen" sharedkey-rate 1536 3)
-awk -v s="$blocks_s" -v r="$rate" 'BEGIN {
+ours=$("$fsgen" sharedkey-rate 1536 3)
+openssl=$("$build/bench/openssl_shared_key_rate" 1536 3)
+awk -v s="$blocks_s" -v o="$ours" -v r="$openssl" 'BEGIN {
   bps = 10000 / (s > 0 ? s : 0.001);
-  printf "blocks/s %.1f   shared-key ops/s %.1f   ratio %.2f (goal >= 0.80)\n", bps, r, bps / r }'
+  printf "blocks/s %.1f   OpenSSL constant-time shared keys/s %.1f   ratio %.2f (goal >= 1.00)\n", bps, r, bps / r;
+  printf "(our shared keys/s %.1f, ours/OpenSSL %.2f)\n", o, o / r }'
+echo "peak memory goal: every fsd peak < 16 MiB"
