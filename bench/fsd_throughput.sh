@@ -6,10 +6,11 @@
 #    constant-time shared-key operations per second (BN_FLG_CONSTTIME, same
 #    modulus, 160-bit exponents, then SHA-1), measured in the same run;
 #  - fsd's peak memory for each input and for one 300 MB line.
-# Usage: bench/fsd_throughput.sh [build-dir] [mebibytes]
+# Usage: bench/fsd_throughput.sh [build-dir] [mebibytes] [runs]
 set -euo pipefail
 build="${1:-build}"
 mib="${2:-1024}"
+runs="${3:-5}"
 fsgen="$build/devtools/fsgen"
 fsd="$build/bin/fsd"
 work="$(mktemp -d "${TMPDIR:-/var/tmp}/fsd-bench.XXXXXX")"
@@ -31,9 +32,9 @@ measure() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-run_pair() {  # input label: cp and fsd alternately, three times each; medians
+run_pair() {  # input label: cp and fsd alternately, $runs times each; medians
   local input="$1" label="$2" cp_times="" fsd_times="" fsd_peak=0 s kib
-  for _ in 1 2 3; do
+  for _ in $(seq "$runs"); do
     cat "$input" >/dev/null  # the same page-cache state for both
     read -r s kib < <(measure bash -c 'cp "$1" "$2" && sync "$2"' cp+fsync "$input" "$work/cp.out")
     cp_times+="$s"$'\n'

@@ -176,6 +176,11 @@ private:
         }
     }
     bool endPartial();
+    // Input bytes of the current chunk that leave unchanged.
+    void writeUnchanged(std::string_view piece) {
+        m_out.inputSpan(m_chunkOffset + static_cast<std::uint64_t>(piece.data() - m_chunk.data()), piece.data(),
+                        piece.size());
+    }
 
     BlockReader& m_reader;
     Output& m_out;
@@ -201,7 +206,7 @@ bool LineSplitter::beginPartial(std::string_view piece, std::size_t markerAt) {
             startHeader(piece.substr(markerAt + kMarkerSize));
         } else {
             m_partial = Partial::Streamed;
-            m_out.raw(piece);
+            writeUnchanged(piece);
             m_tail.clear();
             keepTail(piece);
         }
@@ -229,7 +234,7 @@ bool LineSplitter::continuePartial(std::string_view piece, bool lineEnds) {
             } else if ((at = findMarker(piece, 0)) != std::string_view::npos) {
                 startHeader(piece.substr(at + kMarkerSize));
             } else {
-                m_out.raw(piece);
+                writeUnchanged(piece);
                 keepTail(piece);
             }
             break;

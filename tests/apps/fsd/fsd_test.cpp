@@ -377,6 +377,23 @@ TEST_F(Fsd, BlocksCutOffAtTheEndAreWrittenAndReportedWithStatusTwo) {
     }
 }
 
+// Lines fsd copies itself (runs of CR LF lines, long lines streamed in
+// pieces) count toward the line a cut-off block is named by.
+TEST_F(Fsd, ACutOffBlockIsNamedByItsLineAfterCopiedAndStreamedLines) {
+    const auto key = test::testKey(KeySize::Bits512);
+    const Lines whole = orderLines(order(key, {"Card"}));
+    std::string input;
+    for (int i = 0; i < 200000; ++i) input += "copied line\r\n";        // lines 1-200000
+    input += std::string(3 * kRead, 's') + "\n";                        // line 200001, over several reads
+    input += "lf line\nlone cr\r";                                      // lines 200002-200003
+    input += crlf(Lines(whole.begin(), whole.begin() + 6));              // "Order from Jane", header in 200005, ...
+    writeFile(dir / "in.txt", input);
+    const FsdRun r = runFsd({(dir / "in.txt").string(), (dir / "out.txt").string(), writeKey(key).string()});
+    EXPECT_EQ(r.out, kBanner + "The encrypted block that starts in line 200005 has no end line; the order may be "
+                               "cut off.\n");
+    EXPECT_EQ(r.status, 2);
+}
+
 // The example order cut after its first data line, with an empty line after
 // it, as a mail program may leave it: the first pair holds half the card line.
 TEST_F(Fsd, TheExampleOrderCutAfterTenLinesIsReported) {
