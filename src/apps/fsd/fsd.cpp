@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -71,18 +70,6 @@ void removeTempAndDie(int sig) {
     if (g_tempActive) ::unlink(g_tempPath);
     ::signal(sig, SIG_DFL);
     ::raise(sig);
-}
-
-// The line printed when the input shrinks under its mapped window; the
-// SIGBUS handler can only write what is ready.
-char g_changedLine[8192];
-std::size_t g_changedLength = 0;
-
-void inputVanished() {
-    ssize_t ignored = ::write(STDOUT_FILENO, g_changedLine, g_changedLength);
-    (void)ignored;
-    if (g_tempActive) ::unlink(g_tempPath);
-    ::_exit(1);
 }
 
 constexpr int kCleanupSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
@@ -227,15 +214,10 @@ int run(int argc, char** argv) {
         return 1;
     }
 
-    const std::string changed = "Error reading " + input + ": the file changed while it was read";
-    g_changedLength = std::min(changed.size() + 1, sizeof g_changedLine);
-    std::memcpy(g_changedLine, (changed + "\n").data(), g_changedLength);
-    std::fflush(stdout);  // the handler writes past stdio
-
     Output out(file.fd(), in);
     BlockReader reader(loaded.key, BlockReader::Mode::Console,
                        [&out](std::string_view line) { out.line(line); });
-    const StreamResult streamed = streamFile(in, reader, out, inputVanished);
+    const StreamResult streamed = streamFile(in, reader, out);
     ::close(in);
     const bool decrypted = streamed.kind == StreamResult::Kind::Done && reader.finish();
     loaded.key.wipe();
@@ -245,7 +227,7 @@ int run(int argc, char** argv) {
             say("Error reading " + input + ": " + reason(streamed.error));
             return 1;
         case StreamResult::Kind::Changed:
-            say(changed);
+            say("Error reading " + input + ": the file changed while it was read");
             return 1;
         case StreamResult::Kind::LineTooLong:
             say("Line " + std::to_string(streamed.line) + " of " + input +

@@ -4,16 +4,12 @@
 // outside a block leaves fsd exactly as it came, so consecutive such lines are
 // gathered into one span of the input and written by copy_file_range; only
 // lines that change (other line ends, block lines) go through the reader.
-// The input is mapped in windows, so text that passes through is never
-// copied into this process. A file that shrinks under us takes pages away
-// from the window: touching one raises SIGBUS, which the handler here turns
-// into the caller's "file changed" ending. A file that shrinks, grows or is
-// rewritten between windows shows in its size and modification time.
+// The input is read with read(), never mapped: a file that shrinks under us
+// then ends early, which the size check turns into an error, instead of
+// faulting on a page that no longer exists.
 #include "apps/fsd/line_stream.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +27,7 @@ namespace formsmith::fsd {
 
 namespace {
 
-constexpr std::size_t kWindowSize = 2u << 20;         // one mapped window (or read()) of the input
+constexpr std::size_t kReadSize = 2u << 20;           // one read() of the input
 constexpr std::size_t kBufferSize = 1 << 18;          // output buffer
 constexpr std::size_t kKernelCopyMinimum = 1 << 14;   // smaller spans are cheaper to copy here
 constexpr std::uint64_t kWritebackEvery = 8u << 20;   // input bytes between writeback starts
@@ -411,86 +407,40 @@ void Output::write(const char* data, std::size_t size) {
     }
 }
 
-namespace {
-
-// The mapped window and what to do when a page of it vanishes; read by the
-// SIGBUS handler.
-volatile sig_atomic_t g_windowActive = 0;
-const char* volatile g_windowStart = nullptr;
-const char* volatile g_windowEnd = nullptr;
-InputVanished g_onVanished = nullptr;
-struct sigaction g_previousBus {};
-
-void onBus(int sig, siginfo_t* info, void* context) {
-    const char* at = static_cast<const char*>(info->si_addr);
-    if (g_windowActive && at >= g_windowStart && at < g_windowEnd && g_onVanished) g_onVanished();
-    // Not our window: whatever handled SIGBUS before, or the default ending.
-    if (g_previousBus.sa_flags & SA_SIGINFO) {
-        g_previousBus.sa_sigaction(sig, info, context);
-    } else if (g_previousBus.sa_handler != SIG_DFL && g_previousBus.sa_handler != SIG_IGN) {
-        g_previousBus.sa_handler(sig);
-    }
-    ::signal(sig, SIG_DFL);  // the fault repeats on return and ends the program
-}
-
-// Feeds the input to the splitter window by window; returns false when the
-// splitter stopped, or an errno through `error`.
-bool streamMapped(int fd, std::uint64_t size, LineSplitter& splitter, Output& out, int& error) {
+StreamResult streamFile(int inFd, BlockReader& reader, Output& out) {
+    using Kind = StreamResult::Kind;
+    struct stat before {};
+    if (::fstat(inFd, &before) != 0) return {Kind::ReadError, errno, 0};
+    LineSplitter splitter(reader, out);
+    std::unique_ptr<char[]> buffer(new char[kReadSize]);
+    std::uint64_t offset = 0;
     std::uint64_t sinceWriteback = 0;
-    for (std::uint64_t offset = 0; offset < size; offset += kWindowSize) {
-        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, size - offset));
-        void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(offset));
-        if (map == MAP_FAILED) {
-            error = errno;
-            return true;
+    for (;;) {
+        const ssize_t got = ::read(inFd, buffer.get(), kReadSize);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return {Kind::ReadError, errno, 0};
         }
-        ::madvise(map, length, MADV_SEQUENTIAL);
-        g_windowStart = static_cast<const char*>(map);
-        g_windowEnd = static_cast<const char*>(map) + length;
-        g_windowActive = 1;
-        const bool more = splitter.chunk(std::string_view(static_cast<const char*>(map), length), offset);
-        g_windowActive = 0;
-        ::munmap(map, length);
-        if (!more) return false;
-        sinceWriteback += length;
+        if (got == 0) break;
+        const bool more = splitter.chunk(std::string_view(buffer.get(), static_cast<std::size_t>(got)), offset);
+        if (!more) {
+            if (splitter.tooLongLine() != 0) return {Kind::LineTooLong, 0, splitter.tooLongLine()};
+            return {};
+        }
+        offset += static_cast<std::uint64_t>(got);
+        sinceWriteback += static_cast<std::uint64_t>(got);
         if (sinceWriteback >= kWritebackEvery) {
             out.startWriteback();
             sinceWriteback = 0;
         }
     }
-    return true;
-}
-
-}  // namespace
-
-StreamResult streamFile(int inFd, BlockReader& reader, Output& out, InputVanished onVanished) {
-    using Kind = StreamResult::Kind;
-    struct stat before {};
-    if (::fstat(inFd, &before) != 0) return {Kind::ReadError, errno, 0};
-    const auto size = static_cast<std::uint64_t>(before.st_size);
-
-    g_onVanished = onVanished;
-    struct sigaction action {};
-    action.sa_sigaction = onBus;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGBUS, &action, &g_previousBus);
-
-    LineSplitter splitter(reader, out);
-    int error = 0;
-    const bool more = streamMapped(inFd, size, splitter, out, error);
-    ::sigaction(SIGBUS, &g_previousBus, nullptr);
-    if (!more) {
-        if (splitter.tooLongLine() != 0) return {Kind::LineTooLong, 0, splitter.tooLongLine()};
-        return {};
-    }
-    if (error != 0) return {Kind::ReadError, error, 0};
-
-    // A file that shrank or grew between windows, or was rewritten, shows in
+    // A file that shrank ends early; one that grew or was rewritten shows in
     // its size or modification time.
     struct stat after {};
     if (::fstat(inFd, &after) != 0) return {Kind::ReadError, errno, 0};
-    if (!sameFile(before, after)) return {Kind::Changed, 0, 0};
+    if (offset != static_cast<std::uint64_t>(before.st_size) || !sameFile(before, after)) {
+        return {Kind::Changed, 0, 0};
+    }
     if (!splitter.finish() && splitter.tooLongLine() != 0) return {Kind::LineTooLong, 0, splitter.tooLongLine()};
     return {};
 }

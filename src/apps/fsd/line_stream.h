@@ -1,5 +1,5 @@
 // Streams a received file through the block reader into an output file.
-// Memory stays bounded whatever the input: the input is mapped in windows, a
+// Memory stays bounded whatever the input: the input is read in pieces, a
 // long line outside a block is written out piece by piece, and a line inside
 // a block is held only up to kMaxBlockLine bytes.
 #pragma once
@@ -64,13 +64,9 @@ struct StreamResult {
     std::uint64_t line = 0;
 };
 
-// Called from a signal handler when the input shrank under a mapped window:
-// must be async-signal-safe and must end the process.
-using InputVanished = void (*)();
-
 // Reads the regular file `inFd` to its end, splitting it into lines at
 // CR LF, LF or CR, and feeds them to `reader`, whose sink writes to `out`.
 // The caller then ends the pass with reader.finish().
-StreamResult streamFile(int inFd, BlockReader& reader, Output& out, InputVanished onVanished);
+StreamResult streamFile(int inFd, BlockReader& reader, Output& out);
 
 }  // namespace formsmith::fsd

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 #include "core/block/entropy_pool.h"
@@ -593,28 +592,26 @@ TEST_F(Fsd, AThreeHundredMegabyteLineNeedsLittleMemory) {
 
 // --- Endings that leave no file ---
 
-// The file offset of a window of `file` that process `pid` has mapped, if any.
-std::optional<std::uint64_t> mappedOffset(pid_t pid, const fsys::path& file) {
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    for (std::string line; std::getline(maps, line);) {
-        if (line.size() < file.string().size() || line.compare(line.size() - file.string().size(), std::string::npos, file.string()) != 0) {
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string range, perms, offset;
-        fields >> range >> perms >> offset;
-        return std::stoull(offset, nullptr, 16);
+std::uint64_t readPosition(pid_t pid, const fsys::path& file) {
+    const fsys::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code ec;
+    for (const auto& entry : fsys::directory_iterator(fds, ec)) {
+        std::error_code linkError;
+        if (fsys::read_symlink(entry.path(), linkError) != file) continue;
+        std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + entry.path().filename().string());
+        std::string key;
+        std::uint64_t pos = 0;
+        if (info >> key >> pos && key == "pos:") return pos;
     }
-    return std::nullopt;
+    return 0;
 }
 
 class FsdInterrupted : public Fsd {
 protected:
-    // Starts fsd on a large input and stops it (SIGSTOP) while it has a
-    // window of the input mapped, with windows still to come. The lines end
-    // in LF, so each goes through the reader and the run takes long enough.
+    // Starts fsd on a large input and stops it (SIGSTOP) once it has begun
+    // reading the input and before it is done.
     FsdProcess startAndCatchReading() {
-        const std::string line = "A plain line of an order, rewritten with a CR LF line end..\n";
+        const std::string line = "A plain line of an order that passes through unchanged.....\r\n";
         {
             std::ofstream f(dir / "in.txt", std::ios::binary);
             for (std::size_t done = 0; done < kSize; done += line.size()) f << line;
@@ -625,14 +622,13 @@ protected:
         fileSize = fsys::file_size(input);
         reading = false;
         for (;;) {
-            const auto offset = mappedOffset(p.pid, input);
-            if (offset && *offset + 2 * kRead < fileSize) {
+            if (readPosition(p.pid, input) > 0) {
                 ::kill(p.pid, SIGSTOP);
                 int status = 0;
                 ::waitpid(p.pid, &status, WUNTRACED);  // stopped for sure
                 if (WIFSTOPPED(status)) {
-                    const auto now = mappedOffset(p.pid, input);
-                    reading = now && *now + kRead < fileSize;
+                    const std::uint64_t pos = readPosition(p.pid, input);
+                    reading = pos > 0 && pos < fileSize;
                 }
                 break;
             }
