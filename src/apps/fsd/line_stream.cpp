@@ -377,6 +377,7 @@ void Output::inputSpan(std::uint64_t offset, const char* data, std::size_t size)
 void Output::discardFrom(std::uint64_t offset) {
     flush();
     if (offset >= m_size) return;
+    m_writebackFrom = std::min(m_writebackFrom, offset);
     if (m_error == 0 && (::ftruncate(m_outFd, static_cast<off_t>(offset)) != 0 ||
                          ::lseek(m_outFd, static_cast<off_t>(offset), SEEK_SET) < 0)) {
         m_error = errno;
@@ -385,8 +386,14 @@ void Output::discardFrom(std::uint64_t offset) {
 }
 
 void Output::startWriteback() {
-    // Let the disk work while we go on, so the final fsync has little left to wait for.
-    ::sync_file_range(m_outFd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Let the disk work while we go on, so the final fsync has little left to
+    // wait for. Only what was written since the last call: older pages are
+    // already on their way.
+    const std::uint64_t written = m_size - m_used;
+    if (written <= m_writebackFrom) return;
+    ::sync_file_range(m_outFd, static_cast<off64_t>(m_writebackFrom), static_cast<off64_t>(written - m_writebackFrom),
+                      SYNC_FILE_RANGE_WRITE);
+    m_writebackFrom = written;
 }
 
 bool Output::flush() {

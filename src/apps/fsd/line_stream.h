@@ -49,6 +49,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
     std::uint64_t m_size = 0;
+    std::uint64_t m_writebackFrom = 0;  // output offset the next writeback starts at
     int m_error = 0;
 };
 
