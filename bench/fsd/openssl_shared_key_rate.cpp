@@ -1,13 +1,14 @@
 // The reference for fsd's block-heavy throughput: how many shared keys per
 // second OpenSSL computes on the same modulus with secret 160-bit exponents,
 // in constant time (BN_FLG_CONSTTIME), each followed by SHA-1 as our key
-// derivation does. Prints one number: operations per second.
+// derivation does. Prints one number: operations per second of this
+// process's CPU time, so that other work on the machine does not skew it.
 // Usage: openssl_shared_key_rate <bits> <seconds>
 #include <openssl/bn.h>
 #include <openssl/sha.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -64,9 +65,14 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * 4);
     unsigned char digest[SHA_DIGEST_LENGTH];
 
+    auto cpuSeconds = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    };
     long count = 0;
     double elapsed = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     do {
         const std::size_t k = static_cast<std::size_t>(count % 64);
         // BN_mod_exp_mont_consttime, which BN_mod_exp picks for a BN_FLG_CONSTTIME exponent.
@@ -74,7 +80,7 @@ int main(int argc, char** argv) {
         BN_bn2lebinpad(r, bytes.data(), static_cast<int>(bytes.size()));
         SHA1(bytes.data(), bytes.size(), digest);
         ++count;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        elapsed = cpuSeconds() - start;
     } while (elapsed < seconds);
     std::printf("%.1f\n", static_cast<double>(count) / elapsed);
 
