@@ -1,9 +1,10 @@
-// The console decryptor. Output goes to a temporary file in the output's
-// folder that replaces nothing: it gets the output name only after a whole
-// successful pass, so a failed run leaves no output file.
+// The console decryptor. Output goes to an unnamed file in the output's
+// folder that gets the output name only after a whole pass, so a failed,
+// killed or crashed run leaves no file behind, and nothing is ever replaced.
 #include "apps/fsd/fsd.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,11 +23,35 @@ namespace formsmith::fsd {
 
 namespace {
 
+constexpr const char* kUsage = "USAGE: fsd \"inputfile\" \"outputfile\" \"keyfile\"";
+
+constexpr const char* kHelp =
+    "Decrypts the encrypted blocks of inputfile with the private key in keyfile and\n"
+    "writes the text to outputfile, a new file: an existing file is never replaced.\n"
+    "Each block becomes its plain lines between \"-----Start Decrypt-----\" and\n"
+    "\"-----Stop Decrypt-----\"; text outside blocks is kept. Lines are written with\n"
+    "CR LF line ends; the bytes inside lines are kept as they are.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the output was written (a second line says when no block was found)\n"
+    "  1  nothing was written; the line after this banner says why\n"
+    "  2  the output was written, but an encrypted block has no end line, so the\n"
+    "     order may be cut off; one line names each such block";
+
 void say(const std::string& line) { std::printf("%s\n", line.c_str()); }
+
+std::string reason(int error) { return std::strerror(error); }
 
 bool entryExists(const char* path) {
     struct stat st {};
     return ::lstat(path, &st) == 0;
+}
+
+// False only for an existing entry that is not a regular file (after
+// symbolic links); stat never blocks, whatever the entry is.
+bool regularOrUnreadable(const char* path) {
+    struct stat st {};
+    return ::stat(path, &st) != 0 || S_ISREG(st.st_mode);
 }
 
 std::string folderOf(const std::string& path) {
@@ -36,23 +61,101 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Removes the temporary file unless it was handed over to the output name.
-struct TempFile {
-    std::string path;
-    int fd = -1;
-    bool keep = false;
-    ~TempFile() {
-        if (fd >= 0) ::close(fd);
-        if (!keep && !path.empty()) ::unlink(path.c_str());
+// The named temporary file used where the file system has no unnamed files.
+// Its path lives in static storage so that a signal handler can remove it.
+char g_tempPath[4096];
+volatile sig_atomic_t g_tempActive = 0;
+
+void removeTempAndDie(int sig) {
+    if (g_tempActive) ::unlink(g_tempPath);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+constexpr int kCleanupSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+
+// The output being written. Normally an O_TMPFILE file with no name at all,
+// so there is nothing to clean up on any ending; linkat gives it its name.
+class OutputFile {
+public:
+    ~OutputFile() {
+        if (m_fd >= 0) ::close(m_fd);
+        if (g_tempActive) {
+            ::unlink(g_tempPath);
+            g_tempActive = 0;
+        }
     }
+
+    // Returns 0 or an errno.
+    int create(const std::string& output) {
+        const std::string folder = folderOf(output);
+        const mode_t mode = 0666;  // less the umask, as any new file
+        m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (m_fd >= 0) return 0;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+
+        // No unnamed files here: a hidden named one, removed on every ending we can catch.
+        const std::string path = folder + "/.fsd-XXXXXX";
+        if (path.size() >= sizeof g_tempPath) return ENAMETOOLONG;
+        std::memcpy(g_tempPath, path.c_str(), path.size() + 1);
+        struct sigaction action {};
+        action.sa_handler = removeTempAndDie;
+        sigemptyset(&action.sa_mask);
+        for (int sig : kCleanupSignals) sigaddset(&action.sa_mask, sig);
+        for (int sig : kCleanupSignals) ::sigaction(sig, &action, nullptr);
+        sigset_t all, old;
+        sigfillset(&all);
+        ::sigprocmask(SIG_BLOCK, &all, &old);  // no signal between creating and marking it
+        m_fd = ::mkostemp(g_tempPath, O_CLOEXEC);
+        const int err = errno;
+        if (m_fd >= 0) g_tempActive = 1;
+        ::sigprocmask(SIG_SETMASK, &old, nullptr);
+        if (m_fd < 0) return err;
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(m_fd, mode & ~mask);  // mkostemp creates 0600
+        return 0;
+    }
+
+    int fd() const { return m_fd; }
+
+    // Gives the finished file its name; never replaces an existing entry.
+    // Returns 0 or an errno (EEXIST when the name was taken meanwhile).
+    int publish(const std::string& output) {
+        if (g_tempActive) {
+            if (::link(g_tempPath, output.c_str()) != 0) return errno;
+            return 0;  // the destructor removes the temporary name
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, output.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno != ENOENT || entryExists(output.c_str())) return errno;
+        // No /proc: linking by descriptor needs no path to it.
+        if (::linkat(m_fd, "", AT_FDCWD, output.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        return errno;
+    }
+
+private:
+    int m_fd = -1;
 };
+
+void syncFolder(const std::string& output) {
+    const int dir = ::open(folderOf(output).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
 
 }  // namespace
 
 int run(int argc, char** argv) {
     say("Formsmith 1.5 command line decryption module");
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        say(kUsage);
+        say(kHelp);
+        return 0;
+    }
     if (argc != 4) {
-        say("USAGE: fsd \"inputfile\" \"outputfile\" \"keyfile\"");
+        say(kUsage);
         return 1;
     }
     const std::string input = argv[1];
@@ -63,6 +166,10 @@ int run(int argc, char** argv) {
         say("Input file " + input + " does not exist");
         return 1;
     }
+    if (!regularOrUnreadable(input.c_str())) {
+        say("Input file " + input + " is not a regular file");
+        return 1;
+    }
     if (entryExists(output.c_str())) {
         say("Output file " + output + " already exists");
         return 1;
@@ -71,82 +178,87 @@ int run(int argc, char** argv) {
         say("Key file " + keyPath + " does not exist");
         return 1;
     }
+    if (!regularOrUnreadable(keyPath.c_str())) {
+        say("Key file " + keyPath + " is not a regular file");
+        return 1;
+    }
 
     crypto::KeyLoadResult loaded = crypto::loadKeyFile(keyPath);
     if (!loaded.ok) {
-        say(loaded.message);
+        say(loaded.systemError != 0 ? loaded.message + ": " + reason(loaded.systemError) : loaded.message);
         return 1;
     }
 
-    const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: should the entry have become a FIFO since the check, the
+    // open returns at once and fstat refuses it.
+    const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in < 0) {
-        say("Error opening " + input + ": " + std::strerror(errno));
+        say("Error opening " + input + ": " + reason(errno));
         loaded.key.wipe();
         return 1;
     }
-
-    TempFile temp;
-    temp.path = folderOf(output) + "/.fsd-XXXXXX";
-    temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
-    if (temp.fd < 0) {
-        const int err = errno;
-        temp.path.clear();
+    struct stat inStat {};
+    if (::fstat(in, &inStat) != 0 || !S_ISREG(inStat.st_mode)) {
+        say("Input file " + input + " is not a regular file");
         ::close(in);
-        say("Error writing " + output + ": " + std::strerror(err));
+        loaded.key.wipe();
+        return 1;
+    }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+
+    OutputFile file;
+    if (const int err = file.create(output); err != 0) {
+        ::close(in);
+        say("Error writing " + output + ": " + reason(err));
         loaded.key.wipe();
         return 1;
     }
 
-    // mkostemp creates 0600; give the finished file the permissions any new
-    // file of this user gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(temp.fd, 0666 & ~mask);
-
-    Output out(temp.fd, in);
+    Output out(file.fd(), in);
     BlockReader reader(loaded.key, BlockReader::Mode::Console,
                        [&out](std::string_view line) { out.line(line); });
-    const int readError = streamFile(in, reader, out);
+    const StreamResult streamed = streamFile(in, reader, out);
     ::close(in);
-    const bool decrypted = readError == 0 && reader.finish();
+    const bool decrypted = streamed.kind == StreamResult::Kind::Done && reader.finish();
     loaded.key.wipe();
 
-    if (readError != 0) {
-        say("Error reading " + input + ": " + std::strerror(readError));
-        return 1;
+    switch (streamed.kind) {
+        case StreamResult::Kind::ReadError:
+            say("Error reading " + input + ": " + reason(streamed.error));
+            return 1;
+        case StreamResult::Kind::Changed:
+            say("Error reading " + input + ": the file changed while it was read");
+            return 1;
+        case StreamResult::Kind::LineTooLong:
+            say("Line " + std::to_string(streamed.line) + " of " + input +
+                " is inside an encrypted block and longer than " + std::to_string(kMaxBlockLine) +
+                " characters; it cannot be part of an order.");
+            return 1;
+        case StreamResult::Kind::Done:
+            break;
     }
     if (!decrypted) {
         say(reader.message());
         return 1;
     }
-    if (!out.flush() || ::fsync(temp.fd) != 0) {
+    if (!out.flush() || ::fsync(file.fd()) != 0) {
         const int err = out.error() != 0 ? out.error() : errno;
-        say("Error writing " + output + ": " + std::strerror(err));
+        say("Error writing " + output + ": " + reason(err));
         return 1;
     }
-    // Hand the finished file over without ever replacing an entry that
-    // appeared at the output name meanwhile.
-    if (::renameat2(AT_FDCWD, temp.path.c_str(), AT_FDCWD, output.c_str(), RENAME_NOREPLACE) != 0) {
-        const int err = errno;
-        if (err == EEXIST) {
-            say("Output file " + output + " already exists");
-        } else if (err == EINVAL || err == ENOSYS) {
-            // A file system without RENAME_NOREPLACE: link() also refuses to replace.
-            if (::link(temp.path.c_str(), output.c_str()) != 0) {
-                const int linkErr = errno;
-                say(linkErr == EEXIST ? "Output file " + output + " already exists"
-                                      : "Error writing " + output + ": " + std::strerror(linkErr));
-                return 1;
-            }
-        } else {
-            say("Error writing " + output + ": " + std::strerror(err));
-            return 1;
-        }
-        if (err == EEXIST) return 1;
-    } else {
-        temp.keep = true;
+    if (const int err = file.publish(output); err != 0) {
+        say(err == EEXIST ? "Output file " + output + " already exists"
+                          : "Error writing " + output + ": " + reason(err));
+        return 1;
+    }
+    syncFolder(output);
+
+    if (!reader.unendedBlocks().empty()) {
+        for (const std::uint64_t line : reader.unendedBlocks()) say(BlockReader::unendedBlockMessage(line));
+        return 2;
     }
     say("Decryption was successful");
+    if (reader.blockCount() == 0) say("No encrypted block was found.");
     return 0;
 }
 

@@ -4,10 +4,12 @@
 // outside a block leaves fsd exactly as it came, so consecutive such lines are
 // gathered into one span of the input and written by copy_file_range; only
 // lines that change (other line ends, block lines) go through the reader.
+// The input is read with read(), never mapped: a file that shrinks under us
+// then ends early, which the size check turns into an error, instead of
+// faulting on a page that no longer exists.
 #include "apps/fsd/line_stream.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,9 +27,12 @@ namespace formsmith::fsd {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 18;       // output buffer and read() size
-constexpr std::size_t kWindowSize = 8u << 20;      // mapped input window
-constexpr std::size_t kKernelCopyMinimum = 1 << 14;  // smaller spans are cheaper to copy here
+constexpr std::size_t kReadSize = 2u << 20;           // one read() of the input
+constexpr std::size_t kBufferSize = 1 << 18;          // output buffer
+constexpr std::size_t kKernelCopyMinimum = 1 << 14;   // smaller spans are cheaper to copy here
+constexpr std::uint64_t kWritebackEvery = 8u << 20;   // input bytes between writeback starts
+constexpr std::size_t kMarkerSize = kStartEncryptMarker.size();
+constexpr std::size_t kCheckWordDigits = 8;
 
 // Finds line breaks (CR or LF) in a chunk. Each memchr result is kept until
 // the scan passes it, so every byte is searched at most once per character.
@@ -100,23 +105,38 @@ CrLfRun scanCrLfLines(std::string_view chunk, std::size_t from, std::size_t limi
     return run;
 }
 
-// Splits consecutive chunks of the input into lines. A line may span chunks
-// (it is gathered in `m_carry`), and so may a CR LF pair.
+// Splits consecutive chunks of the input into lines. A line may span chunks,
+// and so may a CR LF pair. A line that spans chunks is held in memory only
+// inside a block (up to kMaxBlockLine); outside a block it is written out as
+// it comes, and if a start marker turns up in it, what was written of it is
+// dropped again and the reader gets the marker with the check word after it,
+// all the reader looks at in a header line.
 class LineSplitter {
 public:
     LineSplitter(BlockReader& reader, Output& out) : m_reader(reader), m_out(out) {}
 
     // `offset` is the chunk's position in the input file. Returns false once
-    // the reader has stopped.
+    // the pass has stopped (the reader stopped, or a line is too long).
     bool chunk(std::string_view chunk, std::uint64_t offset);
-    void finish() {
-        if (!m_carry.empty()) m_reader.feed(m_carry);
-    }
-    void startWriteback() { m_out.startWriteback(); }
+    // Ends a last line that has no line break.
+    bool finish() { return m_partial == Partial::None || endPartial(); }
+    // The input line that was too long for a block, or 0.
+    std::uint64_t tooLongLine() const { return m_tooLongLine; }
 
 private:
+    // What is done with a line that did not end in its chunk.
+    enum class Partial {
+        None,
+        Held,      // inside a block: gathered in m_carry
+        Streamed,  // outside a block: written out; m_tail keeps its last bytes
+                   // to find a marker split between two chunks
+        Header,    // outside a block, with a start marker: m_carry holds the
+                   // marker and up to 8 characters after it; the rest is dropped
+    };
+
     bool feedLine(std::string_view line, bool headerFree) {
         flushSpan();
+        if (!m_reader.passingThrough() && line.size() > kMaxBlockLine) return tooLong();
         return headerFree ? m_reader.feedWithoutHeader(line) : m_reader.feed(line);
     }
     void flushSpan() {
@@ -125,11 +145,51 @@ private:
         m_reader.passedThrough(m_spanLines);
         m_spanLines = 0;
     }
+    bool tooLong() {
+        m_tooLongLine = m_reader.linesRead() + 1;
+        return false;
+    }
+    std::size_t afterBreak(std::string_view chunk, std::size_t end) {
+        if (chunk[end] == '\n') return end + 1;
+        if (end + 1 < chunk.size()) return chunk[end + 1] == '\n' ? end + 2 : end + 1;
+        m_afterCr = true;  // an LF at the start of the next chunk belongs to this CR
+        return end + 1;
+    }
+    bool beginPartial(std::string_view piece, std::size_t markerAt);
+    bool continuePartial(std::string_view piece, bool lineEnds);
+    void startHeader(std::string_view afterMarker) {
+        m_partial = Partial::Header;
+        m_carry.assign(kStartEncryptMarker);
+        addToHeader(afterMarker);
+    }
+    void addToHeader(std::string_view bytes) {
+        const std::size_t room = kMarkerSize + kCheckWordDigits - m_carry.size();
+        m_carry.append(bytes.substr(0, room));
+    }
+    void keepTail(std::string_view piece) {
+        constexpr std::size_t keep = kMarkerSize - 1;
+        if (piece.size() >= keep) {
+            m_tail.assign(piece.substr(piece.size() - keep));
+        } else {
+            m_tail.append(piece);
+            if (m_tail.size() > keep) m_tail.erase(0, m_tail.size() - keep);
+        }
+    }
+    bool endPartial();
+    // Input bytes of the current chunk that leave unchanged.
+    void writeUnchanged(std::string_view piece) {
+        m_out.inputSpan(m_chunkOffset + static_cast<std::uint64_t>(piece.data() - m_chunk.data()), piece.data(),
+                        piece.size());
+    }
 
     BlockReader& m_reader;
     Output& m_out;
-    std::string m_carry;   // a line that spans chunks
+    Partial m_partial = Partial::None;
+    std::string m_carry;
+    std::string m_tail;
+    std::uint64_t m_lineStart = 0;  // output offset where a streamed line began
     bool m_afterCr = false;  // the previous chunk ended in a CR that ended a line
+    std::uint64_t m_tooLongLine = 0;
 
     std::string_view m_chunk;
     std::uint64_t m_chunkOffset = 0;
@@ -138,6 +198,80 @@ private:
     std::uint64_t m_spanLines = 0;
 };
 
+bool LineSplitter::beginPartial(std::string_view piece, std::size_t markerAt) {
+    flushSpan();
+    if (m_reader.passingThrough()) {
+        m_lineStart = m_out.size();
+        if (markerAt != std::string_view::npos) {
+            startHeader(piece.substr(markerAt + kMarkerSize));
+        } else {
+            m_partial = Partial::Streamed;
+            writeUnchanged(piece);
+            m_tail.clear();
+            keepTail(piece);
+        }
+        return true;
+    }
+    if (piece.size() > kMaxBlockLine) return tooLong();
+    m_partial = Partial::Held;
+    m_carry.assign(piece);
+    return true;
+}
+
+bool LineSplitter::continuePartial(std::string_view piece, bool lineEnds) {
+    switch (m_partial) {
+        case Partial::Held:
+            if (m_carry.size() + piece.size() > kMaxBlockLine) return tooLong();
+            m_carry.append(piece);
+            break;
+        case Partial::Streamed: {
+            // A marker that starts in the tail of what came before, or in this piece.
+            std::string seam = m_tail;
+            seam.append(piece.substr(0, kMarkerSize - 1));
+            std::size_t at = seam.find(kStartEncryptMarker);
+            if (at != std::string::npos) {
+                startHeader(piece.substr(at + kMarkerSize - m_tail.size()));
+            } else if ((at = findMarker(piece, 0)) != std::string_view::npos) {
+                startHeader(piece.substr(at + kMarkerSize));
+            } else {
+                writeUnchanged(piece);
+                keepTail(piece);
+            }
+            break;
+        }
+        case Partial::Header:
+            addToHeader(piece);
+            break;
+        case Partial::None:
+            break;
+    }
+    return !lineEnds || endPartial();
+}
+
+bool LineSplitter::endPartial() {
+    const Partial partial = m_partial;
+    m_partial = Partial::None;
+    m_tail.clear();
+    bool fed = true;
+    switch (partial) {
+        case Partial::Held:
+            fed = m_reader.feed(m_carry);
+            break;
+        case Partial::Streamed:
+            m_out.raw("\r\n");
+            m_reader.passedThrough(1);
+            break;
+        case Partial::Header:
+            m_out.discardFrom(m_lineStart);
+            fed = m_reader.feed(m_carry);
+            break;
+        case Partial::None:
+            break;
+    }
+    m_carry.clear();
+    return fed;
+}
+
 bool LineSplitter::chunk(std::string_view chunk, std::uint64_t offset) {
     m_chunk = chunk;
     m_chunkOffset = offset;
@@ -145,10 +279,16 @@ bool LineSplitter::chunk(std::string_view chunk, std::uint64_t offset) {
     if (m_afterCr && !chunk.empty() && chunk.front() == '\n') start = 1;
     m_afterCr = false;
     LineBreakFinder breaks(chunk);
+    if (m_partial != Partial::None) {
+        const std::size_t end = breaks.next(start);
+        if (end == std::string_view::npos) return continuePartial(chunk.substr(start), false);
+        if (!continuePartial(chunk.substr(start, end - start), true)) return false;
+        start = afterBreak(chunk, end);
+    }
     // Lines that end before the next start marker cannot be block headers.
     std::size_t nextMarker = findMarker(chunk, start);
     while (start < chunk.size()) {
-        if (m_carry.empty() && m_reader.passingThrough()) {
+        if (m_reader.passingThrough()) {
             if (nextMarker < start) nextMarker = findMarker(chunk, start);
             const CrLfRun run = scanCrLfLines(chunk, start, std::min(nextMarker, chunk.size()));
             if (run.lines > 0) {
@@ -160,114 +300,61 @@ bool LineSplitter::chunk(std::string_view chunk, std::uint64_t offset) {
             }
         }
         const std::size_t end = breaks.next(start);
-        if (end == std::string_view::npos) {
-            flushSpan();
-            m_carry.append(chunk.substr(start));
-            return true;
-        }
         if (nextMarker < start) nextMarker = findMarker(chunk, start);
+        if (end == std::string_view::npos) {
+            return beginPartial(chunk.substr(start),
+                                nextMarker == std::string_view::npos ? nextMarker : nextMarker - start);
+        }
         const bool headerFree = end <= nextMarker;
         const bool crlf = chunk[end] == '\r' && end + 1 < chunk.size() && chunk[end + 1] == '\n';
-
-        if (!m_carry.empty()) {
-            m_carry.append(chunk.substr(start, end - start));
-            const bool fed = feedLine(m_carry, false);
-            m_carry.clear();
-            if (!fed) return false;
-        } else if (crlf && headerFree && m_reader.passingThrough()) {
+        if (crlf && headerFree && m_reader.passingThrough()) {
             if (m_spanLines == 0) m_spanStart = start;
             m_spanEnd = end + 2;
             ++m_spanLines;
         } else if (!feedLine(chunk.substr(start, end - start), headerFree)) {
             return false;
         }
-
-        if (chunk[end] == '\n') {
-            start = end + 1;
-        } else if (crlf) {
-            start = end + 2;
-        } else {
-            start = end + 1;
-            m_afterCr = start == chunk.size();
-        }
+        start = afterBreak(chunk, end);
     }
     flushSpan();
     return true;
 }
 
-int streamMapped(int fd, std::uint64_t size, LineSplitter& splitter) {
-    for (std::uint64_t offset = 0; offset < size; offset += kWindowSize) {
-        const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, size - offset));
-        void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(offset));
-        if (map == MAP_FAILED) return errno;
-        ::madvise(map, length, MADV_SEQUENTIAL);
-        const bool more = splitter.chunk(std::string_view(static_cast<const char*>(map), length), offset);
-        ::munmap(map, length);
-        splitter.startWriteback();
-        if (!more) return 0;
-    }
-    return 0;
-}
-
-int streamRead(int fd, LineSplitter& splitter) {
-    std::unique_ptr<char[]> buffer(new char[kBufferSize]);
-    std::uint64_t offset = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.get(), kBufferSize);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (got == 0) return 0;
-        if (!splitter.chunk(std::string_view(buffer.get(), static_cast<std::size_t>(got)), offset)) return 0;
-        offset += static_cast<std::uint64_t>(got);
-    }
-}
-
-bool isRegularFile(int fd, std::uint64_t& size) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    size = static_cast<std::uint64_t>(st.st_size);
-    return true;
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 }  // namespace
 
-Output::Output(int outFd, int inFd) : m_outFd(outFd), m_inFd(inFd), m_buffer(new char[kBufferSize]) {
-    std::uint64_t size = 0;
-    m_kernelCopy = isRegularFile(inFd, size);
-}
+Output::Output(int outFd, int inFd) : m_outFd(outFd), m_inFd(inFd), m_buffer(new char[kBufferSize]) {}
 
 Output::~Output() = default;
 
 void Output::line(std::string_view text) {
-    if (m_used + text.size() + 2 > kBufferSize) {
+    raw(text);
+    raw("\r\n");
+}
+
+void Output::raw(std::string_view bytes) {
+    m_size += bytes.size();
+    if (m_used + bytes.size() > kBufferSize) {
         flush();
-        if (text.size() + 2 > kBufferSize) {  // longer than the whole buffer
-            write(text.data(), text.size());
-            write("\r\n", 2);
+        if (bytes.size() > kBufferSize) {  // longer than the whole buffer
+            write(bytes.data(), bytes.size());
             return;
         }
     }
-    char* out = m_buffer.get() + m_used;
-    std::memcpy(out, text.data(), text.size());
-    out[text.size()] = '\r';
-    out[text.size() + 1] = '\n';
-    m_used += text.size() + 2;
+    std::memcpy(m_buffer.get() + m_used, bytes.data(), bytes.size());
+    m_used += bytes.size();
 }
 
 void Output::inputSpan(std::uint64_t offset, const char* data, std::size_t size) {
     if (size < kKernelCopyMinimum || !m_kernelCopy) {
-        if (m_used + size > kBufferSize) flush();
-        if (size > kBufferSize) {
-            write(data, size);
-        } else {
-            std::memcpy(m_buffer.get() + m_used, data, size);
-            m_used += size;
-        }
+        raw(std::string_view(data, size));
         return;
     }
     flush();
+    m_size += size;
     auto inOffset = static_cast<off64_t>(offset);
     std::size_t done = 0;
     while (m_error == 0 && done < size) {
@@ -277,8 +364,9 @@ void Output::inputSpan(std::uint64_t offset, const char* data, std::size_t size)
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
-            // Not supported between these files (or the input shrank under
-            // us): write the bytes we hold instead, from now on.
+            // Not supported between these files, or the input shrank under
+            // us (the reader notices that by its size): write the bytes we
+            // hold instead, from now on.
             m_kernelCopy = false;
             write(data + done, size - done);
             return;
@@ -286,9 +374,26 @@ void Output::inputSpan(std::uint64_t offset, const char* data, std::size_t size)
     }
 }
 
+void Output::discardFrom(std::uint64_t offset) {
+    flush();
+    if (offset >= m_size) return;
+    m_writebackFrom = std::min(m_writebackFrom, offset);
+    if (m_error == 0 && (::ftruncate(m_outFd, static_cast<off_t>(offset)) != 0 ||
+                         ::lseek(m_outFd, static_cast<off_t>(offset), SEEK_SET) < 0)) {
+        m_error = errno;
+    }
+    m_size = offset;
+}
+
 void Output::startWriteback() {
-    // Let the disk work while we go on, so the final fsync has little left to wait for.
-    ::sync_file_range(m_outFd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Let the disk work while we go on, so the final fsync has little left to
+    // wait for. Only what was written since the last call: older pages are
+    // already on their way.
+    const std::uint64_t written = m_size - m_used;
+    if (written <= m_writebackFrom) return;
+    ::sync_file_range(m_outFd, static_cast<off64_t>(m_writebackFrom), static_cast<off64_t>(written - m_writebackFrom),
+                      SYNC_FILE_RANGE_WRITE);
+    m_writebackFrom = written;
 }
 
 bool Output::flush() {
@@ -309,13 +414,42 @@ void Output::write(const char* data, std::size_t size) {
     }
 }
 
-int streamFile(int inFd, BlockReader& reader, Output& out) {
+StreamResult streamFile(int inFd, BlockReader& reader, Output& out) {
+    using Kind = StreamResult::Kind;
+    struct stat before {};
+    if (::fstat(inFd, &before) != 0) return {Kind::ReadError, errno, 0};
     LineSplitter splitter(reader, out);
-    std::uint64_t size = 0;
-    const int error = isRegularFile(inFd, size) && size > 0 ? streamMapped(inFd, size, splitter)
-                                                           : streamRead(inFd, splitter);
-    if (error == 0) splitter.finish();
-    return error;
+    std::unique_ptr<char[]> buffer(new char[kReadSize]);
+    std::uint64_t offset = 0;
+    std::uint64_t sinceWriteback = 0;
+    for (;;) {
+        const ssize_t got = ::read(inFd, buffer.get(), kReadSize);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return {Kind::ReadError, errno, 0};
+        }
+        if (got == 0) break;
+        const bool more = splitter.chunk(std::string_view(buffer.get(), static_cast<std::size_t>(got)), offset);
+        if (!more) {
+            if (splitter.tooLongLine() != 0) return {Kind::LineTooLong, 0, splitter.tooLongLine()};
+            return {};
+        }
+        offset += static_cast<std::uint64_t>(got);
+        sinceWriteback += static_cast<std::uint64_t>(got);
+        if (sinceWriteback >= kWritebackEvery) {
+            out.startWriteback();
+            sinceWriteback = 0;
+        }
+    }
+    // A file that shrank ends early; one that grew or was rewritten shows in
+    // its size or modification time.
+    struct stat after {};
+    if (::fstat(inFd, &after) != 0) return {Kind::ReadError, errno, 0};
+    if (offset != static_cast<std::uint64_t>(before.st_size) || !sameFile(before, after)) {
+        return {Kind::Changed, 0, 0};
+    }
+    if (!splitter.finish() && splitter.tooLongLine() != 0) return {Kind::LineTooLong, 0, splitter.tooLongLine()};
+    return {};
 }
 
 }  // namespace formsmith::fsd

@@ -126,6 +126,7 @@ void BlockReader::readEphemeralLine(std::string_view line) {
     m_cipher.setKey(sessionKey.data(), static_cast<std::size_t>(crypto::sessionKeyLength(m_key.size)));
     platform::secureWipe(sessionKey.data(), sessionKey.size());
     m_state = State::InBlock;
+    ++m_blockCount;
     m_sink(kStartDecryptLine);
 }
 

@@ -36,6 +36,10 @@ public:
     // the caller may then copy such lines itself and report their count.
     bool passingThrough() const { return m_state == State::Outside && m_status == Status::Ok; }
     void passedThrough(std::uint64_t lines) { m_lineNumber += lines; }
+    // Input lines taken so far, counting those passed through by the caller.
+    std::uint64_t linesRead() const { return m_lineNumber; }
+    // Blocks whose header and ephemeral value were read.
+    std::uint64_t blockCount() const { return m_blockCount; }
     // Ends the input. Returns false when the pass stopped.
     bool finish();
 
@@ -74,6 +78,7 @@ private:
     std::uint64_t m_lineNumber = 0;
     std::uint64_t m_pendingLineNumber = 0;
     std::uint64_t m_headerLineNumber = 0;  // of the block being read
+    std::uint64_t m_blockCount = 0;
     std::vector<std::uint64_t> m_unendedBlocks;
     bool m_unpairedLastLine = false;
     Status m_status = Status::Ok;

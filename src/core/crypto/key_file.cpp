@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -54,36 +55,63 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Reads a whole file; false when it cannot be opened or read (a folder, no
-// permission, missing). The buffer may hold a private key: it is wiped on failure.
-bool readWholeFile(const std::string& path, std::string& out) {
+enum class ReadOutcome { Ok, OpenError, NotRegular, TooLarge };
+
+// Reads a whole key file of at most kMaxKeyFileBytes. The open does not
+// block on a FIFO, and only a regular file is read. `error` gets the errno of
+// an OpenError (a folder, no permission, missing). The buffer may hold a
+// private key: it is wiped on failure.
+ReadOutcome readKeyFile(const std::string& path, std::string& out, int& error) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        return ReadOutcome::OpenError;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        ::close(fd);
+        return ReadOutcome::OpenError;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = EISDIR;
+        ::close(fd);
+        return ReadOutcome::OpenError;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadOutcome::NotRegular;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxKeyFileBytes) {
+        ::close(fd);
+        return ReadOutcome::TooLarge;
+    }
+    // Reserved once, so the key digits never sit in a freed, unwiped buffer;
+    // one byte more than the limit tells a file that grew while read.
+    out.reserve(kMaxKeyFileBytes + 1);
     char chunk[4096];
-    bool ok = true;
+    ReadOutcome outcome = ReadOutcome::Ok;
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const std::size_t room = kMaxKeyFileBytes + 1 - out.size();
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, room));
         if (got < 0) {
             if (errno == EINTR) continue;
-            ok = false;
+            error = errno;
+            outcome = ReadOutcome::OpenError;
             break;
         }
         if (got == 0) break;
-        if (out.size() + static_cast<std::size_t>(got) > out.capacity()) {
-            // Grow by hand so the old buffer holding key digits is wiped, not just freed.
-            std::string bigger;
-            bigger.reserve(2 * (out.size() + static_cast<std::size_t>(got)));
-            bigger.append(out);
-            wipeString(out);
-            out.swap(bigger);
-        }
         out.append(chunk, static_cast<std::size_t>(got));
+        if (out.size() > kMaxKeyFileBytes) {
+            outcome = ReadOutcome::TooLarge;
+            break;
+        }
     }
     platform::secureWipe(chunk, sizeof chunk);
     ::close(fd);
-    if (!ok) wipeString(out);
-    return ok;
+    if (outcome != ReadOutcome::Ok) wipeString(out);
+    return outcome;
 }
 
 KeyLoadResult failure(std::string message) {
@@ -182,7 +210,20 @@ bool saveKeyFile(const std::string& path, const KeyMaterial& key) {
 
 KeyLoadResult loadKeyFile(const std::string& path) {
     std::string text;
-    if (!readWholeFile(path, text)) return failure("Error opening " + path);
+    int error = 0;
+    switch (readKeyFile(path, text, error)) {
+        case ReadOutcome::OpenError: {
+            KeyLoadResult result = failure("Error opening " + path);
+            result.systemError = error;
+            return result;
+        }
+        case ReadOutcome::NotRegular:
+            return failure("Key file " + path + " is not a regular file");
+        case ReadOutcome::TooLarge:
+            return failure("Could not load public/private keys in " + path);
+        case ReadOutcome::Ok:
+            break;
+    }
     KeyLoadResult result = loadKeyText(text, path);
     wipeString(text);
     return result;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -54,11 +55,18 @@ bool saveKeyFile(const std::string& path, const KeyMaterial& key);
 struct KeyLoadResult {
     bool ok = false;
     std::string message;  // empty when ok
+    int systemError = 0;  // the errno behind an "Error opening" message
     KeyMaterial key;
 };
 
-// The decryptors' key loader. Messages: "Error opening " + path,
-// "Could not load public/private keys in " + path, or a hexadecimal error.
+// Key files are a few hundred bytes; anything larger is not a key file.
+inline constexpr std::size_t kMaxKeyFileBytes = 64 * 1024;
+
+// The decryptors' key loader. Messages: "Error opening " + path (a folder,
+// no permission, a read error; systemError says why), "Key file " + path +
+// " is not a regular file" (a FIFO, device or socket: refused without
+// reading, so it never blocks), "Could not load public/private keys in " +
+// path (also for a file larger than kMaxKeyFileBytes), or a hexadecimal error.
 KeyLoadResult loadKeyFile(const std::string& path);
 // The same over the text of a file already read (`path` only names it in messages).
 KeyLoadResult loadKeyText(const std::string& text, const std::string& path);

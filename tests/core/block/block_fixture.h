@@ -17,6 +17,16 @@ inline crypto::KeyMaterial testKey(crypto::KeySize size, std::uint8_t seed = 1) 
     return crypto::makeKeyPair(buffer, size);
 }
 
+// The first test key of `size` whose check word holds a hexadecimal letter,
+// so that its header reads differently in lower case.
+inline crypto::KeyMaterial testKeyWithLetterInCheckWord(crypto::KeySize size) {
+    for (std::uint8_t seed = 1;; ++seed) {
+        crypto::KeyMaterial key = testKey(size, seed);
+        const std::string word = crypto::toText(key.publicKey, crypto::wordCount(key.size)).substr(0, 8);
+        if (word.find_first_of("ABCDEF") != std::string::npos) return key;
+    }
+}
+
 inline std::string publicKeyText(const crypto::KeyMaterial& key) {
     return crypto::toText(key.publicKey, crypto::wordCount(key.size));
 }
@@ -28,6 +38,8 @@ struct ReadOutcome {
     std::vector<std::string> lines;
     std::vector<std::uint64_t> unendedBlocks;
     bool unpairedLastLine = false;
+    std::uint64_t blockCount = 0;
+    std::uint64_t linesRead = 0;
 };
 
 inline ReadOutcome readBlocks(const crypto::KeyMaterial& key, const std::vector<std::string>& input,
@@ -42,6 +54,8 @@ inline ReadOutcome readBlocks(const crypto::KeyMaterial& key, const std::vector<
     outcome.message = reader.message();
     outcome.unendedBlocks = reader.unendedBlocks();
     outcome.unpairedLastLine = reader.unpairedLastLine();
+    outcome.blockCount = reader.blockCount();
+    outcome.linesRead = reader.linesRead();
     return outcome;
 }
 

@@ -177,6 +177,49 @@ TEST(BlockReader, CutOffBlocksAreNamedByTheirHeaderLine) {
     }
 }
 
+// Hexadecimal is read in either case, the header's check word included: it
+// is compared as a number, not as text.
+TEST(BlockReader, AHeaderWithTheCheckWordInLowerCaseDecrypts) {
+    for (KeySize size : crypto::kAllKeySizes) {
+        SCOPED_TRACE(crypto::bitsOf(size));
+        const auto key = test::testKeyWithLetterInCheckWord(size);
+        Lines input = encryptedReport(key, {"Card 4111"});
+        const std::string upper = input[1];
+        for (char& c : input[1]) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        input[1].replace(0, kStartEncryptMarker.size(), kStartEncryptMarker);  // the marker itself is exact
+        ASSERT_NE(input[1], upper);
+        const auto out = test::readBlocks(key, input);
+        ASSERT_TRUE(out.ok) << out.message;
+        EXPECT_EQ(out.lines, decryptedForm({"Card 4111"}));
+    }
+}
+
+// Blocks are counted once their header and ephemeral value were read, and
+// every input line is counted, the ones inside blocks included.
+TEST(BlockReader, CountsBlocksAndLines) {
+    const auto key = test::testKey(KeySize::Bits512);
+    const Lines one = encryptedReport(key, {"a", "b"});  // 2 + 1 + 2 + 4 + 1 lines
+    Lines two = one;
+    two.insert(two.end(), one.begin(), one.end());
+    struct Case {
+        const char* name;
+        Lines input;
+        std::uint64_t blocks;
+    };
+    const Case cases[] = {
+        {"no block", {"plain", "-----Stop Encrypt-----"}, 0},
+        {"one block", one, 1},
+        {"two blocks", two, 2},
+        {"cut inside the ephemeral value", Lines(one.begin(), one.begin() + 3), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto out = test::readBlocks(key, c.input, Mode::Window);
+        EXPECT_EQ(out.blockCount, c.blocks);
+        EXPECT_EQ(out.linesRead, c.input.size());
+    }
+}
+
 TEST(BlockReader, TheCutOffMessageNamesTheLine) {
     EXPECT_EQ(BlockReader::unendedBlockMessage(12),
               "The encrypted block that starts in line 12 has no end line; the order may be cut off.");

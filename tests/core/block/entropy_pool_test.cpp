@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace formsmith {
 namespace {
 
@@ -28,6 +30,21 @@ TEST(EntropyPool, TwoPoolsAndARefreshDiffer) {
     a.refresh();
     EXPECT_NE(a.bytes(), before);
     EXPECT_EQ(a.position(), 1);
+}
+
+// A refresh must renew every byte, not just some: over many refreshes each of
+// the 20 positions changes. A position left out would never change; one that
+// is renewed stays the same in a refresh with chance 1/256, so 64 refreshes
+// leave it unchanged throughout with chance 2^-512.
+TEST(EntropyPool, ARefreshRenewsAllTwentyBytes) {
+    EntropyPool pool;
+    std::array<bool, 20> changed{};
+    for (int round = 0; round < 64; ++round) {
+        const auto before = pool.bytes();
+        pool.refresh();
+        for (std::size_t i = 0; i < 20; ++i) changed[i] = changed[i] || pool.bytes()[i] != before[i];
+    }
+    for (std::size_t i = 0; i < 20; ++i) EXPECT_TRUE(changed[i]) << "byte " << i << " never changed";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -228,10 +229,46 @@ TEST_F(TempDir, WriterAndLoaderRoundTripEverySize) {
 }
 
 TEST_F(TempDir, MissingFileOrFolderCannotBeOpened) {
-    for (const fs::path& path : {m_dir / "absent.fsk", m_dir}) {
+    const std::pair<fs::path, int> cases[] = {{m_dir / "absent.fsk", ENOENT}, {m_dir, EISDIR}};
+    for (const auto& [path, error] : cases) {
         const KeyLoadResult r = loadKeyFile(path.string());
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, "Error opening " + path.string());
+        EXPECT_EQ(r.systemError, error);
+    }
+}
+
+// A FIFO with no writer would block an ordinary open or read forever, and a
+// device such as /dev/zero never ends: both are refused without reading.
+TEST_F(TempDir, FifosAndDevicesAreRefusedWithoutBlocking) {
+    const fs::path fifo = m_dir / "pipe.fsk";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string path : {fifo.string(), std::string("/dev/zero"), std::string("/dev/null")}) {
+        const KeyLoadResult r = loadKeyFile(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, "Key file " + path + " is not a regular file");
+    }
+}
+
+// A key file is a few hundred bytes. Up to the limit a file still loads (the
+// loader ignores unknown lines); one byte more is not a key file, so a huge
+// file cannot exhaust memory.
+TEST_F(TempDir, FilesLargerThanTheLimitAreNotKeyFiles) {
+    const std::string text = keyFileText(sampleKey(KeySize::Bits1024, 3));
+    const std::string padLine = "Comment=";
+    for (const std::size_t size : {kMaxKeyFileBytes, kMaxKeyFileBytes + 1, std::size_t{10} << 20}) {
+        SCOPED_TRACE(size);
+        std::string padded = text + padLine + std::string(size - text.size() - padLine.size() - 2, 'x') + "\r\n";
+        ASSERT_EQ(padded.size(), size);
+        const fs::path path = m_dir / "padded.fsk";
+        writeFile(path, padded);
+        const KeyLoadResult r = loadKeyFile(path.string());
+        if (size <= kMaxKeyFileBytes) {
+            EXPECT_TRUE(r.ok) << r.message;
+        } else {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.message, "Could not load public/private keys in " + path.string());
+        }
     }
 }
 
