@@ -187,6 +187,9 @@ TEST(EmailDialogWidgets, ShowsTheFieldsTheScriptGave) {
     EXPECT_EQ(t.find<QLineEdit>("EMFromName")->text(), "Ann");
     EXPECT_EQ(t.find<QLineEdit>("EMFromEMail")->text(), "ann@example.com");
     EXPECT_EQ(t.find<QLineEdit>("EMSubject")->text(), "Order 42");
+    for (const char* name : {"EMToName", "EMToEMail", "EMServer", "EMFromName", "EMFromEMail", "EMSubject"}) {
+        EXPECT_EQ(t.find<QLineEdit>(name)->cursorPosition(), 0) << name << ": a long value shows from its start";
+    }
     EXPECT_TRUE(waitFor([&] { return t.find<QPushButton>("SendButton")->hasFocus(); }, 2000));
 }
 

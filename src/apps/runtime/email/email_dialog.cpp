@@ -30,6 +30,7 @@ namespace {
 constexpr int kClientWidth = 445;
 constexpr int kClientHeight = 250;
 constexpr int kPanelHeight = 24;
+constexpr int kNameBoxChars = 28;  // average characters a name or address box shows
 constexpr int kStatusCodeCount = 10;  // the status panel's texts, codes 0 to 9
 const QColor kMaroon(128, 0, 0);
 const QColor kPurple(128, 0, 128);
@@ -190,15 +191,20 @@ EmailDialog::EmailDialog(QWidget* parent) : QDialog(parent) {
 EmailDialog::~EmailDialog() = default;
 
 void EmailDialog::setFields(const EmailFields& fields) {
-    m_toName->setText(QString::fromStdString(fields.toName));
-    m_toEmail->setText(QString::fromStdString(fields.toAddress));
-    m_subject->setText(QString::fromStdString(fields.subject));
+    // A value longer than its box shows from its start, as typed text does.
+    const auto put = [](QLineEdit* edit, const std::string& text) {
+        edit->setText(QString::fromStdString(text));
+        edit->setCursorPosition(0);
+    };
+    put(m_toName, fields.toName);
+    put(m_toEmail, fields.toAddress);
+    put(m_subject, fields.subject);
     // A script usually gives the same values each time, often empty ones for
     // the customer to fill. What the customer typed over a value stays when
     // the script gives that value again (after a failed send the customer
     // tries once more); a value the script changed replaces it.
-    const auto offer = [this](QLineEdit* edit, const std::string& before, const std::string& now) {
-        if (!m_given || before != now) edit->setText(QString::fromStdString(now));
+    const auto offer = [&](QLineEdit* edit, const std::string& before, const std::string& now) {
+        if (!m_given || before != now) put(edit, now);
     };
     const EmailFields before = m_given.value_or(EmailFields{});
     offer(m_server, before.server, fields.server);
@@ -246,6 +252,10 @@ void EmailDialog::fitToContents() {
     for (int code = 0; code < kStatusCodeCount; ++code)
         widest = std::max(widest, m_panel->fontMetrics().horizontalAdvance(smtpStatusText(code)));
     m_panel->setMinimumWidth(widest + 2 * m_panel->frameWidth() + 8);
+    // The name and address boxes widen with the font, so an address that
+    // fits at the standard size still fits at a larger one.
+    for (QLineEdit* edit : {m_fromName, m_fromEmail, m_toName, m_toEmail, m_user, m_password})
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kNameBoxChars);
     // Before the first show the children do not tell their layouts that
     // their font changed, so every layout forgets its sizes here.
     for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
