@@ -391,6 +391,10 @@ TEST(ConnectFailedText, GivesTheReasonInPlainWords) {
     for (const auto& [error, ending] : cases) {
         EXPECT_EQ(connectFailedText(QStringLiteral("mail.example"), 587, error), start + ending) << error;
     }
+    // A host with a zone index that looks like a placeholder is kept as given.
+    EXPECT_EQ(connectFailedText(QStringLiteral("fe80::1%2"), 25, ECONNREFUSED),
+              "Could not connect to the mail server fe80::1%2 on port 25: the connection was refused.");
+    EXPECT_EQ(noAnswerText(QStringLiteral("fe80::1%2"), 25), "The mail server fe80::1%2 on port 25 did not answer in time.");
 }
 
 enum class CancelBy { Button, EscapeKey, CloseBox };

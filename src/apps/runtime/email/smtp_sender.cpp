@@ -128,14 +128,15 @@ QString serverNotFoundText(const QString& host) {
     return QStringLiteral("Could not find the mail server %1: the name does not resolve.").arg(host);
 }
 
+// One-pass arguments: a "%2" inside a typed host must stay as typed.
 QString connectFailedText(const QString& host, quint16 port, int systemError) {
     const QString reason = connectReason(systemError);
-    const QString text = QStringLiteral("Could not connect to the mail server %1 on port %2").arg(host).arg(port);
+    const QString text = QStringLiteral("Could not connect to the mail server %1 on port %2").arg(host, QString::number(port));
     return reason.isEmpty() ? text + "." : text + ": " + reason + ".";
 }
 
 QString noAnswerText(const QString& host, quint16 port) {
-    return QStringLiteral("The mail server %1 on port %2 did not answer in time.").arg(host).arg(port);
+    return QStringLiteral("The mail server %1 on port %2 did not answer in time.").arg(host, QString::number(port));
 }
 
 TlsMode tlsModeForPort(quint16 port) {
