@@ -3,8 +3,10 @@
 
 #include "apps/decryptor/decryptor_window.h"
 #include "apps/decryptor/shutdown_close.h"
+#include "formkit/display_check.h"
 
 int main(int argc, char** argv) {
+    if (!formsmith::formkit::checkDisplay(argc, argv)) return 1;
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Larkmoor");
     QApplication::setApplicationName("Formsmith");

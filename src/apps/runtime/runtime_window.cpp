@@ -70,7 +70,7 @@ bool RuntimeWindow::loadExecutable(const std::string& executablePath)
         return false;
     }
     if (!payload.ok()) {
-        qtplatform::showMessageBox(qtplatform::BoxKind::Information, qstr(std::string(kCorruptPayloadMessage)));
+        qtplatform::showMessageBox(qtplatform::BoxKind::Error, qstr(std::string(kCorruptPayloadMessage)));
         return false;
     }
     m_fileFolder = QFileInfo(qstr(executablePath)).absolutePath();

@@ -2,7 +2,11 @@
 // real send to a loopback server, the failures and Cancel during a send.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QElapsedTimer>
+#include <QApplication>
+#include <QFont>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +92,77 @@ TEST(EmailDialogWidgets, LookAsTheOrderFormExpects) {
     EXPECT_EQ(panel->palette().color(QPalette::WindowText), QColor(128, 0, 128));
 }
 
+// Why `label` does not show its whole text at its present size; empty when it does.
+std::string clipping(const QLabel* label) {
+    if (label->text().isEmpty()) return {};
+    const QSize size = label->size();
+    if (label->wordWrap()) {
+        // Wrapped text needs its longest word across and all its lines down.
+        if (label->minimumSizeHint().width() > size.width()) return "a word is wider than the label";
+        if (label->heightForWidth(size.width()) > size.height()) return "the wrapped lines are taller than the label";
+        return {};
+    }
+    if (label->sizeHint().width() > size.width()) return "the text is wider than the label";
+    if (label->sizeHint().height() > size.height()) return "the text is taller than the label";
+    return {};
+}
+
+class TextFit : public ::testing::TestWithParam<int> {};
+
+TEST_P(TextFit, EveryLabelAndButtonShowsItsWholeText) {
+    DialogUnderTest t;
+    EmailDialog& d = *t.dialog;
+    if (GetParam() > 0) d.setFont(QFont(d.font().family(), GetParam()));
+    t.fill(QStringLiteral("mail.example"));
+    d.show();
+    // The longest status, as the panel shows it during a send.
+    t.find<QLabel>("Panel1")->setText(smtpStatusText(9));
+    QApplication::processEvents();
+    ASSERT_EQ(d.font().pointSize(), GetParam() > 0 ? GetParam() : 8);
+
+    const QList<QLabel*> labels = d.findChildren<QLabel*>();
+    ASSERT_GE(labels.size(), 10);
+    for (const QLabel* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(clipping(label), "") << label->text().toStdString() << " in " << label->width() << "x"
+                                       << label->height();
+        EXPECT_TRUE(d.rect().contains(label->mapTo(&d, label->rect().bottomRight()))) << "inside the dialog";
+    }
+    for (const QPushButton* button : d.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_LE(button->sizeHint().width(), button->width());
+        EXPECT_LE(button->sizeHint().height(), button->height());
+    }
+    for (const QLineEdit* edit : d.findChildren<QLineEdit*>()) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        EXPECT_GE(edit->height(), edit->minimumSizeHint().height()) << "the typed text is not cut";
+    }
+    auto* panel = t.find<QLabel>("Panel1");
+    EXPECT_EQ(panel->geometry().bottom(), d.height() - 1);
+    EXPECT_EQ(panel->width(), d.width());
+    EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "still a fixed size";
+}
+
+std::string fontName(const ::testing::TestParamInfo<int>& font) {
+    return font.param == 0 ? std::string("StandardFont") : "Font" + std::to_string(font.param) + "pt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TextFit, ::testing::Values(0, 14, 24), fontName);
+
+TEST(EmailDialogWidgets, GrowsWithALargeFontAndShrinksBack) {
+    DialogUnderTest t;
+    EmailDialog& d = *t.dialog;
+    const QSize standard = d.size();
+    EXPECT_EQ(standard.width(), 445);
+    const QFont font = d.font();
+    d.setFont(QFont(font.family(), 24));
+    EXPECT_GT(d.width(), standard.width());
+    EXPECT_GT(d.height(), standard.height());
+    d.setFont(font);
+    EXPECT_EQ(d.size(), standard);
+}
+
 TEST(EmailDialogWidgets, TabOrderStartsAtSendIt) {
     DialogUnderTest t;
     const QStringList expected = {"SendButton", "CancelButton", "EMFromName", "EMFromEMail", "EMToName",
@@ -112,6 +187,9 @@ TEST(EmailDialogWidgets, ShowsTheFieldsTheScriptGave) {
     EXPECT_EQ(t.find<QLineEdit>("EMFromName")->text(), "Ann");
     EXPECT_EQ(t.find<QLineEdit>("EMFromEMail")->text(), "ann@example.com");
     EXPECT_EQ(t.find<QLineEdit>("EMSubject")->text(), "Order 42");
+    for (const char* name : {"EMToName", "EMToEMail", "EMServer", "EMFromName", "EMFromEMail", "EMSubject"}) {
+        EXPECT_EQ(t.find<QLineEdit>(name)->cursorPosition(), 0) << name << ": a long value shows from its start";
+    }
     EXPECT_TRUE(waitFor([&] { return t.find<QPushButton>("SendButton")->hasFocus(); }, 2000));
 }
 
@@ -232,7 +310,7 @@ struct FailureCase {
     const char* what;
     QStringList serverArgs;  // empty: no server at all
     const char* serverBox;   // used as typed when no server runs
-    const char* expected;
+    const char* expected;    // "{port}" stands for the running server's port
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
@@ -249,9 +327,11 @@ TEST_P(SendFailure, ShowsTheErrorAndClosesTheDialog) {
     QSignalSpy closed(t.dialog.get(), &QDialog::finished);
     ASSERT_TRUE(t.sendAndWait());
 
+    QString expected = QString::fromUtf8(c.expected);
+    if (server) expected.replace(QStringLiteral("{port}"), server->address().section(':', 1));
     ASSERT_EQ(t.messages.size(), 1u);
     EXPECT_EQ(t.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(t.messages[0].text, QString::fromUtf8(c.expected));
+    EXPECT_EQ(t.messages[0].text, expected);
     EXPECT_FALSE(t.messages[0].dialogVisible);
     EXPECT_TRUE(t.messages[0].sendEnabled);
     ASSERT_EQ(closed.count(), 1);
@@ -275,19 +355,46 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"451 temporary failure",
                     {"--mode", "reject", "--reject-reply", "451 4.3.0 Try again later"}, "",
                     "4.3.0 Try again later"},
-        FailureCase{"unknown host", {}, "no-such-host.invalid", "Error resolving remote host"},
-        FailureCase{"server box naming no host", {}, "mail server/x", "Error resolving remote host"},
-        FailureCase{"empty server box", {}, "", "Error resolving remote host"},
-        FailureCase{"silent server", {"--mode", "silent"}, "", "Operation timed out"}));
+        FailureCase{"unknown host", {}, "no-such-host.invalid",
+                    "Could not find the mail server no-such-host.invalid: the name does not resolve."},
+        FailureCase{"unknown host with a port", {}, " no-such-host.invalid:2525 ",
+                    "Could not find the mail server no-such-host.invalid: the name does not resolve."},
+        FailureCase{"server box naming no host", {}, "mail server/x",
+                    "Could not find the mail server mail server/x: the name does not resolve."},
+        FailureCase{"empty server box", {}, "", "Could not find the mail server: the \"Server\" box is empty."},
+        FailureCase{"blank server box", {}, "   ", "Could not find the mail server: the \"Server\" box is empty."},
+        FailureCase{"silent server", {"--mode", "silent"}, "",
+                    "The mail server 127.0.0.1 on port {port} did not answer in time."}));
 
-TEST(SendFailure, NothingListeningGivesCurlsText) {
+TEST(SendFailure, NothingListeningIsARefusedConnectionNamingServerAndPort) {
     // Port 1 on loopback: nothing listens there, the connection is refused.
     DialogUnderTest t;
     t.fill(QStringLiteral("127.0.0.1:1"));
     ASSERT_TRUE(t.sendAndWait());
     ASSERT_EQ(t.messages.size(), 1u);
     EXPECT_EQ(t.messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(t.messages[0].text.contains("Couldn't connect to server")) << t.messages[0].text.toStdString();
+    EXPECT_EQ(t.messages[0].text, "Could not connect to the mail server 127.0.0.1 on port 1: the connection was refused.");
+}
+
+TEST(ConnectFailedText, GivesTheReasonInPlainWords) {
+    const QString start = QStringLiteral("Could not connect to the mail server mail.example on port 587");
+    const std::vector<std::pair<int, QString>> cases = {
+        {ECONNREFUSED, ": the connection was refused."},
+        {ETIMEDOUT, ": there was no answer in time."},
+        {ENETUNREACH, ": the network cannot be reached."},
+        {EHOSTUNREACH, ": the server's computer cannot be reached."},
+        {ECONNRESET, ": the connection was reset."},
+        {EACCES, ": the connection was blocked."},
+        {0, "."},
+        {EIO, "."},
+    };
+    for (const auto& [error, ending] : cases) {
+        EXPECT_EQ(connectFailedText(QStringLiteral("mail.example"), 587, error), start + ending) << error;
+    }
+    // A host with a zone index that looks like a placeholder is kept as given.
+    EXPECT_EQ(connectFailedText(QStringLiteral("fe80::1%2"), 25, ECONNREFUSED),
+              "Could not connect to the mail server fe80::1%2 on port 25: the connection was refused.");
+    EXPECT_EQ(noAnswerText(QStringLiteral("fe80::1%2"), 25), "The mail server fe80::1%2 on port 25 did not answer in time.");
 }
 
 enum class CancelBy { Button, EscapeKey, CloseBox };
@@ -399,6 +506,74 @@ TEST(NextShow, AfterAFailedSendSendItIsEnabledAndTheStatusEmpty) {
     ASSERT_TRUE(t.sendAndWait());
     EXPECT_EQ(t.messages.back().text, "E-mail message sent successfully.");
     EXPECT_EQ(accepting.messageCount(), 1);
+}
+
+TEST(NextShow, AfterAFailedSendTheCustomersTypingIsKeptButNotThePassword) {
+    SmtpTestServer server;
+    DialogUnderTest t;
+    // The script leaves the sender for the customer and names a server the
+    // customer corrects.
+    const EmailFields given{"Larkmoor Orders", "orders@larkmoor.example", "mail.larkmoor.invalid", "", "",
+                            "Order 42"};
+    t.dialog->setFields(given);
+    t.dialog->show();
+    QTest::keyClicks(t.find<QLineEdit>("EMFromName"), "Ann Buyer");
+    QTest::keyClicks(t.find<QLineEdit>("EMFromEMail"), "ann@example.com");
+    t.find<QLineEdit>("EMServer")->clear();
+    QTest::keyClicks(t.find<QLineEdit>("EMServer"), server.address());
+    QTest::keyClicks(t.find<QLineEdit>("EMUser"), "ann");
+    QTest::keyClicks(t.find<QLineEdit>("EMPassword"), "secret");
+    // A login needs a secure connection, which this server does not offer.
+    ASSERT_TRUE(t.sendAndWait());
+    ASSERT_EQ(t.messages.size(), 1u);
+    EXPECT_EQ(t.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(t.messages[0].text,
+              "The mail server does not offer a secure connection, so the message was not sent.");
+    EXPECT_FALSE(t.dialog->isVisible());
+    EXPECT_EQ(server.messageCount(), 0);
+
+    // The script runs ReportToEmail again with the same values.
+    t.dialog->setFields(given);
+    t.dialog->show();
+    struct Kept {
+        const char* box;
+        QString text;
+    };
+    for (const Kept& k : {Kept{"EMFromName", "Ann Buyer"}, Kept{"EMFromEMail", "ann@example.com"},
+                          Kept{"EMServer", server.address()}, Kept{"EMUser", "ann"}, Kept{"EMPassword", ""},
+                          Kept{"EMToName", "Larkmoor Orders"}, Kept{"EMToEMail", "orders@larkmoor.example"},
+                          Kept{"EMSubject", "Order 42"}}) {
+        EXPECT_EQ(t.find<QLineEdit>(k.box)->text(), k.text) << k.box;
+    }
+    EXPECT_EQ(t.find<QLabel>("Panel1")->text(), "");
+
+    // Without the login the kept values send the order.
+    t.find<QLineEdit>("EMUser")->clear();
+    t.dialog->hide();
+    ASSERT_TRUE(t.sendAndWait());
+    EXPECT_EQ(t.messages.back().text, "E-mail message sent successfully.");
+    ASSERT_EQ(server.messageCount(), 1);
+    EXPECT_EQ(server.messageInfo(1)["from"].toString(), "Ann Buyer <ann@example.com>");
+
+    // A value the script changes replaces what the customer typed.
+    EmailFields changed = given;
+    changed.fromName = "Bob Buyer";
+    t.find<QLineEdit>("EMFromName")->setText("typed again");
+    t.dialog->setFields(changed);
+    EXPECT_EQ(t.find<QLineEdit>("EMFromName")->text(), "Bob Buyer");
+    EXPECT_EQ(t.find<QLineEdit>("EMFromEMail")->text(), "ann@example.com");
+}
+
+TEST(NextShow, CancelForgetsThePassword) {
+    DialogUnderTest t;
+    t.fill(QStringLiteral("mail.example"));
+    t.dialog->show();
+    QTest::keyClicks(t.find<QLineEdit>("EMUser"), "ann");
+    QTest::keyClicks(t.find<QLineEdit>("EMPassword"), "secret");
+    QTest::mouseClick(t.find<QPushButton>("CancelButton"), Qt::LeftButton);
+    t.dialog->show();
+    EXPECT_EQ(t.find<QLineEdit>("EMPassword")->text(), "");
+    EXPECT_EQ(t.find<QLineEdit>("EMUser")->text(), "ann");
 }
 
 }  // namespace

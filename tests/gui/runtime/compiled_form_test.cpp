@@ -107,9 +107,9 @@ TEST_F(CompiledFormTest, DamagedOrMissingPayloadsEndTheProgramWithABox)
         const QString form = c.make();
         EXPECT_FALSE(window->loadExecutable(form.toStdString()));
         ASSERT_EQ(modals.boxes.size(), 1u);
-        EXPECT_EQ(modals.boxes[0].title, "Information");
+        EXPECT_EQ(modals.boxes[0].title, "Error");
         EXPECT_EQ(modals.boxes[0].text, "Data section is corrupt.");
-        EXPECT_EQ(modals.boxes[0].icon, QMessageBox::Information);
+        EXPECT_EQ(modals.boxes[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(window->components().empty());
     }
 }
@@ -124,23 +124,80 @@ TEST_F(CompiledFormTest, UnreadableExecutableShowsUnableToOpen)
     EXPECT_EQ(modals.boxes[0].icon, QMessageBox::Critical);
 }
 
+struct ProcessResult {
+    int exitCode = -100;  // -100 not started, -200 hung, -300 crashed
+    QByteArray err;
+};
+
+// Starts `program` with `arguments` from `workingFolder` in `environment` and
+// waits for it to end.
+ProcessResult runProcess(const QString& program, const QString& workingFolder,
+                         const QProcessEnvironment& environment, const QStringList& arguments = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    ProcessResult result;
+    if (!process.waitForStarted(10000)) return result;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        result.exitCode = -200;
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -300;
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+// This process's environment on the offscreen platform.
+QProcessEnvironment offscreenEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
 // Starts `program` on the offscreen platform from `workingFolder` and waits
 // for it to end.
 int runProcess(const QString& program, const QString& workingFolder)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingFolder);
-    process.start(program, {});
-    if (!process.waitForStarted(10000)) return -100;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return -200;
+    return runProcess(program, workingFolder, offscreenEnvironment()).exitCode;
+}
+
+TEST_F(CompiledFormTest, ProgramWithoutPayloadShowsAnErrorBoxAndEndsWithStatusOne)
+{
+    // The box line the program writes for tests: title, icon number, text.
+    const QByteArray boxLine = "box \"Error\" icon " + QByteArray::number(int(QMessageBox::Critical)) +
+                               ": Data section is corrupt.\n";
+    QProcessEnvironment answering = offscreenEnvironment();
+    answering.insert("FORMSMITH_TEST_ANSWER_BOXES", "1");
+    // Nothing but the box answerer: the -platform argument alone must get
+    // the program past the display check.
+    QProcessEnvironment bare;
+    bare.insert("FORMSMITH_TEST_ANSWER_BOXES", "1");
+
+    const QString damaged = compile("damaged.exe", kSmallForm);
+    damage(damaged, 1, "X");
+    struct Case {
+        const char* what;
+        QString program;
+        QProcessEnvironment environment;
+        QStringList arguments;
+    };
+    const std::vector<Case> cases = {
+        {"the bare template", kTemplate, answering, {}},
+        {"a form with a damaged trailer", damaged, answering, {}},
+        {"the bare template with -platform offscreen", kTemplate, bare, {"-platform", "offscreen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult result = runProcess(c.program, path(""), c.environment, c.arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.count(boxLine), 1) << result.err.toStdString();
+        EXPECT_EQ(result.err.count("box "), 1) << "exactly one box: " << result.err.toStdString();
     }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -300;
 }
 
 TEST_F(CompiledFormTest, CompiledFormRunsItsStartScriptAndEndsThroughExit)

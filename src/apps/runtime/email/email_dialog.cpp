@@ -3,7 +3,10 @@
 #include "apps/runtime/email/email_dialog.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimeZone>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/mail/message.h"
 #include "core/mail/server_address.h"
@@ -20,24 +25,25 @@ namespace formsmith {
 
 namespace {
 
+// The dialog's size at the standard font; larger fonts and scale factors
+// make it grow instead of cutting text.
 constexpr int kClientWidth = 445;
 constexpr int kClientHeight = 250;
 constexpr int kPanelHeight = 24;
+constexpr int kNameBoxChars = 28;  // average characters a name or address box shows
+constexpr int kStatusCodeCount = 10;  // the status panel's texts, codes 0 to 9
 const QColor kMaroon(128, 0, 0);
 const QColor kPurple(128, 0, 128);
 
-QLabel* addLabel(QWidget* parent, const QString& text, const QString& name, int x, int y) {
+QLabel* makeLabel(QWidget* parent, const QString& text, const QString& name) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->move(x, y);
-    label->adjustSize();
     return label;
 }
 
-QLineEdit* addEdit(QWidget* parent, const QString& name, int x, int y, int width) {
+QLineEdit* makeEdit(QWidget* parent, const QString& name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setGeometry(x, y, width, 21);
     return edit;
 }
 
@@ -78,59 +84,91 @@ EmailDialog::EmailDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("EMailForm"));
     setWindowTitle(QStringLiteral("E-Mail Order Form"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    setFixedSize(kClientWidth, kClientHeight);
     setSizeGripEnabled(false);
 
-    addLabel(this, QStringLiteral("Name"), QStringLiteral("LabelName"), 64, 6);
-    addLabel(this, QStringLiteral("E-mail"), QStringLiteral("LabelEMail"), 248, 6);
+    // The boxes sit in a grid below the column headings, the login hint
+    // under the user and password rows it explains. Every row takes the
+    // height its font needs, so no text is cut at any font size.
+    auto* fields = new QWidget(this);
+    fields->setObjectName(QStringLiteral("Fields"));
+    auto* grid = new QGridLayout(fields);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(7);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 177);
+    grid->setColumnStretch(2, 189);
 
-    addLabel(this, QStringLiteral("From:"), QStringLiteral("LabelFrom"), 8, 25);
-    m_fromName = addEdit(this, QStringLiteral("EMFromName"), 64, 22, 177);
-    m_fromEmail = addEdit(this, QStringLiteral("EMFromEMail"), 248, 22, 189);
+    grid->addWidget(makeLabel(fields, QStringLiteral("Name"), QStringLiteral("LabelName")), 0, 1);
+    grid->addWidget(makeLabel(fields, QStringLiteral("E-mail"), QStringLiteral("LabelEMail")), 0, 2);
 
-    addLabel(this, QStringLiteral("To:"), QStringLiteral("LabelTo"), 8, 53);
-    m_toName = addEdit(this, QStringLiteral("EMToName"), 64, 50, 177);
-    m_toEmail = addEdit(this, QStringLiteral("EMToEMail"), 248, 50, 189);
+    m_fromName = makeEdit(fields, QStringLiteral("EMFromName"));
+    m_fromEmail = makeEdit(fields, QStringLiteral("EMFromEMail"));
+    grid->addWidget(makeLabel(fields, QStringLiteral("From:"), QStringLiteral("LabelFrom")), 1, 0);
+    grid->addWidget(m_fromName, 1, 1);
+    grid->addWidget(m_fromEmail, 1, 2);
+
+    m_toName = makeEdit(fields, QStringLiteral("EMToName"));
+    m_toEmail = makeEdit(fields, QStringLiteral("EMToEMail"));
     makeReadOnlyMaroon(m_toName);
     makeReadOnlyMaroon(m_toEmail);
+    grid->addWidget(makeLabel(fields, QStringLiteral("To:"), QStringLiteral("LabelTo")), 2, 0);
+    grid->addWidget(m_toName, 2, 1);
+    grid->addWidget(m_toEmail, 2, 2);
 
-    addLabel(this, QStringLiteral("Subject:"), QStringLiteral("LabelSubject"), 8, 81);
-    m_subject = addEdit(this, QStringLiteral("EMSubject"), 64, 78, 373);
+    m_subject = makeEdit(fields, QStringLiteral("EMSubject"));
     makeReadOnlyMaroon(m_subject);
+    grid->addWidget(makeLabel(fields, QStringLiteral("Subject:"), QStringLiteral("LabelSubject")), 3, 0);
+    grid->addWidget(m_subject, 3, 1, 1, 2);
 
-    addLabel(this, QStringLiteral("Server:"), QStringLiteral("LabelServer"), 8, 109);
-    m_server = addEdit(this, QStringLiteral("EMServer"), 64, 106, 373);
+    m_server = makeEdit(fields, QStringLiteral("EMServer"));
+    grid->addWidget(makeLabel(fields, QStringLiteral("Server:"), QStringLiteral("LabelServer")), 4, 0);
+    grid->addWidget(m_server, 4, 1, 1, 2);
 
-    addLabel(this, QStringLiteral("User:"), QStringLiteral("LabelUser"), 8, 137);
-    m_user = addEdit(this, QStringLiteral("EMUser"), 64, 134, 177);
-    addLabel(this, QStringLiteral("Password:"), QStringLiteral("LabelPassword"), 8, 165);
-    m_password = addEdit(this, QStringLiteral("EMPassword"), 64, 162, 177);
+    m_user = makeEdit(fields, QStringLiteral("EMUser"));
+    m_password = makeEdit(fields, QStringLiteral("EMPassword"));
     m_password->setEchoMode(QLineEdit::Password);
-    auto* hint = addLabel(this, QStringLiteral("Only if your mail server asks for a login"),
-                          QStringLiteral("LabelLoginHint"), 248, 151);
-    hint->setWordWrap(true);
-    hint->setFixedWidth(189);
+    grid->addWidget(makeLabel(fields, QStringLiteral("User:"), QStringLiteral("LabelUser")), 5, 0);
+    grid->addWidget(m_user, 5, 1);
+    grid->addWidget(makeLabel(fields, QStringLiteral("Password:"), QStringLiteral("LabelPassword")), 6, 0);
+    grid->addWidget(m_password, 6, 1);
+    auto* hint = makeLabel(fields, QStringLiteral("Only if your mail server asks for a login"),
+                           QStringLiteral("LabelLoginHint"));
+    grid->addWidget(hint, 7, 1, 1, 2);
 
-    m_sendButton = new QPushButton(QStringLiteral("Send it"), this);
+    m_sendButton = new QPushButton(QStringLiteral("Send it"), fields);
     m_sendButton->setObjectName(QStringLiteral("SendButton"));
-    m_sendButton->setGeometry(136, 194, 75, 25);
     m_sendButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), fields);
     m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    m_cancelButton->setGeometry(232, 194, 75, 25);
     m_cancelButton->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(21);
+    buttons->addStretch();
+    buttons->addWidget(m_sendButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch();
+    grid->setRowMinimumHeight(8, 4);
+    grid->addLayout(buttons, 9, 0, 1, 3);
+    grid->setRowStretch(8, 1);
 
     m_panel = new QLabel(this);
     m_panel->setObjectName(QStringLiteral("Panel1"));
-    m_panel->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
     m_panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_panel->setAlignment(Qt::AlignCenter);
-    QFont panelFont = font();
+    m_panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Only the weight is set, so the panel follows the dialog's font size.
+    QFont panelFont;
     panelFont.setBold(true);
     m_panel->setFont(panelFont);
     QPalette panelPalette = m_panel->palette();
     panelPalette.setColor(QPalette::WindowText, kPurple);
     m_panel->setPalette(panelPalette);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(fields, 1);
+    column->addWidget(m_panel);
 
     QWidget::setTabOrder(m_sendButton, m_cancelButton);
     QWidget::setTabOrder(m_cancelButton, m_fromName);
@@ -147,17 +185,32 @@ EmailDialog::EmailDialog(QWidget* parent) : QDialog(parent) {
     connect(m_cancelButton, &QPushButton::clicked, this, &EmailDialog::reject);
     connect(m_sender, &SmtpSender::statusChanged, this, &EmailDialog::showStatus);
     connect(m_sender, &SmtpSender::finished, this, &EmailDialog::sendFinished);
+    fitToContents();
 }
 
 EmailDialog::~EmailDialog() = default;
 
 void EmailDialog::setFields(const EmailFields& fields) {
-    m_toName->setText(QString::fromStdString(fields.toName));
-    m_toEmail->setText(QString::fromStdString(fields.toAddress));
-    m_server->setText(QString::fromStdString(fields.server));
-    m_fromName->setText(QString::fromStdString(fields.fromName));
-    m_fromEmail->setText(QString::fromStdString(fields.fromAddress));
-    m_subject->setText(QString::fromStdString(fields.subject));
+    // A value longer than its box shows from its start, as typed text does.
+    const auto put = [](QLineEdit* edit, const std::string& text) {
+        edit->setText(QString::fromStdString(text));
+        edit->setCursorPosition(0);
+    };
+    put(m_toName, fields.toName);
+    put(m_toEmail, fields.toAddress);
+    put(m_subject, fields.subject);
+    // A script usually gives the same values each time, often empty ones for
+    // the customer to fill. What the customer typed over a value stays when
+    // the script gives that value again (after a failed send the customer
+    // tries once more); a value the script changed replaces it.
+    const auto offer = [&](QLineEdit* edit, const std::string& before, const std::string& now) {
+        if (!m_given || before != now) put(edit, now);
+    };
+    const EmailFields before = m_given.value_or(EmailFields{});
+    offer(m_server, before.server, fields.server);
+    offer(m_fromName, before.fromName, fields.fromName);
+    offer(m_fromEmail, before.fromAddress, fields.fromAddress);
+    m_given = fields;
 }
 
 void EmailDialog::setReportLines(const std::vector<std::string>* lines) { m_reportLines = lines; }
@@ -175,6 +228,43 @@ void EmailDialog::showEvent(QShowEvent* event) {
         frame.moveCenter(s->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void EmailDialog::hideEvent(QHideEvent* event) {
+    // The password lives no longer than one showing of the dialog.
+    m_password->clear();
+    QDialog::hideEvent(event);
+}
+
+void EmailDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitToContents();
+}
+
+void EmailDialog::fitToContents() {
+    // The dialog keeps a fixed size, but never one smaller than its contents.
+    QLayout* column = layout();
+    if (!column) return;  // font changes while the constructor builds it
+    const int textHeight = m_panel->fontMetrics().height() + 2 * m_panel->frameWidth() + 4;
+    m_panel->setFixedHeight(std::max(kPanelHeight, textHeight));
+    // Wide enough for the longest status, so no progress text is ever cut.
+    int widest = 0;
+    for (int code = 0; code < kStatusCodeCount; ++code)
+        widest = std::max(widest, m_panel->fontMetrics().horizontalAdvance(smtpStatusText(code)));
+    m_panel->setMinimumWidth(widest + 2 * m_panel->frameWidth() + 8);
+    // The name and address boxes widen with the font, so an address that
+    // fits at the standard size still fits at a larger one.
+    for (QLineEdit* edit : {m_fromName, m_fromEmail, m_toName, m_toEmail, m_user, m_password})
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kNameBoxChars);
+    // Before the first show the children do not tell their layouts that
+    // their font changed, so every layout forgets its sizes here.
+    for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
+    column->invalidate();
+    column->activate();
+    QSize size = column->sizeHint().expandedTo(QSize(kClientWidth, kClientHeight));
+    setFixedSize(size);
+    // A hidden dialog gets no resize event, so its contents are placed now.
+    column->setGeometry(rect());
 }
 
 void EmailDialog::reject() {
@@ -196,7 +286,8 @@ void EmailDialog::sendClicked() {
     const auto server = mail::parseServer(utf8(m_server));
     if (!server) {
         // Text that names no host fails the way an unknown host does.
-        sendFinished(false, QStringLiteral("Error resolving remote host"));
+        const QString typed = m_server->text().trimmed();
+        sendFinished(false, typed.isEmpty() ? QString::fromUtf8(kNoServerText) : serverNotFoundText(typed));
         return;
     }
 

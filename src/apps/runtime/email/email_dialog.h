@@ -40,7 +40,9 @@ public:
     explicit EmailDialog(QWidget* parent = nullptr);
     ~EmailDialog() override;
 
-    // The six boxes ReportToEmail fills. User and password stay as they are.
+    // The six boxes ReportToEmail fills. The customer's own text in Server and
+    // From stays when the script gives the same value as last time; User stays
+    // as typed, and the password is cleared whenever the dialog closes.
     void setFields(const EmailFields& fields);
     // The live report; read when "Send it" is pressed. Null sends an empty body.
     void setReportLines(const std::vector<std::string>* lines);
@@ -57,8 +59,11 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void fitToContents();
     void sendClicked();
     void showStatus(int code);
     void sendFinished(bool ok, const QString& error);
@@ -77,6 +82,7 @@ private:
     QLabel* m_panel = nullptr;
     SmtpSender* m_sender = nullptr;
     const std::vector<std::string>* m_reportLines = nullptr;
+    std::optional<EmailFields> m_given;  // what the last ReportToEmail gave
     MessageHook m_messageHook;
     EmailTestOverrides m_overrides;
 };

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -29,8 +31,6 @@ namespace formsmith {
 
 namespace {
 
-const char* const kResolveText = "Error resolving remote host";
-const char* const kTimeoutText = "Operation timed out";
 const char* const kCertificateText =
     "The mail server's certificate could not be verified, so the message was not sent.";
 const char* const kNoTlsText =
@@ -108,7 +108,36 @@ std::optional<QString> errorReplyText(const QByteArray& line) {
     return QString::fromUtf8(rest).trimmed();
 }
 
+// The plain-words reason for a failed connection; empty when there is none.
+QString connectReason(int systemError) {
+    switch (systemError) {
+    case ECONNREFUSED: return QStringLiteral("the connection was refused");
+    case ETIMEDOUT: return QStringLiteral("there was no answer in time");
+    case ENETUNREACH: return QStringLiteral("the network cannot be reached");
+    case EHOSTUNREACH: return QStringLiteral("the server's computer cannot be reached");
+    case ECONNRESET: return QStringLiteral("the connection was reset");
+    case EACCES:
+    case EPERM: return QStringLiteral("the connection was blocked");
+    default: return {};
+    }
+}
+
 }  // namespace
+
+QString serverNotFoundText(const QString& host) {
+    return QStringLiteral("Could not find the mail server %1: the name does not resolve.").arg(host);
+}
+
+// One-pass arguments: a "%2" inside a typed host must stay as typed.
+QString connectFailedText(const QString& host, quint16 port, int systemError) {
+    const QString reason = connectReason(systemError);
+    const QString text = QStringLiteral("Could not connect to the mail server %1 on port %2").arg(host, QString::number(port));
+    return reason.isEmpty() ? text + "." : text + ": " + reason + ".";
+}
+
+QString noAnswerText(const QString& host, quint16 port) {
+    return QStringLiteral("The mail server %1 on port %2 did not answer in time.").arg(host, QString::number(port));
+}
 
 TlsMode tlsModeForPort(quint16 port) {
     if (port == 465) return TlsMode::Implicit;
@@ -145,6 +174,8 @@ private:
     struct Transfer {
         CURL* easy = nullptr;
         curl_slist* recipients = nullptr;
+        QString host;  // as the customer typed it, for failure texts
+        quint16 port = 0;
         QByteArray message;
         qsizetype readPos = 0;
         qsizetype headerLength = 0;
@@ -308,11 +339,16 @@ private:
     }
 
     QString describeFailure(CURLcode code) const {
+        const Transfer& t = *m_transfer;
         switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
-            return QString::fromUtf8(kResolveText);
+            return serverNotFoundText(t.host);
+        case CURLE_COULDNT_CONNECT:
+            return connectFailedText(t.host, t.port, systemError());
         case CURLE_OPERATION_TIMEDOUT:
-            return QString::fromUtf8(kTimeoutText);
+            // A server that never took the connection is a failed connection;
+            // one that took it and then kept quiet did not answer.
+            return connected() ? noAnswerText(t.host, t.port) : connectFailedText(t.host, t.port, ETIMEDOUT);
         case CURLE_PEER_FAILED_VERIFICATION:
             return QString::fromUtf8(kCertificateText);
         case CURLE_USE_SSL_FAILED:
@@ -323,6 +359,18 @@ private:
         if (const auto reply = errorReplyText(m_transfer->lastReply); reply && !reply->isEmpty()) return *reply;
         if (m_transfer->errorBuffer[0] != '\0') return QString::fromUtf8(m_transfer->errorBuffer.data());
         return QString::fromUtf8(curl().easy_strerror(code));
+    }
+
+    int systemError() const {
+        long error = 0;
+        curl().easy_getinfo(m_transfer->easy, CURLINFO_OS_ERRNO, &error);
+        return static_cast<int>(error);
+    }
+
+    bool connected() const {
+        curl_off_t connectTime = 0;
+        curl().easy_getinfo(m_transfer->easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+        return connectTime > 0;
     }
 
     void cutConnections() {
@@ -377,7 +425,7 @@ void SmtpSender::Engine::start(SmtpSettings settings, QByteArray message, const 
     const bool ipv6 = host.contains(':');
     const auto checked = mail::parseServer((ipv6 ? "[" + host + "]" : host).toStdString());
     if (!checked || checked->host != host.toStdString() || settings.port == 0) {
-        failAtStart(QString::fromUtf8(kResolveText));
+        failAtStart(serverNotFoundText(settings.host));
         return;
     }
 
@@ -400,6 +448,8 @@ void SmtpSender::Engine::start(SmtpSettings settings, QByteArray message, const 
         failAtStart(QString::fromUtf8(kStartText));
         return;
     }
+    t.host = settings.host;
+    t.port = settings.port;
     t.message = std::move(message);
     const qsizetype blank = t.message.indexOf("\r\n\r\n");
     t.headerLength = blank < 0 ? t.message.size() : blank + 4;

@@ -42,6 +42,17 @@ enum SmtpStatus : int {
 
 inline constexpr const char* kSmtpCanceledText = "Operation has been canceled";
 
+// Failure texts that name the server as the customer typed it, so that a typing
+// slip shows in the box. `host` is a name or address without brackets.
+QString serverNotFoundText(const QString& host);
+// Why the connection failed, from the system's error number; a number without
+// plain words gives the sentence without a reason.
+QString connectFailedText(const QString& host, quint16 port, int systemError);
+// The server took the connection and then did not answer within the time-out.
+QString noAnswerText(const QString& host, quint16 port);
+// "Server:" left empty.
+inline constexpr const char* kNoServerText = "Could not find the mail server: the \"Server\" box is empty.";
+
 class SmtpSender : public QObject {
     Q_OBJECT
 public:
