@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -89,7 +90,10 @@ public:
         return nullptr;
     }
 
+    std::function<void()> onMessage;  // runs inside every message box, as a customer reading it
+
     void messageBox(MessageKind kind, const std::string& text) override {
+        if (onMessage) onMessage();
         const char* title = kind == MessageKind::Warning ? "Warning" : kind == MessageKind::Error ? "Error" : "Information";
         record([&] { return std::string(title) + ": " + escaped(text); });
     }
@@ -275,6 +279,21 @@ public:
     void requestExit() override {
         ++exitRequests;
         record([&] { return "Exit"; });
+    }
+
+    // Answers to the long-run question in turn; go on when none is left.
+    std::deque<bool> longRunAnswers;
+    std::vector<std::int64_t> longRunQuestions;  // the busy time of each
+
+    bool continueLongRun(std::int64_t busyMs) override {
+        longRunQuestions.push_back(busyMs);
+        bool answer = true;
+        if (!longRunAnswers.empty()) {
+            answer = longRunAnswers.front();
+            longRunAnswers.pop_front();
+        }
+        record([&] { return std::string("Long run: ") + (answer ? "Continue" : "Stop"); });
+        return answer;
     }
 
 private:

@@ -165,6 +165,53 @@ TEST_F(ComponentAccessTest, SetComponentRows)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
+// Empty lines and items, first ones above all, read from the project text,
+// built into widgets and read back by scripts.
+TEST_F(ComponentAccessTest, EmptyLinesAndItemsSurviveTheBuild)
+{
+    struct EmptyCase {
+        const char* name;
+        std::vector<std::string> block;  // after "control=...", "page=-1", "name=C"
+        const char* kind;
+        std::vector<std::string> script;
+        std::vector<std::pair<int, std::string>> expected;
+    };
+    const std::vector<EmptyCase> cases = {
+        {"memo with an empty first line", {"line=", "line=y"}, "memo", {"GetComponent(v01,C.text)"}, {{1, "\r\ny"}}},
+        {"memo of two empty lines", {"line=", "line="}, "memo", {"GetComponent(v01,C.text)"}, {{1, "\r\n"}}},
+        {"memo of empty lines around one", {"line=", "line=x", "line="}, "memo", {"GetComponent(v01,C.text)"},
+         {{1, "\r\nx\r\n"}}},
+        {"memo of one empty line", {"line="}, "memo", {"Assign(v01,\"kept?\")", "GetComponent(v01,C.text)"},
+         {{1, ""}}},
+        {"list box with an empty first item", {"width=80", "height=60", "line=", "line=b"}, "listbox",
+         {"GetComponent(v01,C.count)", "Assign(v02,\"0\")", "GetComponent(v02,C.item)", "Assign(v03,\"1\")",
+          "GetComponent(v03,C.item)"},
+         {{1, "2"}, {2, ""}, {3, "b"}}},
+        {"combo box with an empty first item selected", {"width=80", "height=21", "line=", "line=b"}, "combobox",
+         {"GetComponent(v01,C.count)", "GetComponent(v02,C.itemindex)", "Assign(v03,\"x\")",
+          "GetComponent(v03,C.selecteditem)", "Assign(v04,\"1\")", "GetComponent(v04,C.item)"},
+         {{1, "2"}, {2, "0"}, {3, ""}, {4, "b"}}},
+        {"radio group with an empty first item selected", {"caption=Pay", "line=", "line=b"}, "radiogroup",
+         {"GetComponent(v01,C.itemindex)", "Assign(v02,\"x\")", "GetComponent(v02,C.selecteditem)",
+          "SetComponent(C.itemindex,\"1\")", "GetComponent(v03,C.selecteditem)"},
+         {{1, "0"}, {2, ""}, {3, "b"}}},
+    };
+    for (const EmptyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::vector<std::string> lines = {"control=form", "caption=Shop", std::string("control=") + c.kind, "page=-1",
+                                          "name=C"};
+        lines.insert(lines.end(), c.block.begin(), c.block.end());
+        lines.push_back("control=script");
+        lines.push_back("name=Case");
+        for (const std::string& line : c.script) lines.push_back("line=" + line);
+        load(projectText(lines));
+        run("Case");
+        for (const auto& [index, value] : c.expected) EXPECT_EQ(var(index), value) << "v" << index;
+    }
+    EXPECT_TRUE(modals.boxes.empty());
+}
+
 TEST_F(ComponentAccessTest, SetComponentChangesTheWidgets)
 {
     loadWithCase({"Assign(v02,\"x\")", "Append(v02,v09)", "Append(v02,\"y\")", "SetComponent(Memo1.text,v02)",
