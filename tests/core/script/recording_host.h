@@ -72,6 +72,7 @@ public:
     // Bounds on what a looping script can pile up in memory; the fuzz target
     // lowers them.
     std::size_t maxItems = std::numeric_limits<std::size_t>::max();
+    std::size_t maxItemBytes = std::numeric_limits<std::size_t>::max();
     std::size_t maxFiles = std::numeric_limits<std::size_t>::max();
 
     FakeComponent& add(ComponentKind kind, std::string name, std::string event = {}) {
@@ -190,7 +191,9 @@ public:
             break;
         case K::ListBox:
         case K::ComboBox:
-            if (property == "add" && c->items.size() < maxItems) c->items.push_back(value);
+            if (property == "add" && c->items.size() < maxItems && value.size() <= maxItemBytes) {
+                c->items.push_back(value);
+            }
             if (property == "clear") {
                 c->items.clear();
                 c->itemIndex = -1;

@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+
+#include "core/script/script_limits.h"
 
 #include "formkit/list_controls.h"
 #include "formkit/spin_edit.h"
@@ -279,6 +283,97 @@ TEST_F(ComponentAccessTest, ItemFileErrorsEndTheRunWithTheSystemMessage)
     EXPECT_EQ(var(2), "");
     ASSERT_EQ(modals.boxes.size(), 1u);
     EXPECT_EQ(modals.boxes[0].text, QString::fromUtf8(std::strerror(ENOENT)) + ".");
+}
+
+TEST_F(ComponentAccessTest, ItemFilesMustBeRegularFiles)
+{
+    ASSERT_EQ(::mkfifo(path("pipe").toLocal8Bit().constData(), 0600), 0) << std::strerror(errno);
+    QDir().mkdir(path("folder"));
+    const std::pair<const char*, QString> cases[] = {
+        {"pipe", "File pipe is not a regular file."},
+        {"/dev/zero", "File /dev/zero is not a regular file."},
+        {"folder", "File folder is not a regular file."},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        SetUp();
+        modals.boxes.clear();
+        loadWithCase({std::string("SetComponent(List1.loadfromfile,\"") + name + "\")", "Assign(v01,\"not reached\")"});
+        run("Case");
+        EXPECT_EQ(var(1), "");
+        ASSERT_EQ(modals.boxes.size(), 1u);
+        EXPECT_EQ(modals.boxes[0].text, message);
+        EXPECT_EQ(control<FormListBox>("List1")->count(), 3) << "a refused file keeps the items";
+    }
+}
+
+TEST_F(ComponentAccessTest, ListItemsCountTowardTheMemoryLimits)
+{
+    // List1 and Combo1 hold 16 bytes each from the form; v01 holds a
+    // text of the largest size.
+    std::vector<std::string> lines = formWithEveryKind();
+    for (const char* line :
+         {"control=script", "name=Load", "line=SetComponent(Combo1.loadfromfile,v05)", "control=script",
+          "name=ClearAndAdd", "line=SetComponent(List1.clear,\"\")", "line=SetComponent(List1.add,v01)",
+          "control=script", "name=Case", "line=SetComponent(List1.add,v01)", "line=SetComponent(List1.add,v01)",
+          "line=SetComponent(List1.add,v01)", "line=GetComponent(v02,List1.count)", "line=SetComponent(List1.add,v01)",
+          "line=Assign(v03,\"not reached\")"})
+        lines.push_back(line);
+    load(projectText(lines));
+    window->interpreter().variables().set(1, std::string(16u << 20, 'x'));
+    run("Case");
+    EXPECT_EQ(var(2), "6");
+    EXPECT_EQ(var(3), "");
+    ASSERT_EQ(modals.boxes.size(), 1u);
+    EXPECT_EQ(modals.boxes[0].text, "Out of memory.");
+    EXPECT_EQ(control<FormListBox>("List1")->count(), 6) << "the item that did not fit was not added";
+
+    // What is left is 16 MiB less the 32 bytes of the form's items: a file
+    // of 16 MiB does not fit, and neither do more lines than the item limit.
+    writeFile("big.txt", QByteArray(16 << 20, 'y'));
+    writeFile("lines.txt", QByteArray(static_cast<qsizetype>(kMaxItems) + 1, '\n'));
+    writeFile("small.txt", "a\r\nb\r\n");
+    const std::pair<const char*, const char*> loads[] = {
+        {"big.txt", "Out of memory."},
+        {"lines.txt", "Out of memory."},
+        {"small.txt", nullptr},
+    };
+    for (const auto& [name, fault] : loads) {
+        SCOPED_TRACE(name);
+        modals.boxes.clear();
+        window->interpreter().variables().set(5, name);
+        window->interpreter().runEvent("Load");
+        if (fault) {
+            ASSERT_EQ(modals.boxes.size(), 1u);
+            EXPECT_EQ(modals.boxes[0].text, fault);
+            EXPECT_EQ(control<FormComboBox>("Combo1")->items(), QStringList({"Small", "Medium", "Large"}));
+        } else {
+            EXPECT_TRUE(modals.boxes.empty());
+            EXPECT_EQ(control<FormComboBox>("Combo1")->items(), QStringList({"a", "b"}));
+        }
+    }
+
+    // Clearing a list gives its room back: the item that did not fit now does.
+    modals.boxes.clear();
+    window->interpreter().runEvent("ClearAndAdd");
+    EXPECT_TRUE(modals.boxes.empty());
+    EXPECT_EQ(control<FormListBox>("List1")->count(), 1);
+}
+
+TEST_F(ComponentAccessTest, MessagesAndCaptionsShowAReadableAmountOfText)
+{
+    // 1 + 2 * 40,000 bytes: the cut at 64 KiB falls inside an "é".
+    std::string text = "a";
+    for (int i = 0; i < 40000; ++i) text += "\xC3\xA9";
+    const QString shown = QString::fromUtf8(text.substr(0, 65535));
+    loadWithCase({"Message(v01)", "SetComponent(Label1.caption,v01)", "GetComponent(v02,Label1.caption)",
+                  "SetComponent(Button1.caption,v01)", "GetComponent(v03,Button1.caption)"});
+    window->interpreter().variables().set(1, text);
+    run("Case");
+    ASSERT_EQ(modals.boxes.size(), 1u);
+    EXPECT_EQ(modals.boxes[0].text, shown);
+    EXPECT_EQ(var(2), text.substr(0, 65535));
+    EXPECT_EQ(var(3), text.substr(0, 65535));
 }
 
 }  // namespace
