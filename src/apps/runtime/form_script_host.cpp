@@ -97,10 +97,10 @@ void FormScriptHost::reportToFile(const std::string& proposedName, const std::st
 void FormScriptHost::reportToListBox(const std::string& name, const std::vector<std::string>& lines)
 {
     const RuntimeComponent* component = findComponent(m_window.components(), name);
-    if (!component) return;
+    if (!component || (component->kind != ComponentKind::ListBox && component->kind != ComponentKind::ComboBox))
+        return;
     QStringList items;
     for (const std::string& line : lines) items << qstr(line);
-    if (component->kind != ComponentKind::ListBox && component->kind != ComponentKind::ComboBox) return;
     m_window.itemBudget().change(m_window.itemUsage(*component), itemUsageOf(items));
     if (auto* list = qobject_cast<FormListBox*>(component->control)) list->setItems(items);
     if (auto* combo = qobject_cast<FormComboBox*>(component->control)) combo->setItems(items);
