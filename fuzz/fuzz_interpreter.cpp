@@ -1,7 +1,9 @@
 // Fuzzes the interpreter: the input's first part (up to a NUL byte or 4 KiB)
 // is a few scripts, run from the first one on the tests' recording host. Runs
 // are bounded by the interpreter's loop guard, nesting limit and line budget,
-// the last lowered so that one input takes milliseconds.
+// the last lowered so that one input takes milliseconds, and by a cap on what
+// one input may grow: texts of megabytes copied line after line would
+// otherwise make a single input take many seconds.
 #include "core/block/entropy_pool.h"
 #include "core/block/report.h"
 #include "core/script/interpreter.h"
@@ -15,6 +17,12 @@ namespace {
 constexpr std::size_t kScriptBytes = 4096;
 constexpr std::size_t kMaxScriptCount = 8;
 constexpr std::int64_t kLineBudget = 300000;
+// Variables and the report stop the run once either holds more than this;
+// one list item may hold this much.
+constexpr std::size_t kGrowthCap = 1u << 20;
+constexpr std::size_t kItemCap = 4096;
+// Whatever still runs this long is stopped, as a customer would stop it.
+constexpr std::int64_t kStopAfterMs = 2000;
 
 // "== script NAME" opens a script; any other "== " line closes it, "== run"
 // ends the scripts. Lines before the first header belong to "main". This is
@@ -42,7 +50,9 @@ std::vector<ScriptRecord> readScripts(std::string_view text) {
 // kept and bounds on what looping Adds and SaveToFiles can pile up.
 void addComponents(test::RecordingHost& host) {
     host.keepLog = false;
-    host.maxItems = 10000;
+    host.maxItems = 1000;
+    host.maxItemBytes = kItemCap;
+    host.longRunAnswers = {false};
     host.maxFiles = 8;
     host.add(ComponentKind::Label, "label1").caption = "Total";
     host.add(ComponentKind::Edit, "edit1", "onedit").text = "12.5";
@@ -76,8 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Interpreter interpreter(scripts, host, report, pool);
     host.interpreter = &interpreter;
     interpreter.setLineBudget(kLineBudget);
-    interpreter.setLineObserver([&interpreter](const std::string&, int, const ParsedLine&) {
+    interpreter.setLongRunDelays(kStopAfterMs, kStopAfterMs);
+    interpreter.setLineObserver([&interpreter, &report](const std::string&, int, const ParsedLine&) {
         if (interpreter.depth() > kMaxNestedRuns) fuzz::mismatch("nesting limit passed");
+        // A fault ends the run here as any other would.
+        if (interpreter.variables().totalBytes() > kGrowthCap || report.textBytes() > kGrowthCap)
+            throw ScriptFault("the input grew past the fuzz target's cap");
     });
     if (size > 0 && data[size - 1] == ',') interpreter.setDecimalSeparator(',');
     interpreter.runEvent(scripts.front().name);

@@ -3,8 +3,12 @@
 #include "core/payload/payload.h"
 #include "fuzz_support.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 using namespace formsmith;
@@ -20,11 +24,29 @@ void writeFile(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Removes an input's files however it ends, so neither a fuzzing session nor
+// the replay tests leave them in /tmp.
+class TempFiles {
+public:
+    explicit TempFiles(std::initializer_list<std::string> paths) : m_paths(paths) {}
+    ~TempFiles() {
+        for (const std::string& path : m_paths) std::remove(path.c_str());
+    }
+    TempFiles(const TempFiles&) = delete;
+    TempFiles& operator=(const TempFiles&) = delete;
+
+private:
+    std::vector<std::string> m_paths;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::asText(data, size);
     const std::string input = tempPath("input");
+    const std::string templatePath = tempPath("template");
+    const std::string outPath = tempPath("out");
+    const TempFiles cleanup{input, templatePath, outPath};
     writeFile(input, bytes);
 
     // The reader: a text it returns must be exactly the bytes before the trailer.
@@ -45,8 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // project text; reading the result gives the project text back.
     const std::string_view templateBytes = bytes.substr(0, size / 2);
     const std::string_view projectText = bytes.substr(size / 2);
-    const std::string templatePath = tempPath("template");
-    const std::string outPath = tempPath("out");
     writeFile(templatePath, templateBytes);
     std::string error;
     if (!writeCompiledForm(templatePath, outPath, projectText, error)) fuzz::mismatch("writeCompiledForm failed", error);

@@ -33,6 +33,7 @@ public:
     void reportToEmail(const EmailFields&, Report&) override {}
     bool openMailProgram(const std::string&) override { return true; }
     void requestExit() override {}
+    bool continueLongRun(std::int64_t) override { return true; }
 };
 
 // Runs `lines` as one script per iteration and reports lines per second.

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace formsmith {
@@ -97,10 +98,16 @@ QStringList FormMemo::lines() const
 
 void FormMemo::appendLine(const QString& line)
 {
-    if (!m_hasLines && document()->isEmpty())
+    if (!m_hasLines && document()->isEmpty()) {
         setPlainText(line);
-    else
-        appendPlainText(line);
+    } else {
+        // appendPlainText adds no paragraph to an empty document, which
+        // would merge a second line into an empty first one.
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+        cursor.insertText(line);
+    }
     m_hasLines = true;
 }
 

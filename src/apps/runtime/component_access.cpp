@@ -8,12 +8,19 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "apps/runtime/file_saving.h"
 #include "core/project/integer_text.h"
 #include "core/script/script_fault.h"
+#include "core/script/utf8_text.h"
 #include "formkit/list_controls.h"
 #include "formkit/platform_qt.h"
 #include "formkit/spin_edit.h"
@@ -154,20 +161,26 @@ constexpr std::array kReadRows{
 bool writeCaption(QWidget* control, const WriteArgs& args)
 {
     if (auto* label = qobject_cast<FormLabel*>(control))
-        label->setCaption(qstr(args.value));
+        label->setCaption(shownText(args.value));
     else
-        qobject_cast<QAbstractButton*>(control)->setText(qstr(args.value));
+        qobject_cast<QAbstractButton*>(control)->setText(shownText(args.value));
     return false;
 }
 
+// Every change of a list's items goes through the budget first, which
+// faults before anything changed when the lists would hold too much.
 bool addItem(QWidget* control, const WriteArgs& args)
 {
-    ItemList(control).append(qstr(args.value));
+    const QString item = qstr(args.value);
+    ItemUsage& usage = *args.context.usage;
+    args.context.budget->change(usage, {usage.bytes + itemUsageOf({item}).bytes, usage.count + 1});
+    ItemList(control).append(item);
     return false;
 }
 
-bool clearItems(QWidget* control, const WriteArgs&)
+bool clearItems(QWidget* control, const WriteArgs& args)
 {
+    args.context.budget->change(*args.context.usage, {});
     ItemList(control).setItems({});
     return false;
 }
@@ -176,7 +189,10 @@ bool deleteItem(QWidget* control, const WriteArgs& args)
 {
     ItemList list(control);
     const std::int32_t index = args.context.index();
-    if (index >= 0 && index < list.count()) list.removeAt(index);
+    if (index < 0 || index >= list.count()) return false;
+    ItemUsage& usage = *args.context.usage;
+    args.context.budget->change(usage, {usage.bytes - itemUsageOf({list.itemAt(index)}).bytes, usage.count - 1});
+    list.removeAt(index);
     return false;
 }
 
@@ -188,7 +204,11 @@ bool selectItem(QWidget* control, const WriteArgs& args)
 
 bool loadItems(QWidget* control, const WriteArgs& args)
 {
-    ItemList(control).setItems(loadItemsFromFile(args.context.fileFolder, args.value));
+    ItemUsage& usage = *args.context.usage;
+    const QStringList items =
+        loadItemsFromFile(args.context.fileFolder, args.value, args.context.budget->roomFor(usage));
+    args.context.budget->change(usage, itemUsageOf(items));
+    ItemList(control).setItems(items);
     return false;
 }
 
@@ -252,7 +272,54 @@ QString resolve(const QString& folder, const std::string& fileName)
     return QDir(folder).absoluteFilePath(name);
 }
 
+// A regular file's bytes, at most `maxBytes` of them; "Out of memory" for
+// more, and a fault naming the file for anything that is not a regular file.
+// Opened without blocking, so a FIFO with no writer cannot hang the form.
+QByteArray readRegularFile(const QString& path, const std::string& fileName, std::size_t maxBytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw ScriptFault(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw ScriptFault(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) throw ScriptFault("File " + fileName + " is not a regular file");
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) throw ScriptFault(kOutOfMemoryFault);
+
+    // Read to the end rather than to the size seen: the file may be growing.
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw ScriptFault(std::strerror(errno));
+        if (got == 0) break;
+        if (static_cast<std::size_t>(bytes.size()) + static_cast<std::size_t>(got) > maxBytes)
+            throw ScriptFault(kOutOfMemoryFault);
+        bytes.append(buffer, got);
+    }
+    return bytes;
+}
+
 }  // namespace
+
+ItemUsage itemUsageOf(const QStringList& items)
+{
+    ItemUsage usage{0, static_cast<std::size_t>(items.size())};
+    for (const QString& item : items) {
+        for (const QChar c : item) {
+            const char16_t unit = c.unicode();
+            // A surrogate pair is one four-byte character: two bytes each.
+            usage.bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+        }
+    }
+    return usage;
+}
+
+QString shownText(const std::string& text) { return qstr(std::string(cutAtCharacter(text, kMaxShownTextBytes))); }
 
 std::optional<std::string> readProperty(const RuntimeComponent& component, const std::string& property,
                                         const std::string& targetText, const PropertyContext& context)
@@ -281,17 +348,15 @@ void saveItemsToFile(const QString& folder, const std::string& fileName, const Q
     saveFileReplacing(resolve(folder, fileName), bytes);
 }
 
-QStringList loadItemsFromFile(const QString& folder, const std::string& fileName)
+QStringList loadItemsFromFile(const QString& folder, const std::string& fileName, ItemUsage room)
 {
-    QFile file(resolve(folder, fileName));
-    if (!file.open(QIODevice::ReadOnly)) throw ScriptFault(stdstr(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw ScriptFault(stdstr(file.errorString()));
+    const QByteArray bytes = readRegularFile(resolve(folder, fileName), fileName, room.bytes);
     // CR LF, CR and LF each end a line; a break at the very end adds no
     // empty line.
     QStringList lines;
     qsizetype start = 0;
     while (start < bytes.size()) {
+        if (static_cast<std::size_t>(lines.size()) >= room.count) throw ScriptFault(kOutOfMemoryFault);
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
         lines << QString::fromUtf8(bytes.mid(start, end - start));

@@ -19,13 +19,23 @@ struct PropertyContext {
     std::function<std::int32_t()> index;
     // Folder that relative savetofile and loadfromfile names refer to.
     QString fileFolder;
+    // The items of all lists together, and what this component holds of
+    // them; changing the items changes both or faults "Out of memory".
+    ItemBudget* budget = nullptr;
+    ItemUsage* usage = nullptr;
 };
+
+// Bytes the items take as UTF-8 text (as scripts see them), and their count.
+ItemUsage itemUsageOf(const QStringList& items);
 
 // The text GetComponent stores, or nothing when the property is not one of
 // the kind's (and for savetofile, which writes the items to the file named
 // by `targetText` instead). File errors throw ScriptFault.
 std::optional<std::string> readProperty(const RuntimeComponent& component, const std::string& property,
                                         const std::string& targetText, const PropertyContext& context);
+
+// A text a script shows, cut to kMaxShownTextBytes at a character boundary.
+QString shownText(const std::string& text);
 
 // SetComponent's effect of `value` on the property. Returns true when the
 // change is one that raises the component's event (a different checked
@@ -38,6 +48,9 @@ bool writeProperty(const RuntimeComponent& component, const std::string& propert
 // Item files beside the order form: every item followed by CR LF; reading
 // splits at CR LF, CR or LF. Relative names are resolved against `folder`.
 void saveItemsToFile(const QString& folder, const std::string& fileName, const QStringList& items);
-QStringList loadItemsFromFile(const QString& folder, const std::string& fileName);
+// Reads regular files only, so a FIFO or a device faults instead of
+// blocking or never ending. A file of more bytes than `room` allows, or of
+// more lines, faults "Out of memory" before it is read.
+QStringList loadItemsFromFile(const QString& folder, const std::string& fileName, ItemUsage room);
 
 }  // namespace formsmith

@@ -2,6 +2,8 @@
 #include "apps/runtime/form_script_host.h"
 
 #include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "apps/runtime/component_access.h"
@@ -38,17 +40,19 @@ BoxKind boxKindOf(MessageKind kind)
 
 void FormScriptHost::messageBox(MessageKind kind, const std::string& text)
 {
-    qtplatform::showMessageBox(boxKindOf(kind), qstr(text), m_window.boxParent());
+    const UserWait wait(m_window.interpreter());
+    qtplatform::showMessageBox(boxKindOf(kind), shownText(text), m_window.boxParent());
 }
 
 bool FormScriptHost::confirmBox(const std::string& text)
 {
-    return qtplatform::showMessageBox(BoxKind::Confirm, qstr(text), m_window.boxParent());
+    const UserWait wait(m_window.interpreter());
+    return qtplatform::showMessageBox(BoxKind::Confirm, shownText(text), m_window.boxParent());
 }
 
 void FormScriptHost::faultBox(const std::string& text)
 {
-    qtplatform::showMessageBox(BoxKind::Fault, qstr(text), m_window.boxParent());
+    qtplatform::showMessageBox(BoxKind::Fault, shownText(text), m_window.boxParent());
 }
 
 std::optional<std::string> FormScriptHost::getComponent(const std::string& name, const std::string& property,
@@ -57,7 +61,7 @@ std::optional<std::string> FormScriptHost::getComponent(const std::string& name,
 {
     const RuntimeComponent* component = findComponent(m_window.components(), name);
     if (!component) return std::nullopt;
-    return readProperty(*component, property, targetText, PropertyContext{itemIndex, m_window.fileFolder()});
+    return readProperty(*component, property, targetText, propertyContext(*component, itemIndex));
 }
 
 void FormScriptHost::setComponent(const std::string& name, const std::string& property, const std::string& value,
@@ -66,7 +70,7 @@ void FormScriptHost::setComponent(const std::string& name, const std::string& pr
     const RuntimeComponent* component = findComponent(m_window.components(), name);
     if (!component) return;
     const auto position = static_cast<int>(component - m_window.components().data());
-    if (writeProperty(*component, property, value, PropertyContext{valueIndex, m_window.fileFolder()}))
+    if (writeProperty(*component, property, value, propertyContext(*component, valueIndex)))
         m_window.raiseControlEvent(position);
 }
 
@@ -86,20 +90,27 @@ void FormScriptHost::reportToClipboard(const std::string& text) { m_window.outpu
 
 void FormScriptHost::reportToFile(const std::string& proposedName, const std::string& text)
 {
+    const UserWait wait(m_window.interpreter());
     m_window.outputs().toFile(proposedName, text);
 }
 
 void FormScriptHost::reportToListBox(const std::string& name, const std::vector<std::string>& lines)
 {
     const RuntimeComponent* component = findComponent(m_window.components(), name);
-    if (!component) return;
+    if (!component || (component->kind != ComponentKind::ListBox && component->kind != ComponentKind::ComboBox))
+        return;
     QStringList items;
     for (const std::string& line : lines) items << qstr(line);
+    m_window.itemBudget().change(m_window.itemUsage(*component), itemUsageOf(items));
     if (auto* list = qobject_cast<FormListBox*>(component->control)) list->setItems(items);
     if (auto* combo = qobject_cast<FormComboBox*>(component->control)) combo->setItems(items);
 }
 
-void FormScriptHost::reportToPrinter(const std::vector<std::string>& lines) { m_window.outputs().toPrinter(lines); }
+void FormScriptHost::reportToPrinter(const std::vector<std::string>& lines)
+{
+    const UserWait wait(m_window.interpreter());
+    m_window.outputs().toPrinter(lines);
+}
 
 void FormScriptHost::reportToEmail(const EmailFields& fields, Report& report)
 {
@@ -108,6 +119,7 @@ void FormScriptHost::reportToEmail(const EmailFields& fields, Report& report)
     // The dialog sends the live report; it cannot change while the dialog
     // is modal, so the pointer stays valid for the whole show.
     dialog.setReportLines(&report.lines());
+    const UserWait wait(m_window.interpreter());
     dialog.exec();
 }
 
@@ -117,5 +129,29 @@ bool FormScriptHost::openMailProgram(const std::string& mailtoText)
 }
 
 void FormScriptHost::requestExit() { m_window.requestExit(); }
+
+bool FormScriptHost::continueLongRun(std::int64_t)
+{
+    QMessageBox box(m_window.boxParent());
+    box.setObjectName(QStringLiteral("LongRunBox"));
+    box.setWindowTitle(qtplatform::boxTitle(BoxKind::Fault));
+    box.setIcon(QMessageBox::Question);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QStringLiteral("This form's script is taking a long time. Stop it?"));
+    QPushButton* stop = box.addButton(QStringLiteral("Stop"), QMessageBox::AcceptRole);
+    stop->setObjectName(QStringLiteral("StopButton"));
+    QPushButton* goOn = box.addButton(QStringLiteral("Continue"), QMessageBox::RejectRole);
+    goOn->setObjectName(QStringLiteral("ContinueButton"));
+    box.setDefaultButton(stop);
+    box.setEscapeButton(goOn);
+    box.exec();
+    return box.clickedButton() != stop;
+}
+
+PropertyContext FormScriptHost::propertyContext(const RuntimeComponent& component,
+                                                const std::function<std::int32_t()>& index)
+{
+    return PropertyContext{index, m_window.fileFolder(), &m_window.itemBudget(), &m_window.itemUsage(component)};
+}
 
 }  // namespace formsmith

@@ -3,6 +3,7 @@
 // the mail program and Exit, all carried out on the runtime window.
 #pragma once
 
+#include "apps/runtime/component_access.h"
 #include "core/script/script_host.h"
 
 namespace formsmith {
@@ -34,8 +35,12 @@ public:
     bool openMailProgram(const std::string& mailtoText) override;
 
     void requestExit() override;
+    // The question box with Stop and Continue.
+    bool continueLongRun(std::int64_t busyMs) override;
 
 private:
+    PropertyContext propertyContext(const RuntimeComponent& component, const std::function<std::int32_t()>& index);
+
     RuntimeWindow& m_window;
 };
 

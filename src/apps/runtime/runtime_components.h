@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "core/project/project_model.h"
+#include "core/script/script_limits.h"
 
 namespace formsmith {
 
@@ -18,6 +19,7 @@ struct RuntimeComponent {
     QWidget* control = nullptr;  // owned by its page or by the window
     std::string name;
     std::string event;  // the script its event runs; empty = none
+    ItemUsage items;    // what a list or combo box holds, for the item budget
 };
 
 // The first entry whose name equals `name` exactly, letter case included.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "apps/runtime/component_access.h"
 #include "apps/runtime/email/email_dialog.h"
 #include "apps/runtime/report_outputs.h"
 #include "core/payload/payload.h"
@@ -159,6 +160,9 @@ void RuntimeWindow::addComponent(const ComponentRecord& record)
     m_components.back().control = control;
     bindEvent(control, record.kind, position);
     applyProperties(control, record);
+    // Items that come with the form count toward what scripts may add.
+    if (record.kind == ComponentKind::ListBox || record.kind == ComponentKind::ComboBox)
+        m_itemBudget.record(m_components[position].items, itemUsageOf(controlItems(control)));
     m_components[position].name = record.name;
     m_components[position].event = record.event;
 }

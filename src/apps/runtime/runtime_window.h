@@ -61,6 +61,12 @@ public:
     EntropyPool& pool() { return m_pool; }
     ReportOutputs& outputs() { return *m_outputs; }
     EmailDialog& emailDialog() { return *m_emailDialog; }
+    // The items of all list and combo boxes together, and one component's share.
+    ItemBudget& itemBudget() { return m_itemBudget; }
+    ItemUsage& itemUsage(const RuntimeComponent& component)
+    {
+        return m_components[static_cast<std::size_t>(&component - m_components.data())].items;
+    }
 
     // Folder that relative item file names of scripts refer to: the folder
     // of the running executable unless a test chose another.
@@ -99,6 +105,7 @@ private:
     EmailDialog* m_emailDialog;  // owned by this window
     PageControl* m_pages;        // owned by this window
     std::vector<RuntimeComponent> m_components;
+    ItemBudget m_itemBudget;
     std::string m_exitEvent;
     std::string m_pageEvent;
     QString m_fileFolder;

@@ -9,6 +9,7 @@
 #include "core/script/evaluation.h"
 #include "core/script/interpreter.h"
 #include "core/script/numbers.h"
+#include "core/script/script_limits.h"
 #include "core/script/script_line.h"
 
 namespace formsmith {
@@ -27,14 +28,6 @@ struct RunFrame {
     std::vector<LabelEntry> labels;
     bool jumped = false;
 };
-
-// Texts longer than this, or variables holding more than this together, end
-// the run with "Out of memory" instead of growing until the process dies: a
-// loop of Append(v01,v01) doubles a text a thousand times. No order form
-// comes near either.
-inline constexpr std::size_t kMaxTextBytes = 16u << 20;
-inline constexpr std::size_t kMaxVariableBytes = 64u << 20;
-inline constexpr const char* kOutOfMemoryFault = "Out of memory";
 
 class CommandContext {
 public:

@@ -2,6 +2,7 @@
 // loop guard, the nesting limit and the fault boundary of events.
 #include "core/script/interpreter.h"
 
+#include "core/platform/platform.h"
 #include "core/script/command_context.h"
 #include "core/script/command_table.h"
 #include "core/script/script_host.h"
@@ -97,7 +98,12 @@ void Interpreter::executeScript(const std::string& name) {
         return;
     }
     if (m_depth >= kMaxNestedRuns) throw ScriptFault(kNestingFault);
-    if (m_depth == 0) m_linesThisEvent = 0;
+    if (m_depth == 0) {
+        m_linesThisEvent = 0;
+        m_runStartMs = platform::tickCountMs();
+        m_waitedMs = 0;
+        m_nextAskMs = m_firstAskMs;
+    }
     DepthGuard guard(m_depth);
 
     RunFrame frame{script->name, static_cast<int>(script->lines.size()), 0, script->labels, false};
@@ -106,6 +112,7 @@ void Interpreter::executeScript(const std::string& name) {
         if (++m_linesThisEvent > m_lineBudget) {
             throw ScriptFault("Too many script lines in one event (more than " + std::to_string(m_lineBudget) + ")");
         }
+        if (m_linesThisEvent % kLinesPerClockRead == 0) checkLongRun();
         if (m_observer) m_observer(frame.name, frame.position, line.parsed);
         frame.jumped = false;
         if (line.row) {
@@ -116,6 +123,29 @@ void Interpreter::executeScript(const std::string& name) {
         }
         if (!frame.jumped) ++frame.position;
     }
+}
+
+void Interpreter::beginUserWait() {
+    if (m_waitDepth++ == 0) m_waitStartMs = platform::tickCountMs();
+}
+
+void Interpreter::endUserWait() {
+    if (m_waitDepth == 0) return;
+    // The tick count wraps after 49 days; unsigned differences stay right.
+    if (--m_waitDepth == 0) m_waitedMs += static_cast<std::uint32_t>(platform::tickCountMs() - m_waitStartMs);
+}
+
+void Interpreter::checkLongRun() {
+    const std::int64_t busy =
+        static_cast<std::int64_t>(static_cast<std::uint32_t>(platform::tickCountMs() - m_runStartMs)) - m_waitedMs;
+    if (busy < m_nextAskMs) return;
+    bool goOn = false;
+    {
+        const UserWait asking(*this);
+        goOn = m_host.continueLongRun(busy);
+    }
+    if (!goOn) throw ScriptFault(kStoppedFault);
+    m_nextAskMs = busy + m_askAgainMs;
 }
 
 int Interpreter::findLabel(RunFrame& frame, std::string_view label) {

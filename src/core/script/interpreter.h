@@ -36,6 +36,15 @@ inline constexpr const char* kNestingFault = "Too many nested script runs (more 
 // form runs a few thousand lines per event.
 inline constexpr std::int64_t kMaxLinesPerEvent = 50'000'000;
 
+// A run that has kept the form busy this long asks the host whether to go
+// on, and asks again each time as much again has passed; the customer's
+// time in modal boxes does not count. The clock is read every few lines,
+// so one slow line delays the question by little.
+inline constexpr std::int64_t kLongRunFirstAskMs = 5'000;
+inline constexpr std::int64_t kLongRunAskAgainMs = 30'000;
+inline constexpr int kLinesPerClockRead = 64;
+inline constexpr const char* kStoppedFault = "Script stopped";
+
 class Interpreter {
 public:
     // Called before each line runs: script name, 0-based line, parsed line.
@@ -73,6 +82,17 @@ public:
     // Lowers the lines one event may run (tests, and the fuzz target).
     void setLineBudget(std::int64_t lines) { m_lineBudget = lines; }
 
+    // Shortens the long-run question's delays (tests).
+    void setLongRunDelays(std::int64_t firstMs, std::int64_t againMs) {
+        m_firstAskMs = firstMs;
+        m_askAgainMs = againMs;
+    }
+
+    // Brackets time the run spends waiting for the customer (a modal box or
+    // dialog), which does not count as busy time. Waits may nest.
+    void beginUserWait();
+    void endUserWait();
+
 private:
     friend class CommandContext;
     struct PreparedScript;
@@ -80,6 +100,9 @@ private:
     const PreparedScript* prepared(const std::string& name);
     // FindLabel: the line to jump to, or -1 for no jump.
     int findLabel(RunFrame& frame, std::string_view label);
+    // Asks the host once the run has been busy long enough; throws
+    // ScriptFault(kStoppedFault) when the answer is to stop.
+    void checkLongRun();
 
     const std::vector<ScriptRecord>& m_scripts;
     ScriptHost& m_host;
@@ -90,8 +113,28 @@ private:
     int m_depth = 0;
     std::int64_t m_lineBudget = kMaxLinesPerEvent;
     std::int64_t m_linesThisEvent = 0;
+    // The outermost run's clock, in platform ticks (milliseconds).
+    std::uint32_t m_runStartMs = 0;
+    std::int64_t m_waitedMs = 0;
+    std::uint32_t m_waitStartMs = 0;
+    int m_waitDepth = 0;
+    std::int64_t m_firstAskMs = kLongRunFirstAskMs;
+    std::int64_t m_askAgainMs = kLongRunAskAgainMs;
+    std::int64_t m_nextAskMs = kLongRunFirstAskMs;
     std::vector<std::unique_ptr<PreparedScript>> m_prepared;  // by script position
     LineObserver m_observer;
+};
+
+// Holds the run's busy clock while the customer answers a box or a dialog.
+class UserWait {
+public:
+    explicit UserWait(Interpreter& interpreter) : m_interpreter(interpreter) { m_interpreter.beginUserWait(); }
+    ~UserWait() { m_interpreter.endUserWait(); }
+    UserWait(const UserWait&) = delete;
+    UserWait& operator=(const UserWait&) = delete;
+
+private:
+    Interpreter& m_interpreter;
 };
 
 }  // namespace formsmith

@@ -12,11 +12,6 @@ namespace formsmith {
 
 namespace {
 
-// A report that would pass either limit ends the run with "Out of memory",
-// like a text that grows too long; no order comes near them.
-constexpr std::size_t kMaxReportBytes = 64u << 20;
-constexpr std::size_t kMaxReportLines = 1u << 20;
-
 void addLine(Report& report, std::string_view line) {
     if (report.lines().size() >= kMaxReportLines || report.textBytes() + report.bytesToAdd(line) > kMaxReportBytes)
         throw ScriptFault(kOutOfMemoryFault);

@@ -74,6 +74,11 @@ public:
 
     // Exit: the program ends once control is back in the event loop.
     virtual void requestExit() = 0;
+
+    // Asked when a run has kept the form busy for a long time (`busyMs`,
+    // the customer's time in modal boxes not counted): true to let it go
+    // on, false to stop it with the fault "Script stopped".
+    virtual bool continueLongRun(std::int64_t busyMs) = 0;
 };
 
 }  // namespace formsmith

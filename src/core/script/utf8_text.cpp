@@ -102,6 +102,14 @@ std::string deleteCharacters(std::string_view text, std::int32_t start, std::int
     return out;
 }
 
+std::string_view cutAtCharacter(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    // At most three steps back: no character is longer than four bytes.
+    std::size_t at = maxBytes;
+    while (at > 0 && !isBoundary(text, at)) --at;
+    return text.substr(0, at);
+}
+
 std::size_t characterPosition(std::string_view text, std::string_view part) {
     if (part.empty()) return 0;
     for (std::size_t found = text.find(part); found != std::string_view::npos;

@@ -36,6 +36,10 @@ std::string copyCharacters(std::string_view text, std::int32_t start, std::int32
 // count <= 0.
 std::string deleteCharacters(std::string_view text, std::int32_t start, std::int32_t count);
 
+// The longest start of `text` that has at most `maxBytes` bytes and ends
+// on a character boundary.
+std::string_view cutAtCharacter(std::string_view text, std::size_t maxBytes);
+
 // 1-based character position of the first occurrence of `part` that starts
 // and ends on character boundaries; 0 when there is none or `part` is empty.
 std::size_t characterPosition(std::string_view text, std::string_view part);

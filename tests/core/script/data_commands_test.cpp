@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/script/interpreter.h"
+#include "core/script/script_limits.h"
 #include "tests/core/script/script_fixture.h"
 
 namespace formsmith::test {
@@ -229,6 +230,49 @@ TEST_F(ScriptTest, AllVariablesTogetherStopAtSixtyFourMegabytes) {
     EXPECT_EQ(var(1).size(), 5u);
     EXPECT_EQ(var(5), "yz");
     EXPECT_TRUE(host.log.empty()) << host.log.front();
+}
+
+TEST(ItemBudget, ListsTogetherStopAtTheirLimits) {
+    ItemBudget budget;
+    ItemUsage first;
+    ItemUsage second;
+    budget.change(first, {kMaxItemBytes - 10, 5});
+    budget.change(second, {10, 5});
+    EXPECT_EQ(budget.total().bytes, kMaxItemBytes);
+    EXPECT_EQ(budget.roomFor(second).bytes, 10u) << "a list may refill what it holds";
+
+    // One byte more fails and changes nothing.
+    EXPECT_THROW(budget.change(second, {11, 6}), ScriptFault);
+    EXPECT_EQ(second.bytes, 10u);
+    EXPECT_EQ(budget.total().bytes, kMaxItemBytes);
+
+    // Emptying one list makes room for the other.
+    budget.change(first, {});
+    EXPECT_EQ(budget.roomFor(second).bytes, kMaxItemBytes);
+    budget.change(second, {kMaxItemBytes, 6});
+
+    // The item count has its own limit.
+    ItemBudget counted;
+    ItemUsage many;
+    counted.change(many, {0, kMaxItems});
+    try {
+        counted.change(many, {0, kMaxItems + 1});
+        ADD_FAILURE() << "no fault";
+    } catch (const ScriptFault& fault) {
+        EXPECT_EQ(fault.text(), "Out of memory");
+    }
+    EXPECT_EQ(many.count, kMaxItems);
+
+    // Items that come with the form are counted without a check, and may
+    // leave no room at all.
+    ItemUsage built;
+    counted.record(built, {100, 1});
+    EXPECT_EQ(counted.total().count, kMaxItems + 1);
+    EXPECT_EQ(counted.roomFor(built).count, 0u);
+    EXPECT_EQ(counted.roomFor(many).count, kMaxItems - 1);
+    ItemUsage empty;
+    EXPECT_EQ(counted.roomFor(empty).count, 0u);
+    EXPECT_THROW(counted.change(empty, {1, 1}), ScriptFault);
 }
 
 TEST_F(ScriptTest, ArithmeticReadsBothOperandsBeforeStoring) {

@@ -4,6 +4,8 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "core/script/interpreter.h"
 #include "tests/core/script/script_fixture.h"
@@ -246,6 +248,78 @@ TEST_F(ScriptTest, LineBudgetEndsARunThatMultipliesLoops) {
     EXPECT_TRUE(interpreter.runEvent("Short"));
     EXPECT_EQ(var(5), "abc");
     EXPECT_TRUE(host.log.empty());
+}
+
+// A loop of 3 * 900 lines, far past the lines between two looks at the clock.
+const std::vector<std::string> kLongLoop = {"Assign(v01,\"0\")", "Label(Again)", "Increment(v01,\"1\")",
+                                            "GoToIf(v01,<,number,\"900\",Again)", "Assign(v04,\"done\")"};
+
+TEST_F(ScriptTest, LongRunQuestionStopEndsTheRunAsAFault) {
+    interpreter.setLongRunDelays(0, 0);
+    host.longRunAnswers = {false};
+    addScript("Loop", kLongLoop);
+    run({"Assign(v05,\"before\")", "RunScript(Loop)", "Assign(v06,\"never\")"});
+    EXPECT_EQ(host.log, (Log{"Long run: Stop", "Fault: Script stopped."}));
+    EXPECT_EQ(var(5), "before") << "what the run stored before the stop stays";
+    EXPECT_GT(std::stoi(var(1)), 0);
+    EXPECT_LT(std::stoi(var(1)), 900);
+    EXPECT_EQ(var(4), "");
+    EXPECT_EQ(var(6), "");
+    EXPECT_EQ(interpreter.depth(), 0);
+}
+
+TEST_F(ScriptTest, LongRunQuestionContinueLetsTheRunGoOnAndAsksAgain) {
+    interpreter.setLongRunDelays(0, 0);
+    host.longRunAnswers = {true, true, false};
+    run(kLongLoop);
+    EXPECT_EQ(host.log, (Log{"Long run: Continue", "Long run: Continue", "Long run: Stop", "Fault: Script stopped."}));
+    ASSERT_EQ(host.longRunQuestions.size(), 3u);
+    EXPECT_LE(host.longRunQuestions[0], host.longRunQuestions[1]);
+    EXPECT_LE(host.longRunQuestions[1], host.longRunQuestions[2]);
+
+    // Answered Continue every time, the run ends normally.
+    host.log.clear();
+    host.longRunQuestions.clear();
+    EXPECT_TRUE(interpreter.runEvent("Main"));
+    EXPECT_EQ(var(4), "done");
+    EXPECT_GT(host.longRunQuestions.size(), 3u) << "asked again at every look once the delay again is 0";
+}
+
+TEST_F(ScriptTest, LongRunQuestionWaitsForItsDelays) {
+    addScript("Loop", kLongLoop);
+    // The real delays: a loop of milliseconds is never asked about.
+    EXPECT_TRUE(interpreter.runEvent("Loop"));
+    EXPECT_TRUE(host.longRunQuestions.empty());
+
+    // Asked once at once, then not again within the hour.
+    interpreter.setLongRunDelays(0, 3'600'000);
+    EXPECT_TRUE(interpreter.runEvent("Loop"));
+    EXPECT_EQ(host.longRunQuestions.size(), 1u);
+    EXPECT_EQ(var(4), "done");
+
+    // Every event starts its own clock.
+    EXPECT_TRUE(interpreter.runEvent("Loop"));
+    EXPECT_EQ(host.longRunQuestions.size(), 2u);
+}
+
+TEST_F(ScriptTest, LongRunClockLeavesOutTheCustomersWaits) {
+    addScript("Loop", kLongLoop);
+    addScript("Main", {"Message(\"Read me\")", "RunScript(Loop)"});
+    interpreter.setLongRunDelays(200, 3'600'000);
+
+    // The customer takes 300 ms to close the box: not the script's time.
+    host.onMessage = [this] {
+        const UserWait wait(interpreter);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    EXPECT_TRUE(interpreter.runEvent("Main"));
+    EXPECT_TRUE(host.longRunQuestions.empty());
+
+    // The same 300 ms spent outside a wait count.
+    host.onMessage = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    EXPECT_TRUE(interpreter.runEvent("Main"));
+    ASSERT_EQ(host.longRunQuestions.size(), 1u);
+    EXPECT_GE(host.longRunQuestions[0], 200);
 }
 
 TEST_F(ScriptTest, NestingLimitCountsEventRuns) {

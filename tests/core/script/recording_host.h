@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -71,6 +72,7 @@ public:
     // Bounds on what a looping script can pile up in memory; the fuzz target
     // lowers them.
     std::size_t maxItems = std::numeric_limits<std::size_t>::max();
+    std::size_t maxItemBytes = std::numeric_limits<std::size_t>::max();
     std::size_t maxFiles = std::numeric_limits<std::size_t>::max();
 
     FakeComponent& add(ComponentKind kind, std::string name, std::string event = {}) {
@@ -89,7 +91,10 @@ public:
         return nullptr;
     }
 
+    std::function<void()> onMessage;  // runs inside every message box, as a customer reading it
+
     void messageBox(MessageKind kind, const std::string& text) override {
+        if (onMessage) onMessage();
         const char* title = kind == MessageKind::Warning ? "Warning" : kind == MessageKind::Error ? "Error" : "Information";
         record([&] { return std::string(title) + ": " + escaped(text); });
     }
@@ -186,7 +191,9 @@ public:
             break;
         case K::ListBox:
         case K::ComboBox:
-            if (property == "add" && c->items.size() < maxItems) c->items.push_back(value);
+            if (property == "add" && c->items.size() < maxItems && value.size() <= maxItemBytes) {
+                c->items.push_back(value);
+            }
             if (property == "clear") {
                 c->items.clear();
                 c->itemIndex = -1;
@@ -275,6 +282,21 @@ public:
     void requestExit() override {
         ++exitRequests;
         record([&] { return "Exit"; });
+    }
+
+    // Answers to the long-run question in turn; go on when none is left.
+    std::deque<bool> longRunAnswers;
+    std::vector<std::int64_t> longRunQuestions;  // the busy time of each
+
+    bool continueLongRun(std::int64_t busyMs) override {
+        longRunQuestions.push_back(busyMs);
+        bool answer = true;
+        if (!longRunAnswers.empty()) {
+            answer = longRunAnswers.front();
+            longRunAnswers.pop_front();
+        }
+        record([&] { return std::string("Long run: ") + (answer ? "Continue" : "Stop"); });
+        return answer;
     }
 
 private:

@@ -143,12 +143,37 @@ TEST(Utf8Text, PositionCountsCharactersAndRespectsBoundaries) {
         {"\xF0\x9F\x98\x80", "\x98\x80", 0},
         // A broken sequence: the lead stands alone, so what follows starts characters.
         {"\xE2\x82x\x82", "\x82", 2},
+        // A match rejected because it starts inside a character overlaps a
+        // valid one that starts inside the rejected match.
+        {"\xC3\xA9\xA9\xA9", "\xA9\xA9", 2},
+        {"\xE2\x82\xAC\xAC\xAC", "\xAC\xAC", 2},
         // Long ASCII runs before a match, counted in eight-byte steps.
         {std::string(37, 'a') + "\xC3\xA9" + std::string(20, 'b') + "c", "c", 37 + 1 + 20 + 1},
     };
     for (const auto& [text, part, expected] : cases) {
         SCOPED_TRACE(text + " / " + part);
         EXPECT_EQ(characterPosition(text, part), expected);
+    }
+}
+
+TEST(Utf8Text, CutAtCharacterKeepsWholeCharacters) {
+    const std::tuple<std::string, std::size_t, std::string> cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"abc", 0, ""},
+        {kMixed, 1, "a"},
+        {kMixed, 2, "a"},                      // "é" does not fit whole
+        {kMixed, 3, "a\xC3\xA9"},
+        {kMixed, 5, "a\xC3\xA9"},             // nor "€"
+        {kMixed, 6, "a\xC3\xA9\xE2\x82\xAC"},
+        {kMixed, 9, "a\xC3\xA9\xE2\x82\xAC"},  // nor the four-byte emoji
+        {"\xFF\xFF\xFF", 2, "\xFF\xFF"},      // lone bytes are characters of their own
+        {"a\xE2\x82" "b", 2, "a\xE2"},          // so is the lead of a broken sequence
+    };
+    for (const auto& [text, maxBytes, expected] : cases) {
+        SCOPED_TRACE(text + " " + std::to_string(maxBytes));
+        EXPECT_EQ(cutAtCharacter(text, maxBytes), expected);
     }
 }
 

@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+
+#include "core/script/script_limits.h"
 
 #include "formkit/list_controls.h"
 #include "formkit/spin_edit.h"
@@ -165,6 +169,53 @@ TEST_F(ComponentAccessTest, SetComponentRows)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
+// Empty lines and items, first ones above all, read from the project text,
+// built into widgets and read back by scripts.
+TEST_F(ComponentAccessTest, EmptyLinesAndItemsSurviveTheBuild)
+{
+    struct EmptyCase {
+        const char* name;
+        std::vector<std::string> block;  // after "control=...", "page=-1", "name=C"
+        const char* kind;
+        std::vector<std::string> script;
+        std::vector<std::pair<int, std::string>> expected;
+    };
+    const std::vector<EmptyCase> cases = {
+        {"memo with an empty first line", {"line=", "line=y"}, "memo", {"GetComponent(v01,C.text)"}, {{1, "\r\ny"}}},
+        {"memo of two empty lines", {"line=", "line="}, "memo", {"GetComponent(v01,C.text)"}, {{1, "\r\n"}}},
+        {"memo of empty lines around one", {"line=", "line=x", "line="}, "memo", {"GetComponent(v01,C.text)"},
+         {{1, "\r\nx\r\n"}}},
+        {"memo of one empty line", {"line="}, "memo", {"Assign(v01,\"kept?\")", "GetComponent(v01,C.text)"},
+         {{1, ""}}},
+        {"list box with an empty first item", {"width=80", "height=60", "line=", "line=b"}, "listbox",
+         {"GetComponent(v01,C.count)", "Assign(v02,\"0\")", "GetComponent(v02,C.item)", "Assign(v03,\"1\")",
+          "GetComponent(v03,C.item)"},
+         {{1, "2"}, {2, ""}, {3, "b"}}},
+        {"combo box with an empty first item selected", {"width=80", "height=21", "line=", "line=b"}, "combobox",
+         {"GetComponent(v01,C.count)", "GetComponent(v02,C.itemindex)", "Assign(v03,\"x\")",
+          "GetComponent(v03,C.selecteditem)", "Assign(v04,\"1\")", "GetComponent(v04,C.item)"},
+         {{1, "2"}, {2, "0"}, {3, ""}, {4, "b"}}},
+        {"radio group with an empty first item selected", {"caption=Pay", "line=", "line=b"}, "radiogroup",
+         {"GetComponent(v01,C.itemindex)", "Assign(v02,\"x\")", "GetComponent(v02,C.selecteditem)",
+          "SetComponent(C.itemindex,\"1\")", "GetComponent(v03,C.selecteditem)"},
+         {{1, "0"}, {2, ""}, {3, "b"}}},
+    };
+    for (const EmptyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::vector<std::string> lines = {"control=form", "caption=Shop", std::string("control=") + c.kind, "page=-1",
+                                          "name=C"};
+        lines.insert(lines.end(), c.block.begin(), c.block.end());
+        lines.push_back("control=script");
+        lines.push_back("name=Case");
+        for (const std::string& line : c.script) lines.push_back("line=" + line);
+        load(projectText(lines));
+        run("Case");
+        for (const auto& [index, value] : c.expected) EXPECT_EQ(var(index), value) << "v" << index;
+    }
+    EXPECT_TRUE(modals.boxes.empty());
+}
+
 TEST_F(ComponentAccessTest, SetComponentChangesTheWidgets)
 {
     loadWithCase({"Assign(v02,\"x\")", "Append(v02,v09)", "Append(v02,\"y\")", "SetComponent(Memo1.text,v02)",
@@ -232,6 +283,97 @@ TEST_F(ComponentAccessTest, ItemFileErrorsEndTheRunWithTheSystemMessage)
     EXPECT_EQ(var(2), "");
     ASSERT_EQ(modals.boxes.size(), 1u);
     EXPECT_EQ(modals.boxes[0].text, QString::fromUtf8(std::strerror(ENOENT)) + ".");
+}
+
+TEST_F(ComponentAccessTest, ItemFilesMustBeRegularFiles)
+{
+    ASSERT_EQ(::mkfifo(path("pipe").toLocal8Bit().constData(), 0600), 0) << std::strerror(errno);
+    QDir().mkdir(path("folder"));
+    const std::pair<const char*, QString> cases[] = {
+        {"pipe", "File pipe is not a regular file."},
+        {"/dev/zero", "File /dev/zero is not a regular file."},
+        {"folder", "File folder is not a regular file."},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        SetUp();
+        modals.boxes.clear();
+        loadWithCase({std::string("SetComponent(List1.loadfromfile,\"") + name + "\")", "Assign(v01,\"not reached\")"});
+        run("Case");
+        EXPECT_EQ(var(1), "");
+        ASSERT_EQ(modals.boxes.size(), 1u);
+        EXPECT_EQ(modals.boxes[0].text, message);
+        EXPECT_EQ(control<FormListBox>("List1")->count(), 3) << "a refused file keeps the items";
+    }
+}
+
+TEST_F(ComponentAccessTest, ListItemsCountTowardTheMemoryLimits)
+{
+    // List1 and Combo1 hold 16 bytes each from the form; v01 holds a
+    // text of the largest size.
+    std::vector<std::string> lines = formWithEveryKind();
+    for (const char* line :
+         {"control=script", "name=Load", "line=SetComponent(Combo1.loadfromfile,v05)", "control=script",
+          "name=ClearAndAdd", "line=SetComponent(List1.clear,\"\")", "line=SetComponent(List1.add,v01)",
+          "control=script", "name=Case", "line=SetComponent(List1.add,v01)", "line=SetComponent(List1.add,v01)",
+          "line=SetComponent(List1.add,v01)", "line=GetComponent(v02,List1.count)", "line=SetComponent(List1.add,v01)",
+          "line=Assign(v03,\"not reached\")"})
+        lines.push_back(line);
+    load(projectText(lines));
+    window->interpreter().variables().set(1, std::string(16u << 20, 'x'));
+    run("Case");
+    EXPECT_EQ(var(2), "6");
+    EXPECT_EQ(var(3), "");
+    ASSERT_EQ(modals.boxes.size(), 1u);
+    EXPECT_EQ(modals.boxes[0].text, "Out of memory.");
+    EXPECT_EQ(control<FormListBox>("List1")->count(), 6) << "the item that did not fit was not added";
+
+    // What is left is 16 MiB less the 32 bytes of the form's items: a file
+    // of 16 MiB does not fit, and neither do more lines than the item limit.
+    writeFile("big.txt", QByteArray(16 << 20, 'y'));
+    writeFile("lines.txt", QByteArray(static_cast<qsizetype>(kMaxItems) + 1, '\n'));
+    writeFile("small.txt", "a\r\nb\r\n");
+    const std::pair<const char*, const char*> loads[] = {
+        {"big.txt", "Out of memory."},
+        {"lines.txt", "Out of memory."},
+        {"small.txt", nullptr},
+    };
+    for (const auto& [name, fault] : loads) {
+        SCOPED_TRACE(name);
+        modals.boxes.clear();
+        window->interpreter().variables().set(5, name);
+        window->interpreter().runEvent("Load");
+        if (fault) {
+            ASSERT_EQ(modals.boxes.size(), 1u);
+            EXPECT_EQ(modals.boxes[0].text, fault);
+            EXPECT_EQ(control<FormComboBox>("Combo1")->items(), QStringList({"Small", "Medium", "Large"}));
+        } else {
+            EXPECT_TRUE(modals.boxes.empty());
+            EXPECT_EQ(control<FormComboBox>("Combo1")->items(), QStringList({"a", "b"}));
+        }
+    }
+
+    // Clearing a list gives its room back: the item that did not fit now does.
+    modals.boxes.clear();
+    window->interpreter().runEvent("ClearAndAdd");
+    EXPECT_TRUE(modals.boxes.empty());
+    EXPECT_EQ(control<FormListBox>("List1")->count(), 1);
+}
+
+TEST_F(ComponentAccessTest, MessagesAndCaptionsShowAReadableAmountOfText)
+{
+    // 1 + 2 * 40,000 bytes: the cut at 64 KiB falls inside an "é".
+    std::string text = "a";
+    for (int i = 0; i < 40000; ++i) text += "\xC3\xA9";
+    const QString shown = QString::fromUtf8(text.substr(0, 65535));
+    loadWithCase({"Message(v01)", "SetComponent(Label1.caption,v01)", "GetComponent(v02,Label1.caption)",
+                  "SetComponent(Button1.caption,v01)", "GetComponent(v03,Button1.caption)"});
+    window->interpreter().variables().set(1, text);
+    run("Case");
+    ASSERT_EQ(modals.boxes.size(), 1u);
+    EXPECT_EQ(modals.boxes[0].text, shown);
+    EXPECT_EQ(var(2), text.substr(0, 65535));
+    EXPECT_EQ(var(3), text.substr(0, 65535));
 }
 
 }  // namespace

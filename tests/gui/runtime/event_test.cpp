@@ -265,6 +265,58 @@ TEST_F(EventTest, FaultInANestedEventEndsTheOuterRunWithOneFaultBox)
     EXPECT_TRUE(control<QCheckBox>("K")->isChecked()) << "the form keeps the state the script left";
 }
 
+TEST_F(EventTest, ALongRunAsksWhetherToStopIt)
+{
+    const QString question = "This form's script is taking a long time. Stop it?";
+    const std::vector<std::string> form = {
+        "control=form", "caption=Shop", "control=script", "name=Loop", "line=Assign(v01,\"0\")", "line=Label(Again)",
+        "line=Increment(v01,\"1\")", "line=GoToIf(v01,<,number,\"900\",Again)", "line=Assign(v04,\"done\")"};
+    struct LongRunCase {
+        const char* name;
+        QStringList answers;
+        const char* v04;
+    };
+    // With no delays the question comes at each look at the clock; a few
+    // Continues let the run go on, Stop ends it as a fault.
+    const std::vector<LongRunCase> cases = {
+        {"stop at once", {"Stop"}, ""},
+        {"continue twice, then stop", {"Continue", "Continue", "Stop"}, ""},
+    };
+    for (const LongRunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        modals.boxes.clear();
+        window->interpreter().setLongRunDelays(0, 0);
+        load(projectText(form));
+        for (const QString& answer : c.answers) modals.answerBox(answer);
+        run("Loop");
+        ASSERT_EQ(modals.boxes.size(), static_cast<std::size_t>(c.answers.size()) + 1);
+        for (qsizetype i = 0; i < c.answers.size(); ++i) {
+            const BoxSeen& box = modals.boxes[static_cast<std::size_t>(i)];
+            EXPECT_EQ(box.title, "Shop");
+            EXPECT_EQ(box.text, question);
+            EXPECT_EQ(box.icon, QMessageBox::Question);
+            EXPECT_EQ(box.buttons, QStringList({"Stop", "Continue"}));
+        }
+        EXPECT_EQ(modals.boxes.back().text, "Script stopped.");
+        EXPECT_EQ(modals.boxes.back().icon, QMessageBox::Critical);
+        EXPECT_EQ(var(4), c.v04);
+        EXPECT_LT(std::stoi(var(1)), 900);
+    }
+
+    // Continue whenever asked: after the first question the next comes only
+    // after the second delay, and the run ends normally.
+    SetUp();
+    modals.boxes.clear();
+    window->interpreter().setLongRunDelays(0, 3'600'000);
+    load(projectText(form));
+    modals.answerBox("Continue");
+    run("Loop");
+    ASSERT_EQ(modals.boxes.size(), 1u);
+    EXPECT_EQ(modals.boxes[0].text, question);
+    EXPECT_EQ(var(4), "done");
+}
+
 TEST_F(EventTest, PageChangeRunsThePageScriptForTheUserOnly)
 {
     load(projectText({"control=form", "pageevent=Flip", "page=One", "page=Two", "control=script", "name=Flip",
