@@ -1,7 +1,10 @@
-// Times the Diffie-Hellman operations against OpenSSL's BN_mod_exp on the same
-// random 160-bit exponents and bases, and prints the ratio ours / OpenSSL per size.
+// Times the Diffie-Hellman operations against OpenSSL on the same random
+// 160-bit exponents and bases: BN_mod_exp (sliding window) for both operations,
+// and for the shared key also OpenSSL's constant-time power followed by SHA-1,
+// the operation ours matches. Prints the ratios ours / OpenSSL per size.
 #include <benchmark/benchmark.h>
 #include <openssl/bn.h>
+#include <openssl/evp.h>
 
 #include <cstdio>
 #include <map>
@@ -116,6 +119,45 @@ void BM_SharedKey_OpenSsl(benchmark::State& state) {
     BN_CTX_free(ctx);
 }
 
+// What an OpenSSL user writes for a secret exponent: the Montgomery context is
+// made once per modulus, the power is BN_mod_exp_mont_consttime, and the
+// session key is SHA-1 over the size/8-byte little-endian form of the result.
+void BM_SharedKey_OpenSslConstTime(benchmark::State& state) {
+    const KeySize size = sizeArg(state);
+    const Inputs& in = inputsFor(size);
+    const int n = wordCount(size);
+    BN_CTX* ctx = BN_CTX_new();
+    BIGNUM* p = toBn(modulusFor(size), n);
+    BN_MONT_CTX* mont = BN_MONT_CTX_new();
+    BN_MONT_CTX_set(mont, p, ctx);
+    EVP_MD* sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    BIGNUM* r = BN_new();
+    std::vector<BIGNUM*> es, bs;
+    for (int k = 0; k < kInputs; ++k) {
+        es.push_back(toBn(in.exponents[static_cast<std::size_t>(k)], 5));
+        BN_set_flags(es.back(), BN_FLG_CONSTTIME);
+        bs.push_back(toBn(in.bases[static_cast<std::size_t>(k)], n));
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * 4);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        BN_mod_exp_mont_consttime(r, bs[k], es[k], p, ctx, mont);
+        BN_bn2lebinpad(r, bytes.data(), static_cast<int>(bytes.size()));
+        EVP_Digest(bytes.data(), bytes.size(), digest, &digestLength, sha1, nullptr);
+        benchmark::DoNotOptimize(digest);
+        k = (k + 1) % kInputs;
+    }
+    for (BIGNUM* e : es) BN_free(e);
+    for (BIGNUM* b : bs) BN_free(b);
+    BN_free(r);
+    EVP_MD_free(sha1);
+    BN_MONT_CTX_free(mont);
+    BN_free(p);
+    BN_CTX_free(ctx);
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (KeySize s : kAllKeySizes) b->Arg(bitsOf(s));
     b->Unit(benchmark::kMicrosecond);
@@ -125,6 +167,7 @@ BENCHMARK(BM_PublicValue_Ours)->Apply(sizes);
 BENCHMARK(BM_PublicValue_OpenSsl)->Apply(sizes);
 BENCHMARK(BM_SharedKey_Ours)->Apply(sizes);
 BENCHMARK(BM_SharedKey_OpenSsl)->Apply(sizes);
+BENCHMARK(BM_SharedKey_OpenSslConstTime)->Apply(sizes);
 
 // Passes everything to the console and keeps each benchmark's real time per
 // iteration for the ratio table printed after the run.
@@ -147,21 +190,25 @@ public:
     }
 
     void printRatios() const {
-        std::printf("\n%-6s %14s %14s %8s   %14s %14s %8s\n", "bits", "public ours", "OpenSSL", "ratio",
-                    "shared ours", "OpenSSL", "ratio");
+        std::printf("\n%-6s %13s %13s %7s   %13s %13s %7s %13s %7s\n", "bits", "public ours", "OpenSSL", "ratio",
+                    "shared ours", "OpenSSL", "ratio", "consttime", "ratio");
         for (KeySize s : kAllKeySizes) {
             const std::string arg = "/" + std::to_string(bitsOf(s));
             const double pvOurs = time("BM_PublicValue_Ours" + arg);
             const double pvSsl = time("BM_PublicValue_OpenSsl" + arg);
             const double skOurs = time("BM_SharedKey_Ours" + arg);
             const double skSsl = time("BM_SharedKey_OpenSsl" + arg);
-            if (pvOurs + pvSsl + skOurs + skSsl == 0) continue;  // filtered out of this run
-            std::printf("%-6d %11.1f us %11.1f us %8.2f   %11.1f us %11.1f us %8.2f\n", bitsOf(s), pvOurs, pvSsl,
-                        pvSsl > 0 ? pvOurs / pvSsl : 0.0, skOurs, skSsl, skSsl > 0 ? skOurs / skSsl : 0.0);
+            const double skConst = time("BM_SharedKey_OpenSslConstTime" + arg);
+            if (pvOurs + pvSsl + skOurs + skSsl + skConst == 0) continue;  // filtered out of this run
+            std::printf("%-6d %10.1f us %10.1f us %7.2f   %10.1f us %10.1f us %7.2f %10.1f us %7.2f\n", bitsOf(s),
+                        pvOurs, pvSsl, ratio(pvOurs, pvSsl), skOurs, skSsl, ratio(skOurs, skSsl), skConst,
+                        ratio(skOurs, skConst));
         }
+        std::printf("ratio = ours / OpenSSL time (lower is better); consttime = BN_mod_exp_mont_consttime + SHA-1\n");
     }
 
 private:
+    static double ratio(double ours, double theirs) { return ours > 0 && theirs > 0 ? ours / theirs : 0.0; }
     double time(const std::string& name) const {
         const auto it = m_times.find(name);
         return it == m_times.end() ? 0.0 : it->second;
