@@ -169,8 +169,9 @@ BENCHMARK(BM_SharedKey_Ours)->Apply(sizes);
 BENCHMARK(BM_SharedKey_OpenSsl)->Apply(sizes);
 BENCHMARK(BM_SharedKey_OpenSslConstTime)->Apply(sizes);
 
-// Passes everything to the console and keeps each benchmark's real time per
-// iteration for the ratio table printed after the run.
+// Passes everything to the console and keeps each benchmark's CPU time per
+// iteration for the ratio table printed after the run. CPU time, because the
+// build machines are shared: time spent waiting for the core is nobody's work.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -180,10 +181,10 @@ public:
             if (run.error_occurred) continue;
             const std::string name = run.run_name.str();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_times[name] = run.GetAdjustedRealTime();
+                m_times[name] = run.GetAdjustedCPUTime();
                 m_fromMedian[name] = true;
             } else if (run.run_type == Run::RT_Iteration && !m_fromMedian[name]) {
-                m_times[name] = run.GetAdjustedRealTime();
+                m_times[name] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -204,7 +205,7 @@ public:
                         pvOurs, pvSsl, ratio(pvOurs, pvSsl), skOurs, skSsl, ratio(skOurs, skSsl), skConst,
                         ratio(skOurs, skConst));
         }
-        std::printf("ratio = ours / OpenSSL time (lower is better); consttime = BN_mod_exp_mont_consttime + SHA-1\n");
+        std::printf("ratio = ours / OpenSSL CPU time (lower is better); consttime = BN_mod_exp_mont_consttime + SHA-1\n");
     }
 
 private:

@@ -111,6 +111,41 @@ struct AdxKernel {
             : "rdx", "cc", "memory");
     }
 
+    // r = t + top * 2^(64L) reduced once by m, for a value below 2m, as
+    // finalSubtract does it: the difference is always formed (SUB/SBB into
+    // d) and the result chosen limb by limb with CMOV, so neither branches
+    // nor addresses depend on whether the subtraction was needed.
+    template <int L>
+    static void subtractOnce(Limb* r, const Limb* t, Limb top, const Limb* m) {
+        Limb d[L];
+        Limb x;
+        asm volatile(
+            "movq (%[t]), %[x]\n\t"
+            "subq (%[m]), %[x]\n\t"
+            "movq %[x], (%[d])\n\t"
+            ".set .Lfs_j, 1\n\t"
+            ".rept %c[n]-1\n\t"
+            "movq .Lfs_j*8(%[t]), %[x]\n\t"
+            "sbbq .Lfs_j*8(%[m]), %[x]\n\t"
+            "movq %[x], .Lfs_j*8(%[d])\n\t"
+            ".set .Lfs_j, .Lfs_j+1\n\t"
+            ".endr\n\t"
+            // top - borrow is -1 exactly when t was below m: then keep t.
+            "sbbq $0, %[top]\n\t"
+            "sarq $63, %[top]\n\t"
+            "testq %[top], %[top]\n\t"
+            ".set .Lfs_j, 0\n\t"
+            ".rept %c[n]\n\t"
+            "movq .Lfs_j*8(%[d]), %[x]\n\t"
+            "cmovnzq .Lfs_j*8(%[t]), %[x]\n\t"
+            "movq %[x], .Lfs_j*8(%[r])\n\t"
+            ".set .Lfs_j, .Lfs_j+1\n\t"
+            ".endr\n\t"
+            : [top] "+r"(top), [x] "=&r"(x)
+            : [t] "r"(t), [m] "r"(m), [d] "r"(d), [r] "r"(r), [n] "i"(L)
+            : "cc", "memory");
+    }
+
     // Montgomery reduction of the double-length t in place: r = t / R mod m,
     // for t below m R. Each row adds q m with q = t[i] (-m^-1) mod 2^64, which
     // clears t[i]; the row's carry goes into t[i+L], and the carry out of
@@ -150,7 +185,7 @@ struct AdxKernel {
               [hp] "=&r"(hiPrev)
             : [m] "r"(c.m), [minv] "r"(c.minv), [n] "i"(L)
             : "rdx", "cc", "memory");
-        finalSubtract<L>(r, t + L, top, c.m);
+        subtractOnce<L>(r, t + L, top, c.m);
     }
 
     // Same contract as PortableKernel::mul. Kept out of line: the unrolled
