@@ -32,6 +32,7 @@ struct AdxKernel {
     // t[0..2L-1] = a * b for a, b below R (t is fully written).
     template <int L>
     static void product(Limb* t, const Limb* a, const Limb* b) {
+        static_assert(L % 2 == 0);
         for (int j = 0; j < L; ++j) t[j] = 0;
         Limb lo, hiNew, hiPrev;
         const Limb* bp = b;
@@ -42,13 +43,16 @@ struct AdxKernel {
             "movq (%[b]), %%rdx\n\t"
             "xorl %k[hp], %k[hp]\n\t"  // clears CF and OF
             ".set .Lfs_j, 0\n\t"
-            ".rept %c[n]\n\t"
+            ".rept %c[n]/2\n\t"  // two limbs a step, the high halves alternating between hn and hp
             "mulxq .Lfs_j*8(%[a]), %[lo], %[hn]\n\t"
             "adcxq .Lfs_j*8(%[t]), %[lo]\n\t"
             "adoxq %[hp], %[lo]\n\t"
             "movq %[lo], .Lfs_j*8(%[t])\n\t"
-            "movq %[hn], %[hp]\n\t"
-            ".set .Lfs_j, .Lfs_j+1\n\t"
+            "mulxq (.Lfs_j+1)*8(%[a]), %[lo], %[hp]\n\t"
+            "adcxq (.Lfs_j+1)*8(%[t]), %[lo]\n\t"
+            "adoxq %[hn], %[lo]\n\t"
+            "movq %[lo], (.Lfs_j+1)*8(%[t])\n\t"
+            ".set .Lfs_j, .Lfs_j+2\n\t"
             ".endr\n\t"
             "movl $0, %k[lo]\n\t"  // the carry out cannot overflow: a row is below 2^(64(L+1))
             "adcxq %[lo], %[hp]\n\t"
@@ -75,13 +79,24 @@ struct AdxKernel {
             "movq .Lfs_i*8(%[a]), %%rdx\n\t"
             "xorl %k[hp], %k[hp]\n\t"
             ".set .Lfs_j, .Lfs_i+1\n\t"
-            ".rept %c[n]-1-.Lfs_i\n\t"
+            ".if (%c[n]-1-.Lfs_i) %% 2\n\t"  // an odd row starts with a single limb
             "mulxq .Lfs_j*8(%[a]), %[lo], %[hn]\n\t"
             "adcxq (.Lfs_i+.Lfs_j)*8(%[t]), %[lo]\n\t"
             "adoxq %[hp], %[lo]\n\t"
             "movq %[lo], (.Lfs_i+.Lfs_j)*8(%[t])\n\t"
             "movq %[hn], %[hp]\n\t"
             ".set .Lfs_j, .Lfs_j+1\n\t"
+            ".endif\n\t"
+            ".rept (%c[n]-1-.Lfs_i)/2\n\t"  // then pairs, the high halves alternating
+            "mulxq .Lfs_j*8(%[a]), %[lo], %[hn]\n\t"
+            "adcxq (.Lfs_i+.Lfs_j)*8(%[t]), %[lo]\n\t"
+            "adoxq %[hp], %[lo]\n\t"
+            "movq %[lo], (.Lfs_i+.Lfs_j)*8(%[t])\n\t"
+            "mulxq (.Lfs_j+1)*8(%[a]), %[lo], %[hp]\n\t"
+            "adcxq (.Lfs_i+.Lfs_j+1)*8(%[t]), %[lo]\n\t"
+            "adoxq %[hn], %[lo]\n\t"
+            "movq %[lo], (.Lfs_i+.Lfs_j+1)*8(%[t])\n\t"
+            ".set .Lfs_j, .Lfs_j+2\n\t"
             ".endr\n\t"
             "movl $0, %k[lo]\n\t"
             "adcxq %[lo], %[hp]\n\t"
@@ -152,6 +167,7 @@ struct AdxKernel {
     // that limb (`top`) into the next row's.
     template <int L>
     static void reduce(Limb* r, Limb* t, const Context<L>& c) {
+        static_assert(L % 2 == 0);
         Limb lo, hiNew, hiPrev, top = 0;
         Limb* tp = t;
         long rows = L;
@@ -161,13 +177,16 @@ struct AdxKernel {
             "imulq %[minv], %%rdx\n\t"
             "xorl %k[hp], %k[hp]\n\t"
             ".set .Lfs_j, 0\n\t"
-            ".rept %c[n]\n\t"
+            ".rept %c[n]/2\n\t"  // as in product: no register copy between limbs
             "mulxq .Lfs_j*8(%[m]), %[lo], %[hn]\n\t"
             "adcxq .Lfs_j*8(%[t]), %[lo]\n\t"
             "adoxq %[hp], %[lo]\n\t"
             "movq %[lo], .Lfs_j*8(%[t])\n\t"
-            "movq %[hn], %[hp]\n\t"
-            ".set .Lfs_j, .Lfs_j+1\n\t"
+            "mulxq (.Lfs_j+1)*8(%[m]), %[lo], %[hp]\n\t"
+            "adcxq (.Lfs_j+1)*8(%[t]), %[lo]\n\t"
+            "adoxq %[hn], %[lo]\n\t"
+            "movq %[lo], (.Lfs_j+1)*8(%[t])\n\t"
+            ".set .Lfs_j, .Lfs_j+2\n\t"
             ".endr\n\t"
             "movl $0, %k[lo]\n\t"
             "adcxq %[lo], %[hp]\n\t"
