@@ -71,11 +71,33 @@ struct AdxKernel {
     // formed once, row by row, then doubled with the squares a[i]^2 added in.
     template <int L>
     static void square(Limb* t, const Limb* a) {
-        for (int j = 0; j < 2 * L; ++j) t[j] = 0;
+        static_assert(L % 2 == 0);
+        // Row 0 writes t[1..L] and the later rows only add where a row before
+        // them wrote, so only the two limbs no row writes need clearing.
+        t[0] = 0;
+        t[2 * L - 1] = 0;
         Limb lo, hiNew, hiPrev, x;
         asm volatile(
-            ".set .Lfs_i, 0\n\t"
-            ".rept %c[n]-1\n\t"  // row i: t[2i+1 .. i+L] += a[i+1 .. L-1] * a[i]
+            // Row 0: t[1 .. L] = a[1 .. L-1] * a[0], one carry chain.
+            "movq (%[a]), %%rdx\n\t"
+            "xorl %k[hp], %k[hp]\n\t"
+            "mulxq 8(%[a]), %[lo], %[hp]\n\t"  // L - 1 limbs: one, then pairs
+            "movq %[lo], 8(%[t])\n\t"
+            ".set .Lfs_j, 2\n\t"
+            ".rept (%c[n]-2)/2\n\t"
+            "mulxq .Lfs_j*8(%[a]), %[lo], %[hn]\n\t"
+            "adcxq %[hp], %[lo]\n\t"
+            "movq %[lo], .Lfs_j*8(%[t])\n\t"
+            "mulxq (.Lfs_j+1)*8(%[a]), %[lo], %[hp]\n\t"
+            "adcxq %[hn], %[lo]\n\t"
+            "movq %[lo], (.Lfs_j+1)*8(%[t])\n\t"
+            ".set .Lfs_j, .Lfs_j+2\n\t"
+            ".endr\n\t"
+            "movl $0, %k[lo]\n\t"
+            "adcxq %[lo], %[hp]\n\t"
+            "movq %[hp], %c[n]*8(%[t])\n\t"
+            ".set .Lfs_i, 1\n\t"
+            ".rept %c[n]-2\n\t"  // row i: t[2i+1 .. i+L] += a[i+1 .. L-1] * a[i]
             "movq .Lfs_i*8(%[a]), %%rdx\n\t"
             "xorl %k[hp], %k[hp]\n\t"
             ".set .Lfs_j, .Lfs_i+1\n\t"
