@@ -33,12 +33,30 @@ struct AdxKernel {
     template <int L>
     static void product(Limb* t, const Limb* a, const Limb* b) {
         static_assert(L % 2 == 0);
-        for (int j = 0; j < L; ++j) t[j] = 0;
         Limb lo, hiNew, hiPrev;
         const Limb* bp = b;
         Limb* tp = t;
-        long rows = L;
+        long rows = L - 1;
         asm volatile(
+            // Row 0 writes t[0 .. L] = a * b[0] on one carry chain, so t
+            // needs no clearing; rows 1 .. L-1 add to what the rows before wrote.
+            "movq (%[b]), %%rdx\n\t"
+            "xorl %k[hp], %k[hp]\n\t"
+            ".set .Lfs_j, 0\n\t"
+            ".rept %c[n]/2\n\t"
+            "mulxq .Lfs_j*8(%[a]), %[lo], %[hn]\n\t"
+            "adcxq %[hp], %[lo]\n\t"
+            "movq %[lo], .Lfs_j*8(%[t])\n\t"
+            "mulxq (.Lfs_j+1)*8(%[a]), %[lo], %[hp]\n\t"
+            "adcxq %[hn], %[lo]\n\t"
+            "movq %[lo], (.Lfs_j+1)*8(%[t])\n\t"
+            ".set .Lfs_j, .Lfs_j+2\n\t"
+            ".endr\n\t"
+            "movl $0, %k[lo]\n\t"
+            "adcxq %[lo], %[hp]\n\t"
+            "movq %[hp], %c[n]*8(%[t])\n\t"
+            "leaq 8(%[b]), %[b]\n\t"
+            "leaq 8(%[t]), %[t]\n\t"
             "1:\n\t"
             "movq (%[b]), %%rdx\n\t"
             "xorl %k[hp], %k[hp]\n\t"  // clears CF and OF
