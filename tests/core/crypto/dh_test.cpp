@@ -107,6 +107,38 @@ TEST_P(DhBySize, SharedKeyMatchesOpenSsl) {
     }
 }
 
+// Many random 160-bit exponents and reduced bases against OpenSSL's
+// constant-time power, plus exponents whose 4-bit windows sit at the edges:
+// only the top bit, only the lowest window, alternating full and empty windows.
+TEST_P(DhBySize, SharedKeyMatchesOpenSslConstantTimePower) {
+    Bn pBn = toBn(p(), words());
+    BN_MONT_CTX* montCtx = BN_MONT_CTX_new();
+    ASSERT_NE(montCtx, nullptr);
+    ASSERT_EQ(BN_MONT_CTX_set(montCtx, pBn.get(), m_ctx.get()), 1);
+    std::vector<BigNum> es;
+    for (int k = 0; k < 40; ++k) es.push_back(randomWords(m_rng, 5));
+    BigNum topBit;
+    topBit.w[4] = 0x80000000u;
+    es.push_back(topBit);
+    BigNum lowWindow;
+    lowWindow.w[0] = 0xFu;
+    es.push_back(lowWindow);
+    BigNum alternating;
+    for (int i = 0; i < 5; ++i) alternating.w[i] = 0xF0F0F0F0u;
+    es.push_back(alternating);
+    for (const BigNum& e : es) {
+        Bn b(BN_new());
+        ASSERT_EQ(BN_rand_range(b.get(), pBn.get()), 1);
+        Bn x = toBn(e);
+        BN_set_flags(x.get(), BN_FLG_CONSTTIME);
+        Bn r(BN_new());
+        ASSERT_EQ(BN_mod_exp_mont_consttime(r.get(), b.get(), x.get(), pBn.get(), m_ctx.get(), montCtx), 1);
+        SCOPED_TRACE("exponent " + toText(e, 5));
+        EXPECT_EQ(sharedKey(e, fromBn(b.get()), size()), referenceSessionKey(fromBn(r.get()), size()));
+    }
+    BN_MONT_CTX_free(montCtx);
+}
+
 TEST_P(DhBySize, SharedKeyHashesTheFullByteFormEvenWithLeadingZeroWords) {
     // With exponent 1 the power is the base reduced; small results have high zero words.
     BigNum one;

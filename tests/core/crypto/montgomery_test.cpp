@@ -253,6 +253,98 @@ TEST(MontgomeryKernel, AdxSquare) {
 #endif
 }
 
+#ifdef FORMSMITH_HAVE_ADX_KERNEL
+// The assembly's final subtraction against the portable one, on the values
+// around its decision: t just below m (kept), m itself and just above
+// (subtracted), the largest t + 2^(64L) below 2m (subtracted, top set), and
+// random values below 2m.
+template <int L>
+void checkSubtractOnce() {
+    SCOPED_TRACE("L=" + std::to_string(L));
+    std::mt19937_64 rng(L * 13 + 1);
+    Limb m[L];
+    for (int j = 0; j < L; ++j) m[j] = rng();
+    m[0] |= 1;
+    m[L - 1] |= Limb{1} << 63;  // like the table moduli: 2m does not fit in L limbs
+    struct Case {
+        std::array<Limb, L> t;
+        Limb top;
+    };
+    std::vector<Case> cases;
+    auto addToM = [&](Limb delta, bool negative) {
+        Case k{};
+        Limb carry = 0;
+        for (int j = 0; j < L; ++j) {
+            const Limb d = j == 0 ? delta : 0;
+            const Wide s = negative ? Wide{m[j]} - d - carry : Wide{m[j]} + d + carry;
+            k.t[j] = static_cast<Limb>(s);
+            carry = static_cast<Limb>(s >> 64) & 1;
+        }
+        k.top = 0;
+        cases.push_back(k);
+    };
+    addToM(1, true);   // m - 1
+    addToM(0, false);  // m
+    addToM(1, false);  // m + 1
+    Case zero{};
+    cases.push_back(zero);
+    // 2m - 1 = (2m - 1 mod 2^(64L)) with top = 1.
+    Case twiceLess{};
+    Limb carry = 0;
+    for (int j = 0; j < L; ++j) {
+        const Limb doubled = (m[j] << 1) | carry;
+        carry = m[j] >> 63;
+        twiceLess.t[j] = doubled;
+    }
+    twiceLess.t[0] -= 1;  // m is odd, so 2m has a zero low bit and no borrow
+    twiceLess.top = carry;
+    cases.push_back(twiceLess);
+    for (int i = 0; i < 20; ++i) {
+        Case k{};
+        for (int j = 0; j < L; ++j) k.t[j] = rng();
+        k.top = 0;
+        if (i % 2 == 1 && twiceLess.top == 1 && twiceLess.t[L - 1] > 0) {
+            // Above 2^(64L) and below 2m: a top limb below that of 2m - 1.
+            k.t[L - 1] = rng() % twiceLess.t[L - 1];
+            k.top = 1;
+        }
+        cases.push_back(k);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        Limb expected[L];
+        Limb got[L];
+        finalSubtract<L>(expected, cases[i].t.data(), cases[i].top, m);
+        AdxKernel::subtractOnce<L>(got, cases[i].t.data(), cases[i].top, m);
+        for (int j = 0; j < L; ++j) EXPECT_EQ(got[j], expected[j]) << "case " << i << " limb " << j;
+        // In place, as the callers may use it.
+        std::array<Limb, L> inPlace = cases[i].t;
+        AdxKernel::subtractOnce<L>(inPlace.data(), inPlace.data(), cases[i].top, m);
+        for (int j = 0; j < L; ++j) EXPECT_EQ(inPlace[j], expected[j]) << "case " << i << " in place";
+    }
+    // The decision itself, independently of the portable code: m - 1 is kept,
+    // m gives zero, 2m - 1 gives m - 1.
+    Limb out[L];
+    AdxKernel::subtractOnce<L>(out, cases[0].t.data(), 0, m);
+    for (int j = 0; j < L; ++j) EXPECT_EQ(out[j], cases[0].t[j]);
+    AdxKernel::subtractOnce<L>(out, cases[1].t.data(), 0, m);
+    for (int j = 0; j < L; ++j) EXPECT_EQ(out[j], Limb{0});
+    AdxKernel::subtractOnce<L>(out, twiceLess.t.data(), twiceLess.top, m);
+    for (int j = 0; j < L; ++j) EXPECT_EQ(out[j], cases[0].t[j]);
+}
+#endif
+
+TEST(MontgomeryKernel, AdxFinalSubtractionMatchesPortable) {
+#ifdef FORMSMITH_HAVE_ADX_KERNEL
+    if (!adxAvailable()) GTEST_SKIP() << "this processor lacks BMI2/ADX";
+    checkSubtractOnce<8>();
+    checkSubtractOnce<12>();
+    checkSubtractOnce<16>();
+    checkSubtractOnce<24>();
+#else
+    GTEST_SKIP() << "not an x86-64 build";
+#endif
+}
+
 TEST(MontgomeryKernel, ConstantTimeSelectReadsTheRightEntry) {
     Limb table[16][8];
     for (int k = 0; k < 16; ++k) {
