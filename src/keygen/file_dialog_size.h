@@ -7,7 +7,7 @@ class QFileDialog;
 namespace formsmith::keygen {
 
 // Shows the detail view (name, size, type, date) at a readable size and
-// gives the name column the room the other columns leave.
+// gives the name and date columns room for what they show.
 void makeFileDialogReadable(QFileDialog* dialog);
 
 }  // namespace formsmith::keygen

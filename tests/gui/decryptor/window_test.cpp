@@ -351,8 +351,9 @@ TEST_F(Window, FileCommandsHaveTheirShortcutsOnTheKeyboard) {
 }
 
 TEST_F(Window, FileDialogsOpenWideEnoughToReadNamesAndSizes) {
-    const QString name = "order-2024-0117-from-jane-doe.txt";
-    writeBytes(dir.filePath(name), QByteArray(123456, 'x'));
+    // A text file and a key file, for the dialogs of either filter.
+    writeBytes(dir.filePath("order-2024-0117-from-jane-doe.txt"), QByteArray(123456, 'x'));
+    writeBytes(dir.filePath("merchant-key-for-the-web-shop.fsk"), QByteArray(467, 'x'));
     struct Case {
         const char* dialog;
         const char* menuItem;
@@ -367,24 +368,34 @@ TEST_F(Window, FileDialogsOpenWideEnoughToReadNamesAndSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
         int seen = 0;
-        auto look = [&](QWidget* modal) {
-            ++seen;
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
+        auto check = [&](QFileDialog* dialog) {
             EXPECT_EQ(dialog->objectName(), c.dialog);
             dialog->setDirectory(dir.path());
             auto* details = dialog->findChild<QTreeView*>("treeView");
             ASSERT_NE(details, nullptr);
             EXPECT_TRUE(details->isVisible()) << "the list shows names without sizes";
-            QTest::qWait(50);  // the folder is read in the background
+            // The folder is read in the background.
+            for (int i = 0; i < 100 && details->model()->rowCount(details->rootIndex()) < 1; ++i) QTest::qWait(20);
+            ASSERT_GE(details->model()->rowCount(details->rootIndex()), 1);
+            QTest::qWait(50);
             const QHeaderView* header = details->header();
-            const int icon = details->iconSize().width() > 0 ? details->iconSize().width() : 16;
-            EXPECT_GE(header->sectionSize(0), details->fontMetrics().horizontalAdvance(name) + icon + 8)
-                << "the name column cuts a usual file name";
-            EXPECT_FALSE(header->isSectionHidden(1));
-            EXPECT_LE(header->sectionViewportPosition(1) + header->sectionSize(1), details->viewport()->width())
-                << "the size column is out of sight";
-            dialog->reject();
+            // Name, size, type and date of the file each fit their column.
+            for (int column = 0; column < 4; ++column) {
+                SCOPED_TRACE(column);
+                EXPECT_FALSE(header->isSectionHidden(column));
+                // Public in the base class; the tree view measures its rows.
+                const QAbstractItemView* view = details;
+                EXPECT_LE(view->sizeHintForColumn(column), header->sectionSize(column)) << "the text is cut";
+            }
+            EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), details->viewport()->width())
+                << "the date is out of sight";
+        };
+        auto look = [&](QWidget* modal) {
+            ++seen;
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog != nullptr) check(dialog);
+            EXPECT_NE(dialog, nullptr) << modal->metaObject()->className();
+            cancelDialog()(modal);
         };
         if (c.makesAKey) answers.then(chooseKeySize(512)).then(pressTwentyKeys());
         answers.then(look);
