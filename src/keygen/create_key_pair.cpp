@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "core/crypto/key_file.h"
+#include "keygen/file_dialog_size.h"
 #include "keygen/key_press_dialog.h"
 #include "keygen/key_size_dialog.h"
 
@@ -22,6 +23,7 @@ KeyPairDialogs::KeyPairDialogs(QWidget* parent)
     m_save->setFileMode(QFileDialog::AnyFile);
     m_save->setNameFilters({"Key files (*.fsk)", "All files (*.*)"});
     m_save->setDefaultSuffix("fsk");
+    makeFileDialogReadable(m_save);
 }
 
 QString createKeyPair(QWidget* parent, bool askBeforeReplace, KeyPairDialogs& dialogs) {

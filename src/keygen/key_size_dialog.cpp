@@ -18,6 +18,13 @@ namespace {
 // largest size; the smaller ones stay for merchants who need them.
 constexpr crypto::KeySize kInitialSize = crypto::KeySize::Bits1536;
 
+// The sizes the radio group offers, each with its caption.
+QString sizeCaption(int bits) {
+    const QString caption = QString::number(bits) + "-bit";
+    // Only forms made for an old key of these sizes should still use them.
+    return bits < 1024 ? caption + " (weak, for old forms only)" : caption;
+}
+
 }  // namespace
 
 KeySizeDialog::KeySizeDialog(QWidget* parent) : QDialog(parent), m_sizes(new QButtonGroup(this)) {
@@ -32,7 +39,7 @@ KeySizeDialog::KeySizeDialog(QWidget* parent) : QDialog(parent), m_sizes(new QBu
     // Items run down the first column, then the second, as index 0..3.
     for (std::size_t i = 0; i < crypto::kAllKeySizes.size(); ++i) {
         const int bits = crypto::bitsOf(crypto::kAllKeySizes[i]);
-        auto* button = new QRadioButton(QString::number(bits) + "-bit", group);
+        auto* button = new QRadioButton(sizeCaption(bits), group);
         button->setObjectName("KeySize" + QString::number(bits));
         const int index = static_cast<int>(i);
         m_sizes->addButton(button, bits);

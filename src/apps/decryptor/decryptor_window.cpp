@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,15 +20,19 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "formkit/platform_qt.h"
 #include "formkit/text_printing.h"
+#include "apps/decryptor/key_loading.h"
 #include "apps/decryptor/text_lines.h"
 #include "apps/decryptor/toolbar_icons.h"
 #include "core/block/block_reader.h"
 #include "core/crypto/key_file.h"
+#include "keygen/file_dialog_size.h"
 
 namespace formsmith::decryptor {
 
@@ -34,6 +40,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("Formsmith Decryption Module 1.50");
 const QString kUnexpectedEnd = QStringLiteral("Unexpected end of file during decryption.");
+const QString kNoBlock = QStringLiteral("No encrypted block was found.");
+const QString kUnsavedQuestion = QStringLiteral("The text in the window has not been saved. Save it first?");
 
 // The editor holds a whole file; received orders are kilobytes. Anything past
 // this would only freeze the window or exhaust memory, and fsd streams files
@@ -72,6 +80,7 @@ DecryptorWindow::DecryptorWindow(QWidget* parent)
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(m_memo);
+    statusBar()->setObjectName("StatusBar");
 
     m_openDialog = textFileDialog("OpenDialog", false);
     m_openDialog->setWindowTitle("Open Text File");
@@ -84,6 +93,7 @@ DecryptorWindow::DecryptorWindow(QWidget* parent)
     m_keyFileDialog->setFileMode(QFileDialog::ExistingFile);
     m_keyFileDialog->setNameFilters({"Key files (*.fsk)", "All files (*.*)"});
     m_keyFileDialog->setDefaultSuffix("fsk");
+    keygen::makeFileDialogReadable(m_keyFileDialog);
 
     buildMenus();
     buildToolBar();
@@ -102,6 +112,7 @@ QFileDialog* DecryptorWindow::textFileDialog(const QString& name, bool save) {
     if (save) dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->setNameFilters({"Text files (*.txt)", "All files (*.*)"});
     dialog->setDefaultSuffix("txt");
+    keygen::makeFileDialogReadable(dialog);
     return dialog;
 }
 
@@ -127,16 +138,16 @@ void DecryptorWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("File1");
     addItems(file, {
-        {"New1", "&New", {}, [this] { newFile(); }},
-        {"Open1", "&Open", {}, [this] { openFile(); }},
-        {"Save1", "&Save", {}, [this] { saveFile(); }},
+        {"New1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newFile(); }},
+        {"Open1", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); }},
+        {"Save1", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveFile(); }},
         {nullptr, nullptr, {}, {}},
         {"Createpublickey1", "&Create public key", {}, [this] { Createpublickey1Click(); }},
         {"Loadkey1", "Load &key", {}, [this] { loadKey(); }},
         {"Decrypt1", "&Decrypt", {}, [this] { decrypt(); }},
-        {"Print1", "&Print", {}, [this] { print(); }},
+        {"Print1", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); }},
         {nullptr, nullptr, {}, {}},
-        {"Exit1", "E&xit", {}, [this] { close(); }},
+        {"Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }},
     });
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("Edit1");
@@ -224,8 +235,18 @@ void DecryptorWindow::writeSettings() const {
 }
 
 void DecryptorWindow::closeEvent(QCloseEvent* event) {
+    if (!m_closingForShutdown && !mayDiscardText()) {
+        event->ignore();
+        return;
+    }
     writeSettings();
     event->accept();
+}
+
+void DecryptorWindow::closeForShutdown() {
+    m_closingForShutdown = true;
+    close();
+    m_closingForShutdown = false;
 }
 
 void DecryptorWindow::resizeEvent(QResizeEvent* event) {
@@ -241,12 +262,42 @@ void DecryptorWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
     box.exec();
 }
 
+bool DecryptorWindow::mayDiscardText() {
+    const QTextDocument* document = m_memo->document();
+    if (!document->isModified() || document->isEmpty()) return true;
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), kUnsavedQuestion,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName("UnsavedQuestion");
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return saveFile();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DecryptorWindow::replaceText(const QStringList& lines) {
+    QTextCursor cursor(m_memo->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(editorText(lines));
+    cursor.endEditBlock();
+    m_memo->setTextCursor(cursor);
+}
+
 void DecryptorWindow::newFile() {
+    if (!mayDiscardText()) return;
     m_memo->clear();
+    m_memo->document()->setModified(false);
     setWindowTitle(m_designedCaption);
+    statusBar()->clearMessage();
 }
 
 void DecryptorWindow::openFile() {
+    if (!mayDiscardText()) return;
     clearFileName(m_openDialog);
     if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty()) return;
     const QString path = m_openDialog->selectedFiles().constFirst();
@@ -262,17 +313,22 @@ void DecryptorWindow::openFile() {
         return;
     }
     m_memo->setPlainText(editorText(fileLines(file.readAll())));
+    m_memo->document()->setModified(false);
     setWindowTitle(path + " - " + m_designedCaption);
+    statusBar()->clearMessage();
 }
 
-void DecryptorWindow::saveFile() {
+bool DecryptorWindow::saveFile() {
     clearFileName(m_saveDialog);
-    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty()) return;
+    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty()) return false;
     const QString path = m_saveDialog->selectedFiles().constFirst();
     // Written beside the target and renamed over it, so a failed save never
     // destroys the file it was meant to replace.
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
+    // Decrypted orders hold card numbers in the clear: owner-only, as key
+    // files are, whatever mode a file it replaces had.
+    ok = ok && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const QString& line : documentLines(*m_memo->document())) {
         if (!ok) break;
         const QByteArray bytes = line.toUtf8() + "\r\n";
@@ -280,28 +336,46 @@ void DecryptorWindow::saveFile() {
     }
     if (!ok || !file.commit()) {
         showMessage(QMessageBox::Critical, "Error creating " + path);
-        return;
+        return false;
     }
+    m_memo->document()->setModified(false);
     setWindowTitle(path + " - " + m_designedCaption);
+    return true;
 }
 
 void DecryptorWindow::Createpublickey1Click() {
     // The merchant makes keys here for this window's own use: an existing key
     // file of the same name is replaced without a question.
-    keygen::createKeyPair(this, false, m_keyDialogs);
+    const QString path = keygen::createKeyPair(this, false, m_keyDialogs);
+    if (path.isEmpty()) return;
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(),
+                    "Use the new key file " + path + " for decrypting?", QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName("UseNewKeyQuestion");
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() == QMessageBox::Yes) m_keyFile->setText(path);
 }
 
 void DecryptorWindow::loadKey() {
-    if (m_keyFile->text().isEmpty()) {
+    const QString current = m_keyFile->text();
+    if (current.isEmpty()) {
         clearFileName(m_keyFileDialog);
     } else {
-        m_keyFileDialog->selectFile(m_keyFile->text());
+        // The dialog starts in the current key file's folder, with its name.
+        const QFileInfo info(current);
+        if (info.absoluteDir().exists()) m_keyFileDialog->setDirectory(info.absolutePath());
+        m_keyFileDialog->selectFile(info.fileName());
     }
     if (m_keyFileDialog->exec() != QDialog::Accepted || m_keyFileDialog->selectedFiles().isEmpty()) return;
-    m_keyFile->setText(m_keyFileDialog->selectedFiles().constFirst());
+    const QString path = m_keyFileDialog->selectedFiles().constFirst();
+    m_keyFile->setText(path);
+    // A file that cannot serve is reported now, not first at the next Decrypt.
+    LoadedKey loaded = loadKeyWithReason(path);
+    loaded.key.wipe();
+    if (!loaded.ok) showMessage(QMessageBox::Critical, loaded.message);
 }
 
 void DecryptorWindow::decrypt() {
+    statusBar()->clearMessage();
     const QString keyPath = m_keyFile->text();
     if (keyPath.isEmpty()) {
         showMessage(QMessageBox::Information, "Select a key file on toolbar");
@@ -309,40 +383,43 @@ void DecryptorWindow::decrypt() {
     }
     // The key file is read afresh on every pass, so a key chosen or replaced
     // meanwhile is used without a restart.
-    crypto::KeyLoadResult loaded = crypto::loadKeyFile(QFile::encodeName(keyPath).toStdString());
+    LoadedKey loaded = loadKeyWithReason(keyPath);
     if (!loaded.ok) {
-        showMessage(QMessageBox::Critical, QString::fromStdString(loaded.message));
+        showMessage(QMessageBox::Critical, loaded.message);
         return;
     }
 
     const QStringList input = documentLines(*m_memo->document());
     QStringList output;
-    bool finishing = false;
-    bool loneLine = false;
-    BlockReader reader(loaded.key, BlockReader::Mode::Window, [&](std::string_view line) {
-        // At the end of the input the reader hands back only the unpaired
-        // last line of a block.
-        loneLine = finishing;
-        output.append(textFromBytes(line));
-    });
+    BlockReader reader(loaded.key, BlockReader::Mode::Window,
+                       [&output](std::string_view line) { output.append(textFromBytes(line)); });
     for (const QString& line : input) {
         const QByteArray bytes = line.toUtf8();
         if (!reader.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) break;
     }
-    finishing = true;
     const bool finished = reader.finish();
     loaded.key.wipe();
 
-    const QString lone = loneLine ? output.takeLast() : QString();
-    m_memo->setPlainText(editorText(output));
+    // A pass that stops leaves the text as it was: the message says why, and
+    // nothing of the order is lost.
     if (!finished) {
         showMessage(QMessageBox::Critical, QString::fromStdString(reader.message()));
         return;
     }
-    if (loneLine) {
-        showMessage(QMessageBox::Critical, kUnexpectedEnd);
-        output.append(lone);
-        m_memo->setPlainText(editorText(output));
+    // Every block changes the text (its header and key lines become one
+    // line), so unchanged output means there was none.
+    if (output == input) {
+        statusBar()->showMessage(kNoBlock);
+        return;
+    }
+    replaceText(output);
+    if (reader.unpairedLastLine()) showMessage(QMessageBox::Critical, kUnexpectedEnd);
+    if (!reader.unendedBlocks().empty()) {
+        QStringList cutOff;
+        for (const std::uint64_t line : reader.unendedBlocks()) {
+            cutOff << QString::fromStdString(BlockReader::unendedBlockMessage(line));
+        }
+        showMessage(QMessageBox::Warning, cutOff.join(QLatin1Char('\n')));
     }
 }
 

@@ -35,6 +35,10 @@ public:
     // Width and height in the normal (not maximised or minimised) state.
     QSize rememberedSize() const { return m_normalSize; }
 
+    // Closes at a system shutdown: the settings are written, and text not
+    // saved is not asked about, as nobody may be there to answer.
+    void closeForShutdown();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -46,10 +50,16 @@ private:
     void readSettings();
     void writeSettings() const;
     void showMessage(QMessageBox::Icon icon, const QString& text);
+    // Asks whether to save edited or decrypted text that was not saved.
+    // Returns true when the caller may go on and discard it.
+    bool mayDiscardText();
+    // Puts `lines` in the editor as one edit, which Undo takes back.
+    void replaceText(const QStringList& lines);
 
     void newFile();
     void openFile();
-    void saveFile();
+    // Returns true when the text was written.
+    bool saveFile();
     void Createpublickey1Click();
     void loadKey();
     void decrypt();
@@ -65,6 +75,7 @@ private:
     QFileDialog* m_keyFileDialog;
     std::unique_ptr<QPrinter> m_printer;
     PrinterChooser m_printerChooser;
+    bool m_closingForShutdown = false;
 };
 
 }  // namespace formsmith::decryptor

@@ -13,9 +13,21 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include "apps/decryptor/decryptor_window.h"
+
 namespace formsmith::decryptor {
 
 namespace {
+
+// The decryptor window closes without asking about unsaved text: nobody may
+// be there to answer while the system goes down.
+void closeNow(QWidget* window) {
+    if (auto* decryptor = qobject_cast<DecryptorWindow*>(window)) {
+        decryptor->closeForShutdown();
+    } else {
+        window->close();
+    }
+}
 
 int g_signalFds[2] = {-1, -1};
 
@@ -30,7 +42,7 @@ void onTerminate(int) {
 
 void closeOnShutdown(QWidget* window) {
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, window,
-                     [window](QSessionManager&) { window->close(); });
+                     [window](QSessionManager&) { closeNow(window); });
 
     if (g_signalFds[0] >= 0) return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalFds) != 0) return;
@@ -39,7 +51,7 @@ void closeOnShutdown(QWidget* window) {
         char bytes[16];
         while (::read(g_signalFds[1], bytes, sizeof bytes) > 0) {
         }
-        window->close();
+        closeNow(window);
     });
 
     struct sigaction action {};

@@ -1,6 +1,6 @@
 // A system shutdown reaches the decryptor as SIGTERM or as the session
-// manager's request to save data; both close the window the way Exit does,
-// so the remembered settings are written.
+// manager's request to save data; both close the window and write the
+// remembered settings, without the question about unsaved text.
 #pragma once
 
 class QWidget;

@@ -28,10 +28,15 @@ QStringList documentLines(const QTextDocument& document) {
         // Block text keeps no-break spaces, which toPlainText() would turn into spaces.
         lines.append(block.text().split(QChar::LineSeparator));
     }
+    if (lines.size() > 1 && lines.constLast().isEmpty()) lines.removeLast();
     return lines;
 }
 
-QString editorText(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+QString editorText(const QStringList& lines) {
+    QString text = lines.join(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty()) text += QLatin1Char('\n');
+    return text;
+}
 
 QString textFromBytes(std::string_view bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -17,10 +17,13 @@ namespace formsmith::decryptor {
 QStringList fileLines(const QByteArray& bytes);
 
 // The document's lines, one per paragraph (a soft line break also ends a
-// line). An empty document has no lines.
+// line). The editor's text is read the way a file is: a break after the last
+// line starts no further line, so pasted text and the same text opened from a
+// file give the same lines. An empty document has no lines.
 QStringList documentLines(const QTextDocument& document);
 
-// Text as the editor shows it for `lines`.
+// Text as the editor shows it for `lines`; documentLines() of it gives
+// `lines` back (a last empty line gets the break that keeps it a line).
 QString editorText(const QStringList& lines);
 
 // UTF-8 when the bytes are valid UTF-8, else Latin-1, so no byte of an old

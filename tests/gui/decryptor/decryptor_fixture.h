@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -71,7 +72,11 @@ protected:
     }
 
     void TearDown() override {
-        if (window) window->close();
+        // Text a test left unsaved is not asked about: the question has tests of its own.
+        if (window) {
+            memo()->document()->setModified(false);
+            window->close();
+        }
         EXPECT_EQ(answers.remaining(), 0);
         EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join("; ").toStdString();
     }
@@ -86,14 +91,22 @@ protected:
     QLineEdit* keyBox() const { return window->findChild<QLineEdit*>("KeyFile"); }
     QAction* menuItem(const char* name) const { return window->findChild<QAction*>(name); }
     QToolButton* toolButton(const char* name) const { return window->findChild<QToolButton*>(name); }
+    QString statusText() const { return window->statusBar()->currentMessage(); }
 
     // The editor's lines as the merchant reads them (raw text: toPlainText()
-    // would show no-break spaces as spaces).
+    // would show no-break spaces as spaces). As in a file, a break after the
+    // last line starts no further line.
     QStringList editorLines() const {
         const QString text = memo()->document()->toRawText();
-        return text.isEmpty() ? QStringList() : text.split(QChar::ParagraphSeparator);
+        QStringList lines = text.isEmpty() ? QStringList() : text.split(QChar::ParagraphSeparator);
+        if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+        return lines;
     }
-    void setEditorLines(const QStringList& lines) { memo()->setPlainText(lines.join('\n')); }
+    // Puts `lines` in the editor as a file opened with them would (a last
+    // empty line is followed by a break, so it stays a line).
+    void setEditorLines(const QStringList& lines) {
+        memo()->setPlainText(lines.join('\n') + (!lines.isEmpty() && lines.last().isEmpty() ? "\n" : ""));
+    }
 
     QString writeKey(const crypto::KeyMaterial& key, const QString& name) {
         const QString path = dir.filePath(name);

@@ -1,10 +1,17 @@
 // The decryptor window's face and its editor commands: caption, toolbar,
-// menus, the editor, New, Open, Save, the Edit menu, Exit, and Create
-// public key beside the text-file dialogs.
+// menus and shortcuts, the editor, New, Open, Save, the Edit menu, Exit, the
+// question before unsaved text is discarded, and Create public key beside the
+// text-file dialogs.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFontInfo>
+#include <QHeaderView>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTreeView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,8 +89,9 @@ TEST_F(Window, MenusHaveTheirItemsSeparatorsAndShortcuts) {
         }
     }
     EXPECT_EQ(menus, QStringList({"&File", "&Edit"}));
-    EXPECT_EQ(items, QStringList({"&New ", "&Open ", "&Save ", "-", "&Create public key ", "Load &key ",
-                                  "&Decrypt ", "&Print ", "-", "E&xit ", "Cu&t Ctrl+X", "&Copy Ctrl+C",
+    EXPECT_EQ(items, QStringList({"&New Ctrl+N", "&Open Ctrl+O", "&Save Ctrl+S", "-", "&Create public key ",
+                                  "Load &key ", "&Decrypt ", "&Print Ctrl+P", "-", "E&xit Ctrl+Q", "Cu&t Ctrl+X",
+                                  "&Copy Ctrl+C",
                                   "&Paste Ctrl+V", "&Select all Ctrl+A"}));
 }
 
@@ -120,8 +128,11 @@ TEST_F(Window, OpenLoadsAReceivedOrderThatThenDecrypts) {
                                           "-----Stop Decrypt-----", "    Total 19.90  "}));
     EXPECT_EQ(window->windowTitle(), path + " - " + kCaption);
 
-    // New empties the editor and gives back the designed caption.
+    // New empties the editor (the decrypted text is given up) and gives back the designed caption.
+    SeenBox question;
+    answers.then(clickButton(question, QMessageBox::Discard));
     menuItem("New1")->trigger();
+    EXPECT_EQ(question.count, 1);
     EXPECT_EQ(editorLines(), QStringList());
     EXPECT_EQ(window->windowTitle(), kCaption);
 }
@@ -140,9 +151,16 @@ TEST_F(Window, OpenSplitsEveryKindOfLineEndAndKeepsSingleByteText) {
     EXPECT_EQ(window->windowTitle(), path + " - " + kCaption);
 }
 
-TEST_F(Window, SaveWritesCrLfLinesAndReplacesAFileWithoutAsking) {
+// The permission bits of a file.
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST_F(Window, SaveWritesCrLfLinesOwnerOnlyAndReplacesAFileWithoutAsking) {
     const QString path = dir.filePath("order.txt");
     writeBytes(path, "an older, longer file that must disappear entirely");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
     setEditorLines({"Order 17", "", QString::fromUtf8("Zo\xC3\xAB"), "Thank you"});
     SeenFileDialog seen;
     answers.then(chooseFile(path, &seen));
@@ -154,6 +172,8 @@ TEST_F(Window, SaveWritesCrLfLinesAndReplacesAFileWithoutAsking) {
     EXPECT_EQ(seen.proposedName, "");
     EXPECT_FALSE(seen.confirmsOverwrite);
     EXPECT_EQ(readBytes(path), "Order 17\r\n\r\nZo\xC3\xAB\r\nThank you\r\n");
+    // Decrypted orders hold card numbers: only the owner may read them.
+    EXPECT_EQ(modeOf(path), 0600u) << std::oct << modeOf(path);
     EXPECT_EQ(window->windowTitle(), path + " - " + kCaption);
 
     // A name without extension gets ".txt"; the name box starts empty again.
@@ -161,6 +181,7 @@ TEST_F(Window, SaveWritesCrLfLinesAndReplacesAFileWithoutAsking) {
     menuItem("Save1")->trigger();
     EXPECT_EQ(seen.proposedName, "");
     EXPECT_EQ(readBytes(dir.filePath("copy.txt")), readBytes(path));
+    EXPECT_EQ(modeOf(dir.filePath("copy.txt")), 0600u) << std::oct << modeOf(dir.filePath("copy.txt"));
     EXPECT_EQ(window->windowTitle(), dir.filePath("copy.txt") + " - " + kCaption);
 
     // A file that cannot be written.
@@ -210,13 +231,16 @@ TEST_F(Window, AfterCreatePublicKeySaveStillOffersTextFiles) {
     const QString keyPath = dir.filePath("merchant.fsk");
     writeBytes(keyPath, "replaced without a question");
     SeenFileDialog keySave;
+    SeenBox useIt;
     answers.then(chooseKeySize(0)).then(pressTwentyKeys()).then(chooseFile(keyPath, &keySave));
+    answers.then(clickButton(useIt, QMessageBox::No));
     menuItem("Createpublickey1")->trigger();
     EXPECT_EQ(keySave.title, "Save as");
     EXPECT_FALSE(keySave.confirmsOverwrite);
     const crypto::KeyLoadResult loaded = crypto::loadKeyFile(keyPath.toStdString());
     ASSERT_TRUE(loaded.ok) << loaded.message;
     EXPECT_EQ(loaded.key.size, crypto::KeySize::Bits1536);  // the preselected size
+    EXPECT_EQ(useIt.count, 1);
 
     SeenFileDialog textSave;
     auto capture = [&textSave](QWidget* modal) {
@@ -229,6 +253,33 @@ TEST_F(Window, AfterCreatePublicKeySaveStillOffersTextFiles) {
     menuItem("Save1")->trigger();
     EXPECT_EQ(textSave.nameFilters, QStringList({"Text files (*.txt)", "All files (*.*)"}));
     EXPECT_EQ(textSave.defaultSuffix, "txt");
+}
+
+TEST_F(Window, ANewKeyFileIsOfferedForUseAtOnce) {
+    const QString earlier = dir.filePath("earlier.fsk");
+    const struct {
+        QMessageBox::StandardButton answer;
+        QString keyBoxAfter;
+    } cases[] = {{QMessageBox::Yes, dir.filePath("new.fsk")}, {QMessageBox::No, earlier}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        keyBox()->setText(earlier);
+        SeenBox box;
+        answers.then(chooseKeySize(1024)).then(pressTwentyKeys()).then(chooseFile(dir.filePath("new.fsk")));
+        answers.then(clickButton(box, c.answer));
+        menuItem("Createpublickey1")->trigger();
+        EXPECT_EQ(box.count, 1);
+        EXPECT_EQ(box.text, "Use the new key file " + dir.filePath("new.fsk") + " for decrypting?");
+        EXPECT_EQ(box.icon, QMessageBox::Question);
+        EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(keyBox()->text(), c.keyBoxAfter);
+    }
+
+    // No key file written, no question.
+    keyBox()->setText(earlier);
+    answers.then(chooseKeySize(1024)).then(pressTwentyKeys()).then(cancelDialog());
+    menuItem("Createpublickey1")->trigger();
+    EXPECT_EQ(keyBox()->text(), earlier);
 }
 
 TEST_F(Window, EditMenuCutsCopiesPastesAndSelectsAll) {
@@ -254,6 +305,242 @@ TEST_F(Window, EditMenuCutsCopiesPastesAndSelectsAll) {
 TEST_F(Window, ExitClosesTheWindow) {
     menuItem("Exit1")->trigger();
     EXPECT_FALSE(window->isVisible());
+}
+
+// Notes which file dialog opened and cancels it.
+ModalAnswerer::Answer noteDialogAndCancel(QString& objectName) {
+    return [&objectName](QWidget* modal) {
+        objectName = modal->objectName();
+        cancelDialog()(modal);
+    };
+}
+
+TEST_F(Window, FileCommandsHaveTheirShortcutsOnTheKeyboard) {
+    int printerAsked = 0;
+    window->setPrinterChooser([&printerAsked](QPrinter&) {
+        ++printerAsked;
+        return false;
+    });
+    setEditorLines({"Order 17"});
+    memo()->setFocus();
+    // As the merchant would, back in the window after each dialog.
+    auto press = [this](QKeyCombination keys) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        memo()->setFocus();
+        QTest::keySequence(window->windowHandle(), QKeySequence(keys));
+    };
+
+    QString opened;
+    answers.then(noteDialogAndCancel(opened));
+    press(Qt::CTRL | Qt::Key_O);
+    EXPECT_EQ(opened, "OpenDialog");
+
+    answers.then(noteDialogAndCancel(opened));
+    press(Qt::CTRL | Qt::Key_S);
+    EXPECT_EQ(opened, "SaveDialog");
+
+    press(Qt::CTRL | Qt::Key_P);
+    EXPECT_EQ(printerAsked, 1);
+
+    press(Qt::CTRL | Qt::Key_N);
+    EXPECT_EQ(editorLines(), QStringList());
+
+    press(Qt::CTRL | Qt::Key_Q);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Window, FileDialogsOpenWideEnoughToReadNamesAndSizes) {
+    // A text file and a key file, for the dialogs of either filter.
+    writeBytes(dir.filePath("order-2024-0117-from-jane-doe.txt"), QByteArray(123456, 'x'));
+    writeBytes(dir.filePath("merchant-key-for-the-web-shop.fsk"), QByteArray(467, 'x'));
+    struct Case {
+        const char* dialog;
+        const char* menuItem;
+        bool makesAKey;  // the size and key-press dialogs come first
+    };
+    const std::vector<Case> cases = {
+        {"OpenDialog", "Open1", false},
+        {"SaveDialog", "Save1", false},
+        {"KeyFileDialog", "Loadkey1", false},
+        {"KeySaveDialog", "Createpublickey1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        int seen = 0;
+        auto check = [&](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->objectName(), c.dialog);
+            dialog->setDirectory(dir.path());
+            auto* details = dialog->findChild<QTreeView*>("treeView");
+            ASSERT_NE(details, nullptr);
+            EXPECT_TRUE(details->isVisible()) << "the list shows names without sizes";
+            // The folder is read in the background.
+            for (int i = 0; i < 100 && details->model()->rowCount(details->rootIndex()) < 1; ++i) QTest::qWait(20);
+            ASSERT_GE(details->model()->rowCount(details->rootIndex()), 1);
+            QTest::qWait(50);
+            const QHeaderView* header = details->header();
+            // Name, size, type and date of the file each fit their column.
+            for (int column = 0; column < 4; ++column) {
+                SCOPED_TRACE(column);
+                EXPECT_FALSE(header->isSectionHidden(column));
+                // Public in the base class; the tree view measures its rows.
+                const QAbstractItemView* view = details;
+                EXPECT_LE(view->sizeHintForColumn(column), header->sectionSize(column)) << "the text is cut";
+            }
+            EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), details->viewport()->width())
+                << "the date is out of sight";
+        };
+        auto look = [&](QWidget* modal) {
+            ++seen;
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog != nullptr) check(dialog);
+            EXPECT_NE(dialog, nullptr) << modal->metaObject()->className();
+            cancelDialog()(modal);
+        };
+        if (c.makesAKey) answers.then(chooseKeySize(512)).then(pressTwentyKeys());
+        answers.then(look);
+        menuItem(c.menuItem)->trigger();
+        EXPECT_EQ(seen, 1);
+    }
+}
+
+class UnsavedText : public DecryptorWindowTest {
+protected:
+    // The merchant types into an opened order.
+    void typeIntoOrder() {
+        setEditorLines({"Order 17"});
+        memo()->setFocus();
+        memo()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo(), " paid");
+        ASSERT_EQ(editorLines(), QStringList{"Order 17 paid"});
+    }
+
+    static ModalAnswerer::Answer answerQuestion(SeenBox& box, QMessageBox::StandardButton button) {
+        return [&box, button](QWidget* modal) {
+            EXPECT_EQ(modal->objectName(), "UnsavedQuestion");
+            clickButton(box, button)(modal);
+        };
+    }
+};
+
+const QString kUnsavedQuestion = "The text in the window has not been saved. Save it first?";
+
+TEST_F(UnsavedText, NewOpenAndExitAskBeforeDiscardingIt) {
+    const QString other = dir.filePath("other.txt");
+    writeBytes(other, "other\r\n");
+    const QString saved = dir.filePath("saved.txt");
+
+    struct Trigger {
+        const char* name;
+        std::function<void()> run;
+        bool opensAFile;
+        std::function<bool()> wentOn;
+    };
+    auto closed = [this] { return !window->isVisible(); };
+    const std::vector<Trigger> triggers = {
+        {"New", [this] { menuItem("New1")->trigger(); }, false, [this] { return editorLines().isEmpty(); }},
+        {"Open", [this] { menuItem("Open1")->trigger(); }, true,
+         [this] { return editorLines() == QStringList{"other"}; }},
+        {"Exit", [this] { menuItem("Exit1")->trigger(); }, false, closed},
+        {"close box", [this] { window->close(); }, false, closed},
+    };
+    struct Answer {
+        const char* name;
+        QMessageBox::StandardButton button;
+        bool saveDialogCancelled;
+        bool saves;
+        bool goesOn;
+    };
+    const Answer replies[] = {
+        {"Save", QMessageBox::Save, false, true, true},
+        {"Save, then cancel the file dialog", QMessageBox::Save, true, false, false},
+        {"Discard", QMessageBox::Discard, false, false, true},
+        {"Cancel", QMessageBox::Cancel, false, false, false},
+    };
+    for (const Trigger& trigger : triggers) {
+        for (const Answer& reply : replies) {
+            SCOPED_TRACE(std::string(trigger.name) + ", " + reply.name);
+            window->show();
+            QFile::remove(saved);
+            typeIntoOrder();
+            SeenBox box;
+            answers.then(answerQuestion(box, reply.button));
+            if (reply.button == QMessageBox::Save) {
+                answers.then(reply.saveDialogCancelled ? cancelDialog() : chooseFile(saved));
+            }
+            if (reply.goesOn && trigger.opensAFile) answers.then(chooseFile(other));
+            trigger.run();
+
+            EXPECT_EQ(box.count, 1);
+            EXPECT_EQ(box.text, kUnsavedQuestion);
+            EXPECT_EQ(box.icon, QMessageBox::Warning);
+            EXPECT_EQ(box.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            EXPECT_EQ(QFile::exists(saved), reply.saves);
+            if (reply.saves) {
+                EXPECT_EQ(readBytes(saved), "Order 17 paid\r\n");
+            }
+            EXPECT_EQ(trigger.wentOn(), reply.goesOn);
+            if (!reply.goesOn) {
+                EXPECT_EQ(editorLines(), QStringList{"Order 17 paid"});
+                EXPECT_TRUE(window->isVisible());
+            }
+        }
+    }
+}
+
+TEST_F(UnsavedText, DecryptedTextIsAskedAboutToo) {
+    const auto key = testKey(crypto::KeySize::Bits512);
+    keyBox()->setText(writeKey(key, "merchant.fsk"));
+    setEditorLines(order(key, {}, {"Card 4111 1111 1111 1111"}, {}));
+    menuItem("Decrypt1")->trigger();
+    SeenBox box;
+    answers.then(answerQuestion(box, QMessageBox::Cancel));
+    menuItem("New1")->trigger();
+    EXPECT_EQ(box.text, kUnsavedQuestion);
+    EXPECT_EQ(editorLines(),
+              QStringList({"-----Start Decrypt-----", "Card 4111 1111 1111 1111", "-----Stop Decrypt-----"}));
+}
+
+// Nothing would be lost: no question (any box would be an unexpected one).
+TEST_F(UnsavedText, TextThatIsSavedOrUnchangedIsNotAskedAbout) {
+    const QString path = dir.filePath("order.txt");
+    writeBytes(path, "Order 17\r\n");
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"just opened",
+         [&] {
+             answers.then(chooseFile(path));
+             menuItem("Open1")->trigger();
+         }},
+        {"typed, then saved",
+         [&] {
+             typeIntoOrder();
+             answers.then(chooseFile(path));
+             menuItem("Save1")->trigger();
+         }},
+        {"typed, then undone",
+         [&] {
+             typeIntoOrder();
+             for (int i = 0; i < 5 && memo()->document()->isUndoAvailable(); ++i) memo()->undo();
+         }},
+        {"typed, then all deleted",
+         [&] {
+             typeIntoOrder();
+             memo()->selectAll();
+             QTest::keyClick(memo(), Qt::Key_Delete);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        menuItem("New1")->trigger();
+        EXPECT_EQ(editorLines(), QStringList());
+        EXPECT_EQ(answers.remaining(), 0);
+        EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join("; ").toStdString();
+    }
 }
 
 }  // namespace

@@ -55,17 +55,23 @@ bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-ModalAnswerer::Answer clickOk(SeenBox& seen) {
-    return [&seen](QWidget* modal) {
+ModalAnswerer::Answer clickOk(SeenBox& seen) { return clickButton(seen, QMessageBox::Ok); }
+
+ModalAnswerer::Answer clickButton(SeenBox& seen, QMessageBox::StandardButton button) {
+    return [&seen, button](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr) << modal->metaObject()->className();
         ++seen.count;
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        ASSERT_NE(ok, nullptr);
-        ok->click();
+        seen.buttons = box->standardButtons();
+        QAbstractButton* clicked = box->button(button);
+        if (clicked == nullptr) {
+            box->reject();
+            FAIL() << "the box has no button " << button << ": " << box->text().toStdString();
+        }
+        clicked->click();
     };
 }
 
@@ -81,6 +87,7 @@ ModalAnswerer::Answer chooseFile(const QString& path, SeenFileDialog* seen) {
             seen->defaultSuffix = dialog->defaultSuffix();
             auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
             seen->proposedName = name != nullptr ? name->text() : "<no name box>";
+            seen->directory = dialog->directory().absolutePath();
             seen->fileMode = dialog->fileMode();
             seen->acceptMode = dialog->acceptMode();
             seen->confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);

@@ -50,9 +50,12 @@ struct SeenBox {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
 };
 // Notes a message box and clicks its OK button.
 ModalAnswerer::Answer clickOk(SeenBox& seen);
+// Notes a message box and clicks `button`.
+ModalAnswerer::Answer clickButton(SeenBox& seen, QMessageBox::StandardButton button);
 
 struct SeenFileDialog {
     int count = 0;
@@ -61,6 +64,7 @@ struct SeenFileDialog {
     QStringList nameFilters;
     QString defaultSuffix;
     QString proposedName;  // the text of the file name box when it opened
+    QString directory;     // the folder it opened in
     QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
     QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
     bool confirmsOverwrite = false;

@@ -33,8 +33,9 @@ TEST(KeySizeDialog, OffersFourSizesInTwoColumnsWith1536Preselected) {
         int column;
         crypto::KeySize size;
     };
-    const Item items[] = {{"512-bit", 0, 0, crypto::KeySize::Bits512},
-                          {"768-bit", 1, 0, crypto::KeySize::Bits768},
+    // The sizes an attacker can break today say so.
+    const Item items[] = {{"512-bit (weak, for old forms only)", 0, 0, crypto::KeySize::Bits512},
+                          {"768-bit (weak, for old forms only)", 1, 0, crypto::KeySize::Bits768},
                           {"1024-bit", 0, 1, crypto::KeySize::Bits1024},
                           {"1536-bit", 1, 1, crypto::KeySize::Bits1536}};
     EXPECT_EQ(group->findChildren<QRadioButton*>().size(), 4);
@@ -55,6 +56,8 @@ TEST(KeySizeDialog, OffersFourSizesInTwoColumnsWith1536Preselected) {
         grid->getItemPosition(grid->indexOf(button), &row, &column, &rowSpan, &columnSpan);
         EXPECT_EQ(row, item.row);
         EXPECT_EQ(column, item.column);
+        dialog.show();
+        EXPECT_GE(button->width(), button->sizeHint().width()) << "the caption is cut off";
         button->click();
         EXPECT_EQ(dialog.keySize(), item.size);
     }

@@ -1,0 +1,106 @@
+// The window's key loading: the core loader does the work; the file is looked
+// at again only to say why a load failed.
+#include "apps/decryptor/key_loading.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <QByteArrayView>
+#include <QFile>
+
+#include "core/platform/platform.h"
+
+namespace formsmith::decryptor {
+
+namespace {
+
+const QString kOpenError = QStringLiteral("Error opening ");
+const QString kNoKeys = QStringLiteral("Could not load public/private keys in ");
+
+// A key file is a few hundred bytes; a larger file is looked at no further.
+constexpr qint64 kLargestKeyFile = 64 * 1024;
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Why the file cannot be read, or an empty text when it can.
+QString readFailure(const QByteArray& name) {
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) return systemReason(errno);
+    if (S_ISDIR(info.st_mode)) return systemReason(EISDIR);
+    if (!S_ISREG(info.st_mode)) return QStringLiteral("not a regular file");
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return systemReason(errno);
+    char byte = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, &byte, 1);
+    } while (got < 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    return got < 0 ? systemReason(error) : QString();
+}
+
+bool isPublicKeyName(QByteArrayView name) {
+    for (const crypto::KeySize size : crypto::kAllKeySizes) {
+        const int bits = crypto::bitsOf(size);
+        const QByteArray known = bits == 512 ? QByteArray("PublicKey") : "PublicKey" + QByteArray::number(bits);
+        if (name == known) return true;
+    }
+    return false;
+}
+
+// Which of the two keys the file names, for a file the loader refused.
+QString missingKeysReason(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestKeyFile) return QStringLiteral("it is not a key file");
+    QByteArray text = file.read(kLargestKeyFile);
+    bool privateFound = false;
+    bool publicFound = false;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        const QByteArrayView line(text.constData() + start, end - start);
+        const qsizetype equals = line.indexOf('=');
+        const QByteArrayView name = equals < 0 ? QByteArrayView() : line.first(equals);
+        privateFound = privateFound || name == QByteArrayView("PrivateKey");
+        publicFound = publicFound || isPublicKeyName(name);
+        start = end + 1;
+    }
+    // The file holds the private key's digits.
+    if (!text.isEmpty()) platform::secureWipe(text.data(), static_cast<std::size_t>(text.size()));
+    if (!privateFound && !publicFound) return QStringLiteral("it is not a key file");
+    return privateFound ? QStringLiteral("it holds no public key") : QStringLiteral("it holds no private key");
+}
+
+}  // namespace
+
+LoadedKey loadKeyWithReason(const QString& path) {
+    LoadedKey result;
+    const QByteArray name = QFile::encodeName(path);
+    // Checked first: the core loader would wait for ever on a pipe.
+    if (const QString reason = readFailure(name); !reason.isEmpty()) {
+        result.message = kOpenError + path + ": " + reason;
+        return result;
+    }
+    crypto::KeyLoadResult loaded = crypto::loadKeyFile(name.toStdString());
+    result.ok = loaded.ok;
+    result.key = loaded.key;
+    loaded.key.wipe();
+    if (loaded.ok) return result;
+    result.message = QString::fromStdString(loaded.message);
+    if (result.message == kOpenError + path) {
+        // The file changed since it was looked at.
+        const QString reason = readFailure(name);
+        if (!reason.isEmpty()) result.message += ": " + reason;
+    } else if (result.message == kNoKeys + path) {
+        result.message += ": " + missingKeysReason(path);
+    }
+    return result;
+}
+
+}  // namespace formsmith::decryptor
