@@ -182,6 +182,23 @@ void DesignWindow::addControl(int index)
     m_controls.insert(m_controls.begin() + (index - 1), control);
     retag(index);
     control->show();
+    // A new control ends the focus chain; one put back by an undo goes to
+    // its old tab position.
+    const int tab = m_document->tabPosition(index);
+    const auto inContainer = std::count_if(m_document->model().components.begin(),
+                                           m_document->model().components.end(),
+                                           [&](const ComponentRecord& c) { return c.page == added.page; });
+    if (tab + 1 < inContainer) applyTabOrder(added.page);
+}
+
+void DesignWindow::applyTabOrder(int page)
+{
+    std::vector<int> order;
+    for (int i = 1; i <= controlCount(); ++i)
+        if (record(i).page == page) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return m_document->tabPosition(a) < m_document->tabPosition(b); });
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(control(order[i - 1]), control(order[i]));
 }
 
 void DesignWindow::removeControl(int index)
