@@ -147,7 +147,8 @@ bool DesignWindow::surfaceEvent(QWidget* target, QEvent* event)
         emit statusTextChanged(QStringLiteral(" x=%1  y=%2").arg(at.x()).arg(at.y()));
         return false;
     }
-    if (event->type() != QEvent::MouseButtonPress) return false;
+    // The second press of a double click places or clears as the first one did.
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
     // A press a control left unhandled travels up to its container.
     if (target->childAt(at)) return false;
     formMouseDown(target, at, mouse->modifiers());
