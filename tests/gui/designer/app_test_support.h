@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -75,6 +77,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_oldCurrent = QDir::currentPath();
+        // Exit closes every window; the test program goes on.
+        QApplication::setQuitOnLastWindowClosed(false);
         QDir::setCurrent(m_dir.path());
         m_window = std::make_unique<designer::MainWindow>();
         m_window->setTemplatePath(path("Formsmith.dat"));

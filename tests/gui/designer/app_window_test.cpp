@@ -1,6 +1,7 @@
 // The main window's strip: menus with their items, shortcuts and help
 // context numbers, the tool bar's hints, the component kind group kept in
 // step with the Component menu, the Undo and Redo items, and its place.
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -133,6 +134,7 @@ TEST_F(AppWindowTest, UndoAndRedoItemsNameTheCommandAndFollowTheCleanState) {
     EXPECT_EQ(action("Undo1")->text(), "Undo Form caption");
     EXPECT_TRUE(action("Undo1")->isEnabled());
     EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss  *");
+    window().activateWindow();
     QTest::keyClick(&window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(document().model().form.caption, "Your Caption Here");
     EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss");
@@ -140,6 +142,7 @@ TEST_F(AppWindowTest, UndoAndRedoItemsNameTheCommandAndFollowTheCleanState) {
     QTest::keyClick(&window(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(document().model().form.caption, "Summer");
     EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss  *");
+    window().activateWindow();
     QTest::keyClick(&window(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(document().model().form.caption, "Summer");

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "apps/designer/app/command_line.h"
+#include "core/project/project_reader.h"
 #include "tests/gui/designer/app_test_support.h"
 
 namespace formsmith::test {
@@ -107,7 +108,9 @@ TEST_F(CompileCommandTest, OutcomesGiveTheirMessagesAndExitStatus) {
         EXPECT_EQ(run(c.args, c.templatePath), c.status);
         EXPECT_EQ(m_out.str(), c.out);
         EXPECT_EQ(m_err.str(), c.err);
-        if (!c.written.empty()) EXPECT_TRUE(QFileInfo(QString::fromStdString(c.written)).isExecutable());
+        if (!c.written.empty()) {
+            EXPECT_TRUE(QFileInfo(QString::fromStdString(c.written)).isExecutable());
+        }
     }
     for (const char* notWritten : {"t1", "t3", "t4"}) EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(notWritten)));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),

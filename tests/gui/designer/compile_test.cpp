@@ -83,7 +83,9 @@ TEST_P(CompileFailureTest, ShowsTheMessageAndWritesNothing) {
     if (c.templatePresent) writeBytes(path("Formsmith.dat"), "template");
     QDir().mkpath(path("projects"));
     openText("projects/shop.fss", "control=form\r\n");
-    if (!c.targetFolderPresent) ASSERT_TRUE(QDir(path("projects")).removeRecursively());
+    if (!c.targetFolderPresent) {
+        ASSERT_TRUE(QDir(path("projects")).removeRecursively());
+    }
     for (const char* command : {"Compile1", "Run1"}) {
         SCOPED_TRACE(command);
         SeenBox seen;
@@ -101,10 +103,10 @@ TEST_P(CompileFailureTest, ShowsTheMessageAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, CompileFailureTest,
     ::testing::Values(FailureCase{"TemplateMissing", false, true,
-                                  [](const QString& t, const QString&) { return "Unable to open " + t; }},
+                                  [](const QString& templatePath, const QString&) { return "Unable to open " + templatePath; }},
                       FailureCase{"TargetFolderGone", true, false,
-                                  [](const QString&, const QString& target) { return "Unable to create " + target; }}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+                                  [](const QString&, const QString& targetPath) { return "Unable to create " + targetPath; }}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CompileTest, CompileFailingHalfWayLeavesTheOldTargetAsItWas) {
     writeBytes(path("Formsmith.dat"), bigTemplate());
@@ -117,7 +119,7 @@ TEST_F(CompileTest, CompileFailingHalfWayLeavesTheOldTargetAsItWas) {
         action("Compile1")->trigger();
     }
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_TRUE(seen.text.contains("File too large")) << seen.text.toStdString();
+    EXPECT_EQ(seen.text, "Unable to write " + path("shop.exe") + ": File too large");
     EXPECT_EQ(readBytes(path("shop.exe")), "an older program");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"Formsmith.dat", "shop.exe", "shop.fss"}));
 }
@@ -155,7 +157,7 @@ TEST_F(CompileTest, RunMinimisesWaitsWithoutBlockingAndRestoresWithTheExitCode) 
     openText("shop.fss", "control=form\r\n");
     int ticks = 0;
     QTimer ticker;
-    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
     action("Run1")->trigger();
     EXPECT_TRUE(window().waitingForProgram());

@@ -60,7 +60,7 @@ protected:
 TEST_F(InstanceTest, LaterStartHandsItsProjectToTheRunningDesignerAndEnds) {
     designer::SingleInstance instance;
     ASSERT_TRUE(instance.listen());
-    connect(&instance, &designer::SingleInstance::activationRequested, &window(),
+    QObject::connect(&instance, &designer::SingleInstance::activationRequested, &window(),
             &designer::MainWindow::activateFromOtherStart);
     writeBytes(path("shop.fss"), "control=form\r\ncaption=Shop\r\n");
     window().newProject();

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{"ExitYes", Operation::Exit, Answer::Yes},
                       PromptCase{"ExitNo", Operation::Exit, Answer::No},
                       PromptCase{"ExitCancel", Operation::Exit, Answer::Cancel}),
-    [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PromptCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LifecycleTest, CleanProjectIsLeftWithoutAPrompt) {
     writeBytes(path("shop.fss"), kShop);
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                       projectBytes({"control=form", "control=button", "page=-1", "name=Before", "control=label",
                                     "page=3"}),
                       listIndexMessage(3), 1}),
-    [](const ::testing::TestParamInfo<ReadErrorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadErrorCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LifecycleTest, OnlyTheFirstHundredOfOneHundredTwentyScriptsAreKept) {
     QByteArray text = projectBytes({"control=form", "caption=Scripts"});

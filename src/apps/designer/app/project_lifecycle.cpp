@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 
 #include "apps/designer/app/command_line.h"
@@ -93,7 +94,6 @@ void MainWindow::newProject() {
 
 void MainWindow::openProject() {
     if (projectOpen() && !confirmSave()) return;
-    m_openDialog->setWindowTitle(QString());
     m_openDialog->selectNameFilter(m_openDialog->nameFilters().constFirst());
     m_openDialog->selectFile(QString());
     if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty()) return;
