@@ -134,7 +134,7 @@ TEST_F(AppWindowTest, UndoAndRedoItemsNameTheCommandAndFollowTheCleanState) {
     EXPECT_EQ(action("Undo1")->text(), "Undo Form caption");
     EXPECT_TRUE(action("Undo1")->isEnabled());
     EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss  *");
-    window().activateWindow();
+    QApplication::setActiveWindow(&window());
     QTest::keyClick(&window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(document().model().form.caption, "Your Caption Here");
     EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss");
@@ -142,7 +142,7 @@ TEST_F(AppWindowTest, UndoAndRedoItemsNameTheCommandAndFollowTheCleanState) {
     QTest::keyClick(&window(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(document().model().form.caption, "Summer");
     EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss  *");
-    window().activateWindow();
+    QApplication::setActiveWindow(&window());
     QTest::keyClick(&window(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(document().model().form.caption, "Summer");

@@ -114,7 +114,7 @@ TEST_F(CompileCommandTest, OutcomesGiveTheirMessagesAndExitStatus) {
     }
     for (const char* notWritten : {"t1", "t3", "t4"}) EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(notWritten)));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList({"Formsmith.dat", "broken.fss", "order", "shop.exe", "shop.fss"}));
+              QStringList({"broken.fss", "Formsmith.dat", "order", "shop.exe", "shop.fss"}));
 }
 
 TEST_F(CompileCommandTest, WrongArgumentsPrintTheUsageWithStatusTwo) {

@@ -76,6 +76,8 @@ struct FailureCase {
     QString (*message)(const QString& templatePath, const QString& targetPath);
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class CompileFailureTest : public CompileTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CompileFailureTest, ShowsTheMessageAndWritesNothing) {

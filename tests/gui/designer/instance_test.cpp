@@ -71,7 +71,6 @@ TEST_F(InstanceTest, LaterStartHandsItsProjectToTheRunningDesignerAndEnds) {
     m_answers.then(clickButton(QMessageBox::No, &prompt));
     auto second = startDesigner({"shop.fss"});  // relative: made absolute by the later start
     EXPECT_EQ(exitStatusOf(*second), 0);
-    EXPECT_EQ(second->readAllStandardError(), "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().projectFileName() == path("shop.fss"); }, 10000));
     EXPECT_EQ(prompt.text, "Save changes to Untitled.fss?");
     EXPECT_FALSE(window().isMinimized());

@@ -123,6 +123,8 @@ struct PromptCase {
     Answer answer;
 };
 
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
+
 class SavePromptTest : public DesignerAppTest, public ::testing::WithParamInterface<PromptCase> {};
 
 TEST_P(SavePromptTest, AnswerDecidesWhatIsSavedAndWhetherTheOperationGoesOn) {
@@ -280,6 +282,8 @@ struct ReadErrorCase {
     std::string message;
     std::size_t componentsBuilt;
 };
+
+void PrintTo(const ReadErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenWithReadErrorTest : public DesignerAppTest, public ::testing::WithParamInterface<ReadErrorCase> {};
 

@@ -112,6 +112,9 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // The document's undo stack says it is clean again while it is destroyed,
+    // after this window's members are gone.
+    disconnect(&m_document, nullptr, this, nullptr);
     // The design window has no parent (it is a window of its own).
     delete m_designWindow;
 }
