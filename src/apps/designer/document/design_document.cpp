@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "apps/designer/document/design_model.h"
 #include "core/project/project_writer.h"
 
 namespace formsmith {
@@ -38,6 +39,12 @@ std::vector<int> appendedTabPositions(const ProjectModel& model)
     return positions;
 }
 
+std::string openedProjectText(const ProjectModel& read)
+{
+    const ProjectModel model = prepareOpenedModel(read);
+    return buildProjectText(model, appendedTabPositions(model));
+}
+
 DesignDocument::DesignDocument(QObject* parent) : QObject(parent)
 {
     connect(&m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
@@ -50,10 +57,14 @@ void DesignDocument::reset(ProjectModel model)
     m_tabPositions = appendedTabPositions(m_model);
     m_selected = 0;
     m_undo.setClean();
+    ++m_resets;
+    emit modelReset();
     emit componentsChanged();
     emit formChanged();
     emit selectionChanged(0);
 }
+
+void DesignDocument::load(ProjectModel read) { reset(prepareOpenedModel(std::move(read))); }
 
 void DesignDocument::setSelected(int index)
 {
@@ -85,6 +96,7 @@ void DesignDocument::insertComponent(int index, const ComponentRecord& record, i
     m_model.components.insert(m_model.components.begin() + at, record);
     m_tabPositions.insert(m_tabPositions.begin() + at, tab);
     if (m_selected >= index) ++m_selected;
+    emit componentInserted(index);
     emit componentsChanged();
 }
 
@@ -98,11 +110,14 @@ void DesignDocument::removeComponent(int index)
     m_tabPositions.erase(m_tabPositions.begin() + static_cast<std::ptrdiff_t>(at));
     for (std::size_t i = 0; i < m_model.components.size(); ++i)
         if (m_model.components[i].page == page && m_tabPositions[i] > tab) --m_tabPositions[i];
-    if (m_selected == index)
+    const bool wasSelected = m_selected == index;
+    if (wasSelected)
         m_selected = 0;
     else if (m_selected > index)
         --m_selected;
+    emit componentRemoved(index);
     emit componentsChanged();
+    if (wasSelected) emit selectionChanged(0);
 }
 
 void DesignDocument::replaceComponent(int index, const ComponentRecord& record)

@@ -23,6 +23,12 @@ std::string buildProjectText(const ProjectModel& model, const std::vector<int>& 
 // goes last in its container.
 std::vector<int> appendedTabPositions(const ProjectModel& model);
 
+// The text Save or Compile gives right after opening a project that was
+// read as `read`: the opened project completed as the designer builds it
+// (prepareOpenedModel), components in tab order. What the command-line
+// compiler writes without a window.
+std::string openedProjectText(const ProjectModel& read);
+
 class DesignDocument : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +41,9 @@ public:
     // New / Open: replaces everything, clears the undo stack and the
     // selection, and leaves the document clean.
     void reset(ProjectModel model);
+    // Open: reset() with the model the reader gave, completed as the
+    // designer builds an opened project (prepareOpenedModel).
+    void load(ProjectModel read);
     // Every change is a QUndoCommand pushed here.
     QUndoStack* undoStack() { return &m_undo; }
     bool isModified() const { return !m_undo.isClean(); }
@@ -63,19 +72,25 @@ public:
     void replaceComponent(int index, const ComponentRecord& record);
     void setFormSize(int width, int height);
     void notifyComponentChanged(int index) { emit componentChanged(index); }
+    // Counts the resets, so a view can tell whether it shows the current one.
+    int resetCount() const { return m_resets; }
 
 signals:
     void modifiedChanged(bool modified);  // follows the undo stack's clean state
     void componentsChanged();             // a structural change (add/delete/reorder)
+    void componentInserted(int index);    // entry `index` is new; later entries moved up
+    void componentRemoved(int index);     // entry `index` is gone; later entries moved down
     void componentChanged(int index);     // one component's properties changed
     void formChanged();                   // form settings changed
     void selectionChanged(int index);
+    void modelReset();                    // reset() or load() replaced everything
 
 private:
     ProjectModel m_model;
     std::vector<int> m_tabPositions;
     QUndoStack m_undo;
     int m_selected = 0;
+    int m_resets = 0;
 };
 
 }  // namespace formsmith

@@ -1,12 +1,22 @@
 // The design window: the view of the open project on which the merchant
-// places, selects, moves, sizes and deletes components.
+// places, selects, moves, sizes and deletes components. It shows the
+// document's model and turns mouse and key input into undo commands.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
+
+#include <array>
+#include <vector>
+
+#include "apps/designer/surface/handle_geometry.h"
+#include "core/project/project_model.h"
 
 namespace formsmith {
 
 class DesignDocument;
+class DragHandle;
+class PageControl;
 
 class DesignWindow : public QWidget {
     Q_OBJECT
@@ -22,25 +32,80 @@ public:
     // Set by File/Close: only then may the window close.
     void setCloseAllowed(bool allowed) { m_closeAllowed = allowed; }
     // Set while New shows the window and Open reads a file: control events
-    // then neither select nor change the project.
+    // then neither select nor change the project, and resizing the window
+    // is not a change.
     void setLoading(bool loading) { m_loading = loading; }
     bool loading() const { return m_loading; }
-    // Builds the whole surface from the document's model (New / Open).
+    // Builds the whole surface from the document's model. Resetting the
+    // document builds it too; calling this again for the same reset does
+    // nothing.
     void rebuild();
     void hideHandles();
     // Asks, then deletes the selected component.
     void deleteSelected();
 
+    // The control of entry `index` (1-based), or nullptr.
+    QWidget* control(int index) const;
+    int controlCount() const { return static_cast<int>(m_controls.size()); }
+    PageControl* pageControl() const { return m_pages; }
+    DragHandle* handle(Handle which) const { return m_handles[static_cast<std::size_t>(which)]; }
+
 signals:
     void statusTextChanged(const QString& text);  // the main window's status line text
     void componentToolReleased(int kind);         // after a placement without Shift
+    // A component's context menu was asked for; it is selected already.
+    void componentMenuRequested(int index, QPoint globalPos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    const ComponentRecord& record(int index) const;
+    QWidget* containerFor(int page) const;
+    bool surfaceEvent(QWidget* target, QEvent* event);
+    bool componentEvent(int index, QEvent* event);
+    bool keyPress(QKeyEvent* event);
+    void formMouseDown(QWidget* container, QPoint at, Qt::KeyboardModifiers modifiers);
+    void placeComponent(QPoint at, Qt::KeyboardModifiers modifiers);
+    void selectFromControl(int index);
+    void showHandles();
+    void placeHandles();
+    void showSelectionStatus();
+    void nudgeSelected(int key, Qt::KeyboardModifiers modifiers);
+    void changeSelected(ComponentRecord after, const QString& verb, int gesture);
+    void handlePressed(DragHandle* handle, QPoint at);
+    void handleMoved(DragHandle* handle, QPoint at);
+
+    void addControl(int index);
+    void removeControl(int index);
+    void updateControl(int index);
+    void applyFormSettings();
+    void bindControl(QWidget* control, ComponentKind kind);
+    void controlToggled(QWidget* control);
+    void spinChanged(QWidget* control);
+    void retag(int fromIndex);
+    int indexOf(QWidget* control) const;
+    int componentAt(QWidget* widget) const;
+    QSize outerSize() const;
+    void setOuterSize(int width, int height);
+
     DesignDocument* m_document;
+    PageControl* m_pages;
+    std::vector<QWidget*> m_controls;  // m_controls[i] shows entry i + 1
+    std::array<DragHandle*, 9> m_handles{};
     int m_componentTool = 0;
     bool m_snapToGrid = true;
     bool m_closeAllowed = false;
     bool m_loading = false;
+    int m_applying = 0;    // > 0 while the view changes widgets to show the model
+    int m_echoIndex = 0;   // entry whose change came from its own control
+    int m_builtReset = -1;
+    QPoint m_pressPoint;
+    QPoint m_lastPoint{-1, -1};
+    int m_gesture = 0;
 };
 
 }  // namespace formsmith

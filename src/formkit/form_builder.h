@@ -1,0 +1,71 @@
+// Builds an order form's pages and controls from a project model, for the
+// runtime (controls as the customer uses them) or for the design surface
+// (the same controls in their design-time settings).
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+#include <vector>
+
+#include "core/project/project_model.h"
+
+namespace formsmith {
+
+class PageControl;
+
+enum class BuildMode {
+    // Properties replayed in the order the project text gave them.
+    Runtime,
+    // The designer's controls: the label is a focusable panel of a fixed
+    // size, edit and memo stay read-only, empty lists stay visible.
+    Design,
+};
+
+// The design surface's label: a panel without bevel whose size is set by
+// the merchant, not by its caption. It takes the focus and mouse presses
+// like every other control of the surface.
+class DesignLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit DesignLabel(QWidget* parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    Alignment alignmentKind() const { return m_alignment; }
+    void setAlignmentKind(Alignment alignment);
+
+private:
+    QString m_caption;
+    Alignment m_alignment = Alignment::Left;
+};
+
+// A component of `kind` as the designer creates it: the kind's generated
+// name prefix is left to the caller; size, caption and items are the
+// creation settings (a label "label", a radio group two options with the
+// first selected, ...). Page -1, left and top 0.
+ComponentRecord designDefaults(ComponentKind kind);
+
+// Creates the design-time control of `kind` on `parent`.
+QWidget* createDesignControl(ComponentKind kind, QWidget* parent);
+
+// Makes a design-time control show `record`: bounds, name, texts, fonts,
+// items, flags. Safe to call again after any change of the record; what
+// already matches is left alone, so calling it on every mouse move of a
+// drag stays cheap.
+void syncDesignControl(QWidget* control, const ComponentRecord& record);
+
+// The control for `record` on `parent` in `mode`.
+QWidget* buildControl(const ComponentRecord& record, QWidget* parent, BuildMode mode);
+
+struct BuiltForm {
+    std::vector<QWidget*> pages;     // one tab sheet per project page
+    std::vector<QWidget*> controls;  // controls[i] stands for model.components[i]
+};
+
+// Appends the model's pages to `pages` (shown when there are any) and
+// builds every component on its page, or on `container` when its page is
+// -1. Window settings (size, caption) are left to the caller.
+BuiltForm buildForm(const ProjectModel& model, QWidget* container, PageControl* pages, BuildMode mode);
+
+}  // namespace formsmith
