@@ -21,7 +21,7 @@ QByteArray projectBytes(std::initializer_list<const char*> lines) {
 
 const QByteArray kShop = projectBytes({"control=form", "width=400", "height=300", "caption=Shop", "control=label",
                                       "page=-1", "name=Title", "left=8", "top=8", "width=41", "height=16",
-                                      "caption=Garden gnomes"});
+                                      "fontheight=16", "caption=Garden gnomes"});
 const QByteArray kOther = projectBytes({"control=form", "width=320", "height=240", "caption=Other form"});
 
 using LifecycleTest = DesignerAppTest;
@@ -152,7 +152,7 @@ TEST_P(SavePromptTest, AnswerDecidesWhatIsSavedAndWhetherTheOperationGoesOn) {
     EXPECT_EQ(prompt.count, 1);
     EXPECT_EQ(prompt.text, "Save changes to shop.fss?");
     EXPECT_EQ(prompt.icon, QMessageBox::Question);
-    EXPECT_EQ(readBytes(path("shop.fss")), c.answer == Answer::Yes ? QByteArray::fromStdString(changedText) : kShop);
+    EXPECT_EQ(readBytes(path("shop.fss")).toStdString(), c.answer == Answer::Yes ? changedText : kShop.toStdString());
 
     if (c.answer == Answer::Cancel) {
         EXPECT_EQ(caption(), "Formsmith 1.50 - shop.fss  *");

@@ -8,7 +8,6 @@
 
 #include "apps/designer/app/designer_project.h"
 #include "core/payload/payload.h"
-#include "core/project/project_writer.h"
 
 namespace formsmith::designer {
 
@@ -86,14 +85,15 @@ int compileProject(const CommandLine& command, const std::string& templatePath, 
         err << "Unable to open " << command.projectPath << '\n';
         return 1;
     }
-    const ReadResult read = readDesignerProject(text);
-    if (!read.ok()) {
-        err << read.error << '\n';
+    std::string readError;
+    const std::string projectText = designerProjectText(text, readError);
+    if (!readError.empty()) {
+        err << readError << '\n';
         return 1;
     }
     const std::string target = command.targetPath.empty() ? targetPathFor(command.projectPath) : command.targetPath;
     std::string error;
-    if (!writeCompiledForm(templatePath, target, writeProjectText(read.model), error)) {
+    if (!writeCompiledForm(templatePath, target, projectText, error)) {
         err << error << '\n';
         return 1;
     }

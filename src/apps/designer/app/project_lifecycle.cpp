@@ -10,6 +10,7 @@
 
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/designer_project.h"
+#include "apps/designer/document/design_model.h"
 #include "apps/designer/app/main_window.h"
 #include "apps/designer/app/program_runner.h"
 #include "apps/designer/app/project_files.h"
@@ -88,7 +89,7 @@ void MainWindow::newProject() {
         discardProject();
     }
     m_projectFileName = QString::fromLatin1(kUntitledFileName.data(), kUntitledFileName.size());
-    m_document.reset(newProjectModel());
+    m_document.reset(formsmith::newProjectModel());
     showDesignWindowForProject();
 }
 
