@@ -3,6 +3,7 @@
 // and opening files with read errors.
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTest>
 #include <QToolButton>
 
 #include "apps/designer/surface/design_window.h"
@@ -347,6 +348,37 @@ TEST_F(LifecycleTest, SavedReopenedAndSavedAgainGivesTheSameBytes) {
     window().openProjectFile(path("hand.fss"));
     ASSERT_TRUE(window().saveProject());
     EXPECT_EQ(readBytes(path("hand.fss")), first);
+}
+
+TEST_F(LifecycleTest, FormPlacedFromScratchSurvivesSaveReopenSaveByteForByte) {
+    window().newProject();
+    auto* surface = window().designWindow();
+    auto place = [&](const char* button, QPoint at, Qt::KeyboardModifiers modifiers = {}) {
+        if (!window().findChild<QToolButton*>(button)->isChecked())
+            QTest::mouseClick(window().findChild<QToolButton*>(button), Qt::LeftButton);
+        QTest::mouseClick(surface, Qt::LeftButton, modifiers, at);
+    };
+    place("LabelBtn", QPoint(13, 21));
+    place("EditBtn", QPoint(100, 20), Qt::ShiftModifier);
+    place("EditBtn", QPoint(100, 60));
+    place("RadioGroupBtn", QPoint(20, 100));
+    place("SpinEditBtn", QPoint(250, 100));
+    place("CheckBoxBtn", QPoint(250, 150));
+    ASSERT_EQ(document().model().components.size(), 6u);
+    EXPECT_EQ(window().componentTool(), 0) << "a plain click releases the kind";
+    EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss  *");
+
+    m_answers.then(chooseFile(path("scratch.fss")));
+    ASSERT_TRUE(window().saveProjectAs());
+    const QByteArray first = readBytes(path("scratch.fss"));
+    EXPECT_TRUE(first.contains("name=Edit2\r\n"));
+    EXPECT_TRUE(first.contains("control=radiogroup\r\n"));
+    action("Close1")->trigger();
+    window().openProjectFile(path("scratch.fss"));
+    EXPECT_EQ(document().model().components.size(), 6u);
+    EXPECT_FALSE(document().isModified());
+    ASSERT_TRUE(window().saveProject());
+    EXPECT_EQ(readBytes(path("scratch.fss")), first);
 }
 
 }  // namespace
