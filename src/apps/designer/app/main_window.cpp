@@ -79,29 +79,11 @@ MainWindow::MainWindow(QWidget* parent)
       m_designWindow(new DesignWindow(&m_document)),
       m_baseCaption(QString("Formsmith %1").arg(QString::fromLatin1(kDesignerVersion.data(), kDesignerVersion.size()))),
       m_templatePath(QString::fromStdString(templatePathIn(designerFolder()))),
-      m_openDialog(new QFileDialog(this)),
-      m_saveDialog(new QFileDialog(this)),
-      m_keyDialogs(this),
-      m_about(new AboutDialog(this)),
       m_runner(new ProgramRunner(this)) {
     setObjectName("Form1");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     m_designWindow->setObjectName("Form2");
-
-    for (QFileDialog* dialog : {m_openDialog, m_saveDialog}) {
-        // Qt's own dialogs look the same on every desktop and tests can answer them.
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        dialog->setNameFilters({"Script files (*.fss)", "All files (*.*)"});
-        dialog->setDefaultSuffix("fss");
-    }
-    m_openDialog->setObjectName("OpenDialog1");
-    m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    m_openDialog->setFileMode(QFileDialog::ExistingFile);
-    m_saveDialog->setObjectName("SaveDialog1");
-    m_saveDialog->setWindowTitle("Save as");
-    m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    m_saveDialog->setFileMode(QFileDialog::AnyFile);
 
     buildMenus();
     buildToolBar();
@@ -109,6 +91,32 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_runner, &ProgramRunner::finished, this, &MainWindow::restoreAfterRun);
     refreshCaption();
     updateProjectEnabling();
+}
+
+QFileDialog* MainWindow::projectFileDialog(bool save) {
+    QFileDialog*& dialog = save ? m_saveDialog : m_openDialog;
+    if (dialog != nullptr) return dialog;
+    dialog = new QFileDialog(this);
+    // Qt's own dialog looks the same on every desktop and tests can answer it.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilters({"Script files (*.fss)", "All files (*.*)"});
+    dialog->setDefaultSuffix("fss");
+    if (save) {
+        dialog->setObjectName("SaveDialog1");
+        dialog->setWindowTitle("Save as");
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog->setObjectName("OpenDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return dialog;
+}
+
+void MainWindow::showAbout() {
+    if (m_about == nullptr) m_about = new AboutDialog(this);
+    m_about->exec();
 }
 
 MainWindow::~MainWindow() {
@@ -206,7 +214,7 @@ void MainWindow::buildMenus() {
     contents->setShortcut(QKeySequence(Qt::Key_F1));
     contents->setShortcutContext(Qt::ApplicationShortcut);
     connect(contents, &QAction::triggered, this, &MainWindow::showHelpContents);
-    connect(addItem(help, "&About", "About1"), &QAction::triggered, m_about, &QDialog::exec);
+    connect(addItem(help, "&About", "About1"), &QAction::triggered, this, &MainWindow::showAbout);
 }
 
 QToolButton* MainWindow::addToolButton(const QString& name, const QString& hint) {
@@ -354,7 +362,8 @@ void MainWindow::showHelpContents() {
 
 void MainWindow::createPublicKey() {
     // The designer asks before replacing a key file of the same name.
-    keygen::createKeyPair(this, true, m_keyDialogs);
+    if (!m_keyDialogs) m_keyDialogs = std::make_unique<keygen::KeyPairDialogs>(this);
+    keygen::createKeyPair(this, true, *m_keyDialogs);
 }
 
 void MainWindow::activateFromOtherStart(const QStringList& arguments) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 #include "apps/designer/document/design_document.h"
 #include "keygen/create_key_pair.h"
@@ -84,6 +85,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QFileDialog* projectFileDialog(bool save);
+    void showAbout();
     void buildMenus();
     void buildToolBar();
     QAction* addItem(QMenu* menu, const QString& text, const QString& name);
@@ -118,10 +121,12 @@ private:
     QToolButton* m_runButton = nullptr;
     QToolButton* m_scriptButton = nullptr;
     QLabel* m_statusLine = nullptr;
-    QFileDialog* m_openDialog;
-    QFileDialog* m_saveDialog;
-    keygen::KeyPairDialogs m_keyDialogs;
-    AboutDialog* m_about;
+    // Dialogs are made at their first use and kept for the rest of the run;
+    // making them all at start would slow every start of the designer.
+    QFileDialog* m_openDialog = nullptr;
+    QFileDialog* m_saveDialog = nullptr;
+    std::unique_ptr<keygen::KeyPairDialogs> m_keyDialogs;
+    AboutDialog* m_about = nullptr;
     ProgramRunner* m_runner;
 };
 

@@ -95,10 +95,11 @@ void MainWindow::newProject() {
 
 void MainWindow::openProject() {
     if (projectOpen() && !confirmSave()) return;
-    m_openDialog->selectNameFilter(m_openDialog->nameFilters().constFirst());
-    m_openDialog->selectFile(QString());
-    if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty()) return;
-    openAfterPrompt(m_openDialog->selectedFiles().constFirst());
+    QFileDialog* dialog = projectFileDialog(false);
+    dialog->selectNameFilter(dialog->nameFilters().constFirst());
+    dialog->selectFile(QString());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    openAfterPrompt(dialog->selectedFiles().constFirst());
 }
 
 void MainWindow::openProjectFile(const QString& path) {
@@ -137,10 +138,11 @@ bool MainWindow::saveProjectAs() {
         showMessage(QMessageBox::Critical, kNoProjectLoaded);
         return false;
     }
-    m_saveDialog->selectNameFilter(m_saveDialog->nameFilters().constFirst());
-    m_saveDialog->selectFile(m_projectFileName);
-    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty()) return false;
-    const QString path = m_saveDialog->selectedFiles().constFirst();
+    QFileDialog* dialog = projectFileDialog(true);
+    dialog->selectNameFilter(dialog->nameFilters().constFirst());
+    dialog->selectFile(m_projectFileName);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return false;
+    const QString path = dialog->selectedFiles().constFirst();
     if (!writeProject(path)) return false;
     m_projectFileName = path;
     refreshCaption();
