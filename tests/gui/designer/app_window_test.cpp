@@ -10,6 +10,7 @@
 
 #include "apps/designer/surface/design_window.h"
 #include "tests/gui/designer/app_test_support.h"
+#include "tests/gui/keygen/key_press_helpers.h"
 
 namespace formsmith::test {
 namespace {
@@ -164,6 +165,25 @@ TEST_F(AppWindowTest, ItemsStillBeingBuiltStayDisabledWithAProjectOpen) {
                              "Scripteditor1", "Addnewpage1", "OnChangescript1"})
         EXPECT_FALSE(action(name)->isEnabled()) << name;
     EXPECT_FALSE(window().findChild<QToolButton*>("ScriptEdBtn")->isEnabled());
+}
+
+TEST_F(AppWindowTest, CreatePublicKeyAsksBeforeReplacingAKeyFile) {
+    const QString keyPath = path("merchant.fsk");
+    writeBytes(keyPath, "old key");
+    SeenFileDialog seen;
+    SeenBox question;
+    m_answers.then(chooseKeySize(512)).then(pressTwentyKeys()).then(chooseFile(keyPath, &seen));
+    m_answers.then(clickButton(QMessageBox::No, &question)).then(cancelDialog());
+    action("Createpublickey1")->trigger();
+    EXPECT_TRUE(seen.confirmsOverwrite);
+    EXPECT_EQ(seen.title, "Save as");
+    EXPECT_EQ(question.count, 1);
+    EXPECT_EQ(readBytes(keyPath), "old key");
+
+    m_answers.then(chooseKeySize(0)).then(pressTwentyKeys()).then(chooseFile(keyPath));
+    m_answers.then(clickButton(QMessageBox::Yes));
+    action("Createpublickey1")->trigger();
+    EXPECT_TRUE(readBytes(keyPath).startsWith("Version=FS12\r\nPrivateKey="));
 }
 
 }  // namespace
