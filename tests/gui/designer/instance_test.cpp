@@ -8,6 +8,12 @@
 #include <QTest>
 #include <QUuid>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include "apps/designer/app/single_instance.h"
 #include "tests/gui/designer/app_test_support.h"
 
@@ -95,6 +101,31 @@ TEST_F(InstanceTest, SecondRealDesignerEndsAtOnceWhileTheFirstKeepsRunning) {
     EXPECT_EQ(first->state(), QProcess::Running);
     first->terminate();
     EXPECT_TRUE(first->waitForFinished(10000));
+}
+
+TEST_F(InstanceTest, SocketLeftByACrashedDesignerIsTakenOver) {
+    // A socket file nobody listens on, as a designer killed outright leaves it.
+    const QByteArray socketPath = QFile::encodeName(QDir::tempPath() + "/" + designer::SingleInstance::serverName());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(socketPath.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), static_cast<std::size_t>(socketPath.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(socketPath)));
+    EXPECT_FALSE(designer::SingleInstance::handOver({}, 500)) << "nobody answers";
+
+    designer::SingleInstance instance;
+    ASSERT_TRUE(instance.listen());
+    QStringList received;
+    QObject::connect(&instance, &designer::SingleInstance::activationRequested,
+                     [&](const QStringList& arguments) { received = arguments; });
+    auto second = startDesigner({"-", "order.fss"});
+    EXPECT_EQ(exitStatusOf(*second), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 10000));
+    EXPECT_EQ(received, QStringList({"-", path("order.fss")}));
 }
 
 TEST_F(InstanceTest, WithoutARunningDesignerTheHandOverIsRefused) {
