@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "apps/designer/document/design_document.h"
+#include "apps/designer/document/design_model.h"
 #include "core/project/project_reader.h"
+#include "formkit/form_builder.h"
 
 namespace formsmith {
 namespace {
@@ -49,6 +51,92 @@ TEST(DesignDocument, ProjectTextListsComponentsByTabPositionAcrossPages)
     EXPECT_EQ(read.model.components[1].name, "C");
     EXPECT_EQ(read.model.components[2].name, "B");
     EXPECT_FALSE(document.isModified());
+}
+
+}  // namespace
+}  // namespace formsmith
+
+namespace formsmith {
+namespace {
+
+std::string textOf(std::initializer_list<const char*> lines)
+{
+    std::string text;
+    for (const char* line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
+TEST(DesignDocument, OpenedComponentsStartFromTheirCreationSettings)
+{
+    // Blocks without name, size or caption keep what creation gave them; a
+    // radio group keeps only the items of the text.
+    const std::string text = textOf({"control=form", "width=300", "height=200", "control=label", "page=-1",
+                                     "control=radiogroup", "page=-1", "line=Yes", "control=checkbox", "page=-1",
+                                     "name=Label2", "width=50", "control=label", "page=-1", "caption=Total"});
+    const ReadResult read = readProjectText(text, ReadOptions{ReaderMode::Designer});
+    ASSERT_TRUE(read.ok()) << read.error;
+    DesignDocument document;
+    document.load(read.model);
+    const auto& c = document.model().components;
+    ASSERT_EQ(c.size(), 4u);
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        const char* caption;
+    } expected[] = {{"Label1", 41, 16, "label"},
+                    {"Radiogroup1", 185, 105, "RadioGroup"},
+                    {"Label2", 50, 17, "Checkbox"},  // names from the text are taken as they are
+                    {"Label3", 41, 16, "Total"}};
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c[i].name, expected[i].name);
+        EXPECT_EQ(c[i].width, expected[i].width);
+        EXPECT_EQ(c[i].height, expected[i].height);
+        EXPECT_EQ(c[i].caption, expected[i].caption);
+    }
+    EXPECT_EQ(c[1].lines, std::vector<std::string>{"Yes"});
+    EXPECT_EQ(c[1].itemIndex, 0);
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(document.undoStack()->count(), 0);
+    // What the command-line compiler writes is what Save gives after Open.
+    EXPECT_EQ(openedProjectText(read.model), document.projectText());
+}
+
+TEST(DesignDocument, SavedTextReadsBackToTheSameText)
+{
+    DesignDocument document;
+    ProjectModel model = newProjectModel();
+    model.pages = {"One"};
+    for (ComponentKind kind : {ComponentKind::Memo, ComponentKind::SpinEdit, ComponentKind::ComboBox}) {
+        ComponentRecord record = designDefaults(kind);
+        record.page = 0;
+        record.name = generateName(model, 0, kind);
+        model.components.push_back(record);
+    }
+    model.components[0].lines = {"first", "", "third"};
+    model.components[1].minValue = 1;
+    model.components[1].maxValue = 9;
+    model.components[1].value = 5;
+    document.reset(model);
+    const std::string saved = document.projectText();
+    DesignDocument reopened;
+    reopened.load(readProjectText(saved, ReadOptions{ReaderMode::Designer}).model);
+    EXPECT_EQ(reopened.projectText(), saved);
+}
+
+TEST(DesignDocument, SelectionFollowsItsEntryAndClearsWhenItGoes)
+{
+    DesignDocument document;
+    for (const char* name : {"A", "B", "C"}) document.insertComponent(99, component(ComponentKind::Label, name));
+    document.setSelected(2);
+    document.insertComponent(1, component(ComponentKind::Label, "Z"));
+    EXPECT_EQ(document.selected(), 3);
+    EXPECT_EQ(document.model().components[2].name, "B");
+    document.removeComponent(3);
+    EXPECT_EQ(document.selected(), 0);
+    document.setSelected(7);  // no such entry
+    EXPECT_EQ(document.selected(), 0);
 }
 
 }  // namespace

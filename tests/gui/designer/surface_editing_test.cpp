@@ -97,6 +97,9 @@ TEST_F(SurfaceEditing, DeletingEntryTwoOfFiveMovesTheLaterEntriesDown)
     EXPECT_EQ(window->control(2)->objectName(), QStringLiteral("Button2"));
     EXPECT_EQ(window->control(3), third);
     EXPECT_EQ(third->property("tag").toInt(), 3);
+    // Back in its place in the tab sequence, too.
+    EXPECT_EQ(window->control(1)->nextInFocusChain(), window->control(2));
+    EXPECT_EQ(window->control(2)->nextInFocusChain(), third);
 }
 
 TEST_F(SurfaceEditing, DeleteWithoutSelectionIsRefused)

@@ -180,6 +180,8 @@ TEST_F(SurfacePlacement, OpenedPagesAreShownAndPlacementGoesOnTheActivePage)
     EXPECT_EQ(entry(2).left, 16);
     EXPECT_EQ(window->control(2)->parentWidget(), pages->widget(1));
     EXPECT_EQ(window->handle(Handle::SE)->parentWidget(), pages->widget(1));
+    QTest::mouseMove(pages->widget(1), QPoint(120, 90));
+    EXPECT_EQ(status, QStringLiteral(" x=120  y=90"));  // in the page's own pixels
 }
 
 TEST_F(SurfacePlacement, SelectionByPressFocusAndContextMenuButNotWhileLoading)

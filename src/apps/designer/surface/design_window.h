@@ -83,6 +83,8 @@ private:
     void removeControl(int index);
     void updateControl(int index);
     void applyFormSettings();
+    // Chains the focus of `page`'s controls (-1: the window's) in tab order.
+    void applyTabOrder(int page);
     void bindControl(QWidget* control, ComponentKind kind);
     void controlToggled(QWidget* control);
     void spinChanged(QWidget* control);

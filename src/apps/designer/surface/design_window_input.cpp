@@ -1,0 +1,353 @@
+// The design window's input: clicks that place and select, the handle
+// drags, the keys of the surface and the controls' own changes, each turned
+// into an undo command of the document.
+#include "apps/designer/surface/design_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "apps/designer/document/component_commands.h"
+#include "apps/designer/document/design_document.h"
+#include "apps/designer/document/design_model.h"
+#include "apps/designer/surface/drag_handle.h"
+#include "formkit/form_builder.h"
+#include "formkit/page_control.h"
+#include "formkit/platform_qt.h"
+#include "formkit/spin_edit.h"
+
+namespace formsmith {
+
+namespace {
+
+using qtplatform::qstr;
+
+// Spin edit changes merge while the same spin edit keeps changing.
+inline constexpr int kSpinGesture = -1;
+
+bool askYesNo(QWidget* parent, const QString& text)
+{
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowTitle(qtplatform::boxTitle(qtplatform::BoxKind::Confirm));
+    box.setIcon(QMessageBox::Question);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    yes->setText(QStringLiteral("&Yes"));
+    box.addButton(QMessageBox::No)->setText(QStringLiteral("&No"));
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+Bounds boundsOf(const ComponentRecord& record) { return {record.left, record.top, record.width, record.height}; }
+
+// A label's font height follows its height each time it is selected.
+void followLabelHeight(ComponentRecord& record)
+{
+    if (record.kind == ComponentKind::Label) record.fontHeight = record.height;
+}
+
+}  // namespace
+
+// --- control events -----------------------------------------------------
+
+void DesignWindow::controlToggled(QWidget* control)
+{
+    const int index = indexOf(control);
+    if (!index || m_loading || m_applying) return;
+    ComponentRecord after = record(index);
+    after.checked = qobject_cast<QCheckBox*>(control)->isChecked();
+    const QString verb = after.checked ? QStringLiteral("Check") : QStringLiteral("Uncheck");
+    m_echoIndex = index;
+    m_document->undoStack()->push(
+        new ChangeComponentCommand(m_document, index, record(index), after, verb + QLatin1Char(' ') + qstr(after.name)));
+    m_echoIndex = 0;
+    selectFromControl(index);
+}
+
+void DesignWindow::spinChanged(QWidget* control)
+{
+    const int index = indexOf(control);
+    if (!index || m_loading || m_applying) return;
+    ComponentRecord after = record(index);
+    after.value = qobject_cast<FormSpinEdit*>(control)->value();
+    if (after == record(index)) return;
+    m_echoIndex = index;
+    m_document->undoStack()->push(new ChangeComponentCommand(m_document, index, record(index), after,
+                                                             QStringLiteral("Change ") + qstr(after.name),
+                                                             kSpinGesture));
+    m_echoIndex = 0;
+}
+
+bool DesignWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this) return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        return keyPress(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::MouseMove:
+        break;
+    default:
+        return false;
+    }
+    if (const int index = componentAt(widget)) return componentEvent(index, event);
+    return surfaceEvent(widget, event);
+}
+
+bool DesignWindow::componentEvent(int index, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!m_loading && index != m_document->selected()) selectFromControl(index);
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        switch (record(index).kind) {
+        case ComponentKind::ComboBox:
+        case ComponentKind::RadioGroup:
+            break;
+        default:
+            // Selects also while loading.
+            selectFromControl(index);
+        }
+        // A label does not take the press; keep it from reaching the surface.
+        return record(index).kind == ComponentKind::Label;
+    case QEvent::ContextMenu: {
+        selectFromControl(index);
+        emit componentMenuRequested(index, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool DesignWindow::surfaceEvent(QWidget* target, QEvent* event)
+{
+    const bool isPage = m_pages->indexOf(target) >= 0;
+    if (target != this && !isPage) return false;
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (!mouse) return false;
+    const QPoint at = mouse->position().toPoint();
+    if (event->type() == QEvent::MouseMove) {
+        emit statusTextChanged(QStringLiteral(" x=%1  y=%2").arg(at.x()).arg(at.y()));
+        return false;
+    }
+    // The second press of a double click places or clears as the first one did.
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    // A press a control left unhandled travels up to its container.
+    if (target->childAt(at)) return false;
+    formMouseDown(target, at, mouse->modifiers());
+    return true;
+}
+
+bool DesignWindow::keyPress(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (key != Qt::Key_Delete && !arrow) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Keep menu shortcuts from taking the keys the surface uses.
+        event->accept();
+        return true;
+    }
+    if (key == Qt::Key_Delete)
+        deleteSelected();
+    else
+        nudgeSelected(key, event->modifiers());
+    return true;
+}
+
+// --- placement and selection ------------------------------------------
+
+void DesignWindow::formMouseDown(QWidget* container, QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    Q_UNUSED(container);
+    if (m_componentTool == 0) {
+        hideHandles();
+        setFocus();
+        m_document->setSelected(0);
+        return;
+    }
+    placeComponent(at, modifiers);
+}
+
+void DesignWindow::placeComponent(QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    const ProjectModel& model = m_document->model();
+    if (model.components.size() >= static_cast<std::size_t>(kMaxComponents)) {
+        qtplatform::showMessageBox(qtplatform::BoxKind::Error, QStringLiteral("Control limited has been reached"),
+                                   this);
+        return;
+    }
+    const auto kind = static_cast<ComponentKind>(m_componentTool);
+    ComponentRecord placed = designDefaults(kind);
+    placed.page = m_pages->count() > 0 ? m_pages->currentIndex() : -1;
+    const int index = static_cast<int>(model.components.size()) + 1;
+    placed.name = generateName(model, index, kind);
+    placed.left = formsmith::snapToGrid(at.x(), m_snapToGrid);
+    placed.top = formsmith::snapToGrid(at.y(), m_snapToGrid);
+    followLabelHeight(placed);
+    m_document->undoStack()->push(new PlaceComponentCommand(m_document, std::move(placed)));
+    m_document->setSelected(index);
+    showHandles();
+    if (!(modifiers & Qt::ShiftModifier)) {
+        m_componentTool = 0;
+        emit componentToolReleased(static_cast<int>(kind));
+    }
+}
+
+void DesignWindow::selectFromControl(int index)
+{
+    if (!control(index)) return;
+    m_document->setSelected(index);
+    showHandles();
+}
+
+void DesignWindow::showHandles()
+{
+    const int index = m_document->selected();
+    QWidget* selected = control(index);
+    if (!selected) return;
+    if (!selected->hasFocus()) selected->setFocus();
+    ComponentRecord& entry = m_document->mutableModel().components[static_cast<std::size_t>(index - 1)];
+    if (entry.kind == ComponentKind::Label && entry.fontHeight != entry.height) {
+        // Selecting a label sizes its text to its height; this alone does
+        // not count as a change of the project.
+        followLabelHeight(entry);
+        m_document->notifyComponentChanged(index);
+    }
+    placeHandles();
+}
+
+void DesignWindow::placeHandles()
+{
+    const int index = m_document->selected();
+    QWidget* selected = control(index);
+    if (!selected) return;
+    QWidget* container = selected->parentWidget();
+    const Bounds bounds = boundsOf(record(index));
+    for (Handle which : kHandles) {
+        DragHandle* handle = this->handle(which);
+        if (handle->parentWidget() != container) handle->setParent(container);
+        const Point at = handlePosition(which, bounds);
+        handle->move(at.x, at.y);
+        handle->show();
+        handle->raise();
+    }
+    showSelectionStatus();
+}
+
+void DesignWindow::showSelectionStatus()
+{
+    const int index = m_document->selected();
+    if (!control(index)) return;
+    const ComponentRecord& entry = record(index);
+    emit statusTextChanged(QStringLiteral(" %1:  left=%2  top=%3  width=%4  height=%5")
+                               .arg(qstr(entry.name))
+                               .arg(entry.left)
+                               .arg(entry.top)
+                               .arg(entry.width)
+                               .arg(entry.height));
+}
+
+void DesignWindow::hideHandles()
+{
+    for (DragHandle* handle : m_handles) {
+        if (!handle) continue;
+        if (handle->parentWidget() != this) handle->setParent(this);
+        handle->hide();
+    }
+}
+
+void DesignWindow::deleteSelected()
+{
+    const int index = m_document->selected();
+    if (!control(index)) {
+        qtplatform::showMessageBox(qtplatform::BoxKind::Error,
+                                   QStringLiteral("Delete not allowed: no component selected."), this);
+        return;
+    }
+    if (!askYesNo(this, QStringLiteral("Delete selected component?"))) return;
+    hideHandles();
+    setFocus();
+    m_document->setSelected(0);
+    m_document->undoStack()->push(new DeleteComponentCommand(m_document, index));
+}
+
+// --- moving and sizing ----------------------------------------------------
+
+void DesignWindow::changeSelected(ComponentRecord after, const QString& verb, int gesture)
+{
+    const int index = m_document->selected();
+    after.width = std::max(0, after.width);
+    after.height = std::max(0, after.height);
+    followLabelHeight(after);
+    if (after == record(index)) return;
+    m_document->undoStack()->push(
+        new ChangeComponentCommand(m_document, index, record(index), after, verb + QLatin1Char(' ') + qstr(after.name),
+                                   gesture));
+}
+
+void DesignWindow::nudgeSelected(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int index = m_document->selected();
+    if (!control(index)) return;
+    const int step = (modifiers & Qt::ControlModifier) ? 1 : kGrid;
+    const int dx = key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0;
+    const int dy = key == Qt::Key_Up ? -step : key == Qt::Key_Down ? step : 0;
+    ComponentRecord after = record(index);
+    if (modifiers & Qt::ShiftModifier) {
+        after.width += dx;
+        after.height += dy;
+        changeSelected(after, QStringLiteral("Resize"), 0);
+    } else {
+        after.left += dx;
+        after.top += dy;
+        changeSelected(after, QStringLiteral("Move"), 0);
+    }
+    showHandles();
+}
+
+void DesignWindow::handlePressed(DragHandle*, QPoint at)
+{
+    m_pressPoint = at;
+    m_lastPoint = QPoint(-1, -1);
+    ++m_gesture;
+}
+
+void DesignWindow::handleMoved(DragHandle* handle, QPoint at)
+{
+    if (at == m_lastPoint) return;
+    m_lastPoint = at;
+    const int index = m_document->selected();
+    if (!handle->dragging() || !control(index)) return;
+    const Point delta{at.x() - m_pressPoint.x(), at.y() - m_pressPoint.y()};
+    const DragStep step =
+        dragHandle(handle->handle(), {handle->x(), handle->y()}, delta, boundsOf(record(index)), m_snapToGrid);
+    handle->move(step.handle.x, step.handle.y);
+    ComponentRecord after = record(index);
+    after.left = step.bounds.left;
+    after.top = step.bounds.top;
+    after.width = step.bounds.width;
+    after.height = step.bounds.height;
+    const bool moving = handle->handle() == Handle::Move;
+    changeSelected(after, moving ? QStringLiteral("Move") : QStringLiteral("Resize"), m_gesture);
+    showHandles();
+}
+
+}  // namespace formsmith
