@@ -167,6 +167,27 @@ TEST_F(AppWindowTest, ItemsStillBeingBuiltStayDisabledWithAProjectOpen) {
     EXPECT_FALSE(window().findChild<QToolButton*>("ScriptEdBtn")->isEnabled());
 }
 
+TEST_F(AppWindowTest, SnapToGridAndDeleteReachTheDesignWindow) {
+    window().newProject();
+    EXPECT_TRUE(window().designWindow()->snapToGrid());
+    action("Snaptogrid1")->trigger();
+    EXPECT_FALSE(window().designWindow()->snapToGrid());
+    action("Snaptogrid1")->trigger();
+    EXPECT_TRUE(window().designWindow()->snapToGrid());
+
+    action("Label1")->trigger();
+    QTest::mouseClick(window().designWindow(), Qt::LeftButton, {}, QPoint(13, 21));
+    ASSERT_EQ(document().model().components.size(), 1u);
+    EXPECT_EQ(document().model().components[0].left, 16);
+    EXPECT_EQ(action("Undo1")->text().left(5), "Undo ");
+    SeenBox question;
+    m_answers.then(clickButton(QMessageBox::Yes, &question));
+    action("Delete1")->trigger();
+    EXPECT_EQ(question.text, "Delete selected component?");
+    EXPECT_TRUE(document().model().components.empty());
+    EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss  *");
+}
+
 TEST_F(AppWindowTest, CreatePublicKeyAsksBeforeReplacingAKeyFile) {
     const QString keyPath = path("merchant.fsk");
     writeBytes(keyPath, "old key");
