@@ -187,19 +187,27 @@ TEST_F(CompileCommandWindowTest, GivesTheBytesOfCompileInTheWindow) {
                                 "name=label2\r\ncontrol=label\r\npage=-1\r\ncontrol=radiogroup\r\npage=-1\r\n"
                                 "control=spinedit\r\npage=-1\r\nminvalue=1\r\nmaxvalue=5\r\nvalue=9\r\n"
                                 "control=checkbox\r\npage=-1\r\nchecked=true\r\n");
-    window().openProjectFile(path("odd.fss"));
-    SeenBox seen;
-    m_answers.then(clickOk(seen));
-    window().compile();
-    ASSERT_EQ(seen.text, path("odd.exe") + " has been created.");
-    const QByteArray fromWindow = readBytes(path("odd.exe"));
-
-    std::ostringstream out;
-    std::ostringstream err;
-    const CommandLine command =
-        designer::parseCommandLine({"formsmith", "--compile", path("odd.fss").toStdString(), path("cli.exe").toStdString()});
-    ASSERT_EQ(designer::runConsoleMode(command, path("Formsmith.dat").toStdString(), out, err), 0) << err.str();
-    EXPECT_EQ(readBytes(path("cli.exe")), fromWindow);
+    // Components of two pages interleave in tab order: A1 B1 A2 for A1 A2 B1.
+    writeBytes(path("pages.fss"), "control=form\r\npage=A\r\npage=B\r\ncontrol=edit\r\npage=0\r\nname=A1\r\n"
+                                  "control=edit\r\npage=0\r\nname=A2\r\ncontrol=button\r\npage=1\r\nname=B1\r\n");
+    auto compileBothWays = [&](const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        window().openProjectFile(path(name + ".fss"));
+        SeenBox seen;
+        m_answers.then(clickOk(seen));
+        window().compile();
+        EXPECT_EQ(seen.text, path(name + ".exe") + " has been created.");
+        std::ostringstream out;
+        std::ostringstream err;
+        const CommandLine command = designer::parseCommandLine(
+            {"formsmith", "--compile", path(name + ".fss").toStdString(), path(name + "-cli.exe").toStdString()});
+        EXPECT_EQ(designer::runConsoleMode(command, path("Formsmith.dat").toStdString(), out, err), 0) << err.str();
+        EXPECT_EQ(readBytes(path(name + "-cli.exe")), readBytes(path(name + ".exe")));
+        return readBytes(path(name + ".exe"));
+    };
+    const QByteArray paged = compileBothWays("pages");
+    EXPECT_LT(paged.indexOf("name=B1\r\n"), paged.indexOf("name=A2\r\n"));
+    const QByteArray fromWindow = compileBothWays("odd");
     // The generated names skip the one read from the file, without regard to case.
     EXPECT_TRUE(fromWindow.contains("name=Label1\r\n"));
     EXPECT_TRUE(fromWindow.contains("name=label2\r\n"));
