@@ -167,6 +167,14 @@ TEST_F(AppWindowTest, ItemsStillBeingBuiltStayDisabledWithAProjectOpen) {
     EXPECT_FALSE(window().findChild<QToolButton*>("ScriptEdBtn")->isEnabled());
 }
 
+TEST_F(AppWindowTest, ContentsWithoutAHelpFileSaysSo) {
+    SeenBox seen;
+    m_answers.then(clickOk(seen));
+    action("Contents1")->trigger();
+    EXPECT_EQ(seen.text, "Unable to open " + path("formsmith.chm"));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+}
+
 TEST_F(AppWindowTest, SnapToGridAndDeleteReachTheDesignWindow) {
     window().newProject();
     EXPECT_TRUE(window().designWindow()->snapToGrid());

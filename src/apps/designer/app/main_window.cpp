@@ -357,7 +357,9 @@ void MainWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
 
 void MainWindow::showHelpContents() {
     const QString path = QFileInfo(m_templatePath).absolutePath() + "/formsmith.chm";
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) showMessage(QMessageBox::Critical, "Unable to open " + path);
+    // The help file lies beside the designer; without it there is nothing to hand to the desktop.
+    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        showMessage(QMessageBox::Critical, "Unable to open " + path);
 }
 
 void MainWindow::createPublicKey() {
