@@ -1,19 +1,43 @@
-// The order-form designer: the merchant's tool for designing, saving and
-// compiling order forms.
+// formsmith, the order-form designer. The console modes (--compile, --help,
+// --version) are decided before any application object exists, so they run
+// without a display.
 #include <QApplication>
+#include <QStringList>
+#include <QTimer>
 
-#include "apps/designer/document/design_document.h"
-#include "apps/designer/document/design_model.h"
-#include "apps/designer/surface/design_window.h"
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "apps/designer/app/command_line.h"
+#include "apps/designer/app/main_window.h"
+#include "apps/designer/app/single_instance.h"
 #include "formkit/platform_qt.h"
+
+using namespace formsmith::designer;
 
 int main(int argc, char* argv[])
 {
+    const CommandLine command = parseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (command.mode != CommandLine::Mode::Window)
+        return runConsoleMode(command, templatePathIn(designerFolder()), std::cout, std::cerr);
+
     formsmith::qtplatform::prepareApplication();
     QApplication app(argc, argv);
-    formsmith::DesignDocument document;
-    formsmith::DesignWindow window(&document);
-    document.reset(formsmith::newProjectModel());
-    window.show();
+    formsmith::qtplatform::setApplicationTitle(QStringLiteral("Formsmith"));
+
+    // The toolkit has taken its own options; what is left is a project to open.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (SingleInstance::handOver(arguments)) return 0;
+    SingleInstance instance;
+    instance.listen();
+
+    MainWindow window;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activateFromOtherStart);
+    window.showAsStrip();
+    if (!arguments.isEmpty()) window.openProjectFile(arguments.constFirst());
+    // Start-up benchmarks end the designer once the project is on screen.
+    if (qEnvironmentVariableIntValue("FORMSMITH_EXIT_AFTER_SHOW") == 1)
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }

@@ -1,0 +1,382 @@
+// The main window's strip: menus from one table, the tool bar, the status
+// line, the caption rules, enabling and the choice of component kind.
+#include "apps/designer/app/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "apps/designer/app/about_dialog.h"
+#include "apps/designer/app/command_line.h"
+#include "apps/designer/app/program_runner.h"
+#include "apps/designer/app/tool_icons.h"
+#include "apps/designer/surface/design_window.h"
+
+namespace formsmith::designer {
+
+namespace {
+
+// One row per component kind: menu item, tool button and hint share the tag.
+struct KindRow {
+    int tag;
+    const char* menuText;
+    const char* itemName;
+    const char* buttonName;
+    const char* hint;
+};
+constexpr KindRow kKindRows[] = {
+    {1, "&Label", "Label1", "LabelBtn", "Label"},
+    {2, "&Edit", "Edit1", "EditBtn", "Edit"},
+    {3, "&Memo", "Memo1", "MemoBtn", "Memo"},
+    {4, "&Button", "Button1", "ButtonBtn", "Button"},
+    {5, "&CheckBox", "CheckBox1", "CheckBoxBtn", "CheckBox"},
+    {6, "L&istBox", "ListBox1", "ListBoxBtn", "ListBox"},
+    {7, "C&omboBox", "ComboBox1", "ComboBoxBtn", "ComboBox"},
+    {8, "&RadioGroup", "RadioGroup1", "RadioGroupBtn", "RadioGroup"},
+    {9, "&SpinEdit", "SpinEdit1", "SpinEditBtn", "SpinEdit"},
+};
+
+// Items of the Project menu that act on the open project; enabled exactly
+// while one is open.
+const char* const kProjectItems[] = {"Title1",    "Startupscript1", "Exitscript1", "Decimalseparator1", "Page1",
+                                     "Compile1",  "Run1",           "Scripteditor1", "Snaptogrid1"};
+
+// Commands whose dialogs and windows are still being built: they are in
+// their menus with their texts but stay disabled.
+const char* const kNotYetBuilt[] = {"Title1", "Startupscript1", "Exitscript1", "Decimalseparator1", "Page1",
+                                    "Scripteditor1"};
+
+bool notYetBuilt(const QString& name) {
+    for (const char* item : kNotYetBuilt) {
+        if (name == QLatin1String(item)) return true;
+    }
+    return false;
+}
+
+QMenu* addMenu(QMenuBar* bar, const QString& text, const QString& name, int helpContext) {
+    QMenu* menu = bar->addMenu(text);
+    menu->setObjectName(name);
+    if (helpContext != 0) menu->setProperty("helpContext", helpContext);
+    return menu;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      m_designWindow(new DesignWindow(&m_document)),
+      m_baseCaption(QString("Formsmith %1").arg(QString::fromLatin1(kDesignerVersion.data(), kDesignerVersion.size()))),
+      m_templatePath(QString::fromStdString(templatePathIn(designerFolder()))),
+      m_runner(new ProgramRunner(this)) {
+    setObjectName("Form1");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    m_designWindow->setObjectName("Form2");
+
+    buildMenus();
+    buildToolBar();
+    wireDesignWindow();
+    connect(m_runner, &ProgramRunner::finished, this, &MainWindow::restoreAfterRun);
+    refreshCaption();
+    updateProjectEnabling();
+}
+
+QFileDialog* MainWindow::projectFileDialog(bool save) {
+    QFileDialog*& dialog = save ? m_saveDialog : m_openDialog;
+    if (dialog != nullptr) return dialog;
+    dialog = new QFileDialog(this);
+    // Qt's own dialog looks the same on every desktop and tests can answer it.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilters({"Script files (*.fss)", "All files (*.*)"});
+    dialog->setDefaultSuffix("fss");
+    if (save) {
+        dialog->setObjectName("SaveDialog1");
+        dialog->setWindowTitle("Save as");
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog->setObjectName("OpenDialog1");
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return dialog;
+}
+
+void MainWindow::showAbout() {
+    if (m_about == nullptr) m_about = new AboutDialog(this);
+    m_about->exec();
+}
+
+MainWindow::~MainWindow() {
+    // The document's undo stack says it is clean again while it is destroyed,
+    // after this window's members are gone.
+    disconnect(&m_document, nullptr, this, nullptr);
+    // The design window has no parent (it is a window of its own).
+    delete m_designWindow;
+}
+
+QAction* MainWindow::addItem(QMenu* menu, const QString& text, const QString& name) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    m_actions.insert(name, action);
+    return action;
+}
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+
+    QMenu* file = addMenu(bar, "&File", "File1", 300);
+    connect(addItem(file, "&New", "New1"), &QAction::triggered, this, &MainWindow::newProject);
+    connect(addItem(file, "&Open", "Open1"), &QAction::triggered, this, &MainWindow::openProject);
+    connect(addItem(file, "&Save", "Save1"), &QAction::triggered, this, &MainWindow::saveProject);
+    connect(addItem(file, "Save &as", "Saveas1"), &QAction::triggered, this, &MainWindow::saveProjectAs);
+    connect(addItem(file, "&Close", "Close1"), &QAction::triggered, this, &MainWindow::closeProject);
+    file->addSeparator();
+    connect(addItem(file, "Create public &key", "Createpublickey1"), &QAction::triggered, this,
+            &MainWindow::createPublicKey);
+    file->addSeparator();
+    connect(addItem(file, "E&xit", "Exit1"), &QAction::triggered, this, &QWidget::close);
+
+    // Every change of the project is a command on the document's undo stack.
+    QMenu* edit = addMenu(bar, "&Edit", "Edit2", 0);
+    QAction* undo = m_document.undoStack()->createUndoAction(this, "Undo");
+    undo->setObjectName("Undo1");
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = m_document.undoStack()->createRedoAction(this, "Redo");
+    redo->setObjectName("Redo1");
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {undo, redo}) {
+        // The shortcuts also work while the design window has the focus.
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        edit->addAction(action);
+        m_actions.insert(action->objectName(), action);
+    }
+
+    QMenu* component = addMenu(bar, "&Component", "Component1", 400);
+    m_kindGroup = new QActionGroup(this);
+    m_kindGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const KindRow& row : kKindRows) {
+        QAction* item = addItem(component, row.menuText, row.itemName);
+        item->setCheckable(true);
+        item->setData(row.tag);
+        m_kindGroup->addAction(item);
+        m_kindItems[row.tag] = item;
+        connect(item, &QAction::triggered, this, [this, item, tag = row.tag] {
+            setComponentTool(item->isChecked() ? tag : 0);
+        });
+    }
+    component->addSeparator();
+    connect(addItem(component, "&Delete", "Delete1"), &QAction::triggered, this, [this] {
+        if (projectOpen()) m_designWindow->deleteSelected();
+    });
+    connect(component, &QMenu::aboutToShow, this, &MainWindow::updateProjectEnabling);
+
+    QMenu* project = addMenu(bar, "&Project", "Project1", 500);
+    addItem(project, "&Form caption...", "Title1");
+    addItem(project, "&Startup script...", "Startupscript1");
+    addItem(project, "E&xit script...", "Exitscript1");
+    addItem(project, "&Decimal separator...", "Decimalseparator1");
+    QMenu* page = project->addMenu("&Page");
+    page->setObjectName("PageMenu1");
+    m_actions.insert("Page1", page->menuAction());
+    page->menuAction()->setObjectName("Page1");
+    addItem(page, "&Add new page...", "Addnewpage1");
+    addItem(page, "&Delete current page", "Deletecurrentpage1");
+    addItem(page, "&Move current page", "Movecurrentpage1");
+    addItem(page, "&Change page caption...", "Changepagecaption1");
+    addItem(page, "&Tab width...", "Tabwidth1");
+    addItem(page, "OnChange &script...", "OnChangescript1");
+    connect(addItem(project, "&Compile", "Compile1"), &QAction::triggered, this, &MainWindow::compile);
+    connect(addItem(project, "&Run", "Run1"), &QAction::triggered, this, &MainWindow::run);
+    addItem(project, "Script &editor...", "Scripteditor1");
+    QAction* snap = addItem(project, "Snap to &grid", "Snaptogrid1");
+    snap->setCheckable(true);
+    snap->setChecked(true);
+    connect(snap, &QAction::toggled, m_designWindow, &DesignWindow::setSnapToGrid);
+    m_designWindow->setSnapToGrid(true);
+    connect(project, &QMenu::aboutToShow, this, &MainWindow::updateProjectEnabling);
+
+    QMenu* help = addMenu(bar, "&Help", "Help1", 600);
+    QAction* contents = addItem(help, "&Contents", "Contents1");
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    contents->setShortcutContext(Qt::ApplicationShortcut);
+    connect(contents, &QAction::triggered, this, &MainWindow::showHelpContents);
+    connect(addItem(help, "&About", "About1"), &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+QToolButton* MainWindow::addToolButton(const QString& name, const QString& hint) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setFixedSize(29, 29);
+    button->setIconSize(QSize(20, 20));
+    button->setAutoRaise(false);
+    return button;
+}
+
+void MainWindow::buildToolBar() {
+    auto* central = new QWidget;
+    central->setObjectName("MainClient");
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* panel = new QFrame;
+    panel->setObjectName("Panel1");
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setFixedHeight(kToolBarHeight);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 5, 4, 5);
+    row->setSpacing(0);
+
+    QToolButton* newButton = addToolButton("NewBtn", "File/New");
+    newButton->setIcon(toolIcon(ToolGlyph::New));
+    connect(newButton, &QToolButton::clicked, this, &MainWindow::newProject);
+    QToolButton* openButton = addToolButton("OpenBtn", "File/Open");
+    openButton->setIcon(toolIcon(ToolGlyph::Open));
+    connect(openButton, &QToolButton::clicked, this, &MainWindow::openProject);
+    m_saveButton = addToolButton("SaveBtn", "File/Save");
+    m_saveButton->setIcon(toolIcon(ToolGlyph::Save));
+    connect(m_saveButton, &QToolButton::clicked, this, &MainWindow::saveProject);
+    for (QToolButton* button : {newButton, openButton, m_saveButton}) row->addWidget(button);
+    row->addSpacing(8);
+
+    // The nine kinds: at most one down, and clicking the down one releases it.
+    for (const KindRow& kind : kKindRows) {
+        QToolButton* button = addToolButton(kind.buttonName, kind.hint);
+        button->setCheckable(true);
+        button->setIcon(componentIcon(kind.tag));
+        button->setProperty("tag", kind.tag);
+        m_kindButtons[kind.tag] = button;
+        connect(button, &QToolButton::clicked, this, [this, button, tag = kind.tag] {
+            setComponentTool(button->isChecked() ? tag : 0);
+        });
+        row->addWidget(button);
+    }
+    row->addSpacing(8);
+
+    m_runButton = addToolButton("RunBtn", "Run project");
+    m_runButton->setIcon(toolIcon(ToolGlyph::Run));
+    connect(m_runButton, &QToolButton::clicked, this, &MainWindow::run);
+    m_scriptButton = addToolButton("ScriptEdBtn", "Script Editor");
+    m_scriptButton->setIcon(toolIcon(ToolGlyph::ScriptEditor));
+    row->addWidget(m_runButton);
+    row->addWidget(m_scriptButton);
+    row->addStretch(1);
+    column->addWidget(panel);
+
+    m_statusLine = new QLabel;
+    m_statusLine->setObjectName("StatusLine");
+    m_statusLine->setFrameShape(QFrame::Panel);
+    m_statusLine->setFrameShadow(QFrame::Sunken);
+    m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_statusLine->setFixedHeight(kStatusLineHeight);
+    column->addWidget(m_statusLine);
+    setCentralWidget(central);
+    setFixedHeight(menuBar()->sizeHint().height() + kToolBarHeight + kStatusLineHeight);
+}
+
+void MainWindow::wireDesignWindow() {
+    connect(m_designWindow, &DesignWindow::statusTextChanged, m_statusLine, [this](const QString& text) {
+        m_statusLine->setText(text);
+        m_statusLine->repaint();
+    });
+    connect(m_designWindow, &DesignWindow::componentToolReleased, this, &MainWindow::releaseComponentTool);
+    connect(&m_document, &DesignDocument::modifiedChanged, this, &MainWindow::refreshCaption);
+}
+
+bool MainWindow::projectOpen() const { return m_designWindow->isVisible(); }
+
+void MainWindow::refreshCaption() {
+    QString caption = m_baseCaption;
+    if (!m_projectFileName.isEmpty()) caption += " - " + QFileInfo(m_projectFileName).fileName();
+    if (!m_projectFileName.isEmpty() && m_document.isModified()) caption += "  *";
+    setWindowTitle(caption);
+}
+
+void MainWindow::updateProjectEnabling() {
+    const bool open = projectOpen();
+    for (const char* name : {"Save1", "Saveas1", "Close1", "Delete1"}) m_actions.value(name)->setEnabled(open);
+    for (const char* name : kProjectItems) m_actions.value(name)->setEnabled(open && !notYetBuilt(name));
+    for (const char* name : {"Addnewpage1", "Deletecurrentpage1", "Movecurrentpage1", "Changepagecaption1",
+                             "Tabwidth1", "OnChangescript1"}) {
+        m_actions.value(name)->setEnabled(false);
+    }
+    m_saveButton->setEnabled(open);
+    m_runButton->setEnabled(open);
+    m_scriptButton->setEnabled(false);
+}
+
+void MainWindow::setComponentTool(int kind) {
+    if (kind < 0 || kind > 9) kind = 0;
+    m_componentTool = kind;
+    for (int tag = 1; tag <= 9; ++tag) {
+        m_kindButtons[tag]->setChecked(tag == kind);
+        m_kindItems[tag]->setChecked(tag == kind);
+    }
+    m_designWindow->setComponentTool(kind);
+}
+
+void MainWindow::releaseComponentTool(int kind) {
+    if (kind >= 1 && kind <= 9) {
+        m_kindButtons[kind]->setChecked(false);
+        m_kindItems[kind]->setChecked(false);
+    }
+    m_componentTool = 0;
+    m_designWindow->setComponentTool(0);
+}
+
+void MainWindow::showAsStrip() {
+    show();
+    if (QScreen* screen = this->screen()) {
+        const QRect available = screen->geometry();
+        setFixedWidth(available.width());
+        move(available.topLeft());
+    }
+}
+
+void MainWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, this);
+    box.setObjectName(icon == QMessageBox::Critical ? "ErrorBox" : "InformationBox");
+    box.exec();
+}
+
+void MainWindow::showHelpContents() {
+    const QString path = QFileInfo(m_templatePath).absolutePath() + "/formsmith.chm";
+    // The help file lies beside the designer; without it there is nothing to hand to the desktop.
+    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        showMessage(QMessageBox::Critical, "Unable to open " + path);
+}
+
+void MainWindow::createPublicKey() {
+    // The designer asks before replacing a key file of the same name.
+    if (!m_keyDialogs) m_keyDialogs = std::make_unique<keygen::KeyPairDialogs>(this);
+    keygen::createKeyPair(this, true, *m_keyDialogs);
+}
+
+void MainWindow::activateFromOtherStart(const QStringList& arguments) {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    for (const QString& argument : arguments) {
+        if (argument.startsWith('-')) continue;
+        openProjectFile(argument);
+        break;
+    }
+}
+
+}  // namespace formsmith::designer

@@ -1,0 +1,133 @@
+// The designer's main window: a thin strip across the top of the screen with
+// the menus, the tool bar and the status line. It owns the designer state
+// (project file name, chosen component kind) and runs the project lifecycle,
+// compiling and running; the design window shows the open project.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+#include "apps/designer/document/design_document.h"
+#include "keygen/create_key_pair.h"
+
+class QAction;
+class QActionGroup;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace formsmith {
+class DesignWindow;
+}
+
+namespace formsmith::designer {
+
+class AboutDialog;
+class ProgramRunner;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kToolBarHeight = 41;
+    static constexpr int kStatusLineHeight = 21;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    DesignDocument* document() { return &m_document; }
+    DesignWindow* designWindow() const { return m_designWindow; }
+    // A project is open exactly while the design window is shown.
+    bool projectOpen() const;
+    QString projectFileName() const { return m_projectFileName; }
+    int componentTool() const { return m_componentTool; }
+    // "Formsmith.dat" beside the designer unless a test chose another template.
+    QString templatePath() const { return m_templatePath; }
+    void setTemplatePath(const QString& path) { m_templatePath = path; }
+    // The compiled program's path for the open project.
+    QString targetPath() const;
+    // The exit code of the last program Run started (-1: could not start or
+    // still unknown); set when the wait ends.
+    int lastRunExitCode() const { return m_lastRunExitCode; }
+    bool waitingForProgram() const;
+
+    // The lifecycle commands, as the menus and tool buttons run them.
+    void newProject();
+    void openProject();                       // asks for the file
+    void openProjectFile(const QString& path);  // save prompt, then opens `path`
+    bool saveProject();
+    bool saveProjectAs();
+    void closeProject();
+    bool confirmSave();
+    void compile();
+    void run();
+    bool compileTo(const QString& target);
+    void createPublicKey();
+
+    // Choosing a kind: tool buttons and Component menu items stay in step.
+    void setComponentTool(int kind);
+    void releaseComponentTool(int kind);
+
+    // A later designer start handed over its arguments: come to the front
+    // (restoring a minimised window) and open the project it names.
+    void activateFromOtherStart(const QStringList& arguments);
+
+    // Places the strip at the top of the screen, as wide as the screen.
+    void showAsStrip();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QFileDialog* projectFileDialog(bool save);
+    void showAbout();
+    void buildMenus();
+    void buildToolBar();
+    QAction* addItem(QMenu* menu, const QString& text, const QString& name);
+    QToolButton* addToolButton(const QString& name, const QString& hint);
+    void wireDesignWindow();
+    void refreshCaption();
+    void updateProjectEnabling();
+    void showMessage(QMessageBox::Icon icon, const QString& text);
+    QMessageBox::StandardButton askSaveChanges();
+    bool writeProject(const QString& path);
+    void openAfterPrompt(const QString& path);
+    void discardProject();
+    void showDesignWindowForProject();
+    void showHelpContents();
+    void minimiseForRun();
+    void restoreAfterRun(int exitCode);
+
+    DesignDocument m_document;
+    DesignWindow* m_designWindow;
+    QString m_baseCaption;
+    QString m_projectFileName;
+    QString m_templatePath;
+    int m_componentTool = 0;
+    int m_lastRunExitCode = -1;
+    bool m_closing = false;
+
+    QHash<QString, QAction*> m_actions;
+    std::array<QToolButton*, 10> m_kindButtons{};  // [1..9]
+    std::array<QAction*, 10> m_kindItems{};        // [1..9]
+    QActionGroup* m_kindGroup = nullptr;
+    QToolButton* m_saveButton = nullptr;
+    QToolButton* m_runButton = nullptr;
+    QToolButton* m_scriptButton = nullptr;
+    QLabel* m_statusLine = nullptr;
+    // Dialogs are made at their first use and kept for the rest of the run;
+    // making them all at start would slow every start of the designer.
+    QFileDialog* m_openDialog = nullptr;
+    QFileDialog* m_saveDialog = nullptr;
+    std::unique_ptr<keygen::KeyPairDialogs> m_keyDialogs;
+    AboutDialog* m_about = nullptr;
+    ProgramRunner* m_runner;
+};
+
+}  // namespace formsmith::designer

@@ -1,0 +1,113 @@
+// Support for the tests of the designer's main window: a window per test in
+// a temporary current folder, a command that changes the project the way any
+// editing command does, and answers for the save prompt.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUndoCommand>
+
+#include <memory>
+#include <string>
+
+#include "apps/designer/app/main_window.h"
+#include "apps/designer/document/design_document.h"
+#include "tests/gui/keygen/gui_test_support.h"
+
+namespace formsmith::test {
+
+// Changes the form caption: an undoable edit like every designer command.
+class CaptionEdit : public QUndoCommand {
+public:
+    CaptionEdit(DesignDocument* document, std::string caption)
+        : QUndoCommand("Form caption"), m_document(document), m_new(std::move(caption)) {}
+    void redo() override { swap(); }
+    void undo() override { swap(); }
+
+private:
+    void swap() {
+        std::string& caption = m_document->mutableModel().form.caption;
+        std::swap(caption, m_new);
+        emit m_document->formChanged();
+    }
+    DesignDocument* m_document;
+    std::string m_new;
+};
+
+inline QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<unreadable>";
+    return file.readAll();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Notes the question and clicks `button` (Yes, No or Cancel).
+inline ModalAnswerer::Answer clickButton(QMessageBox::StandardButton button, SeenBox* seen = nullptr) {
+    return [button, seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+        if (seen != nullptr) {
+            ++seen->count;
+            seen->title = box->windowTitle();
+            seen->text = box->text();
+            seen->icon = box->icon();
+        }
+        QAbstractButton* target = box->button(button);
+        ASSERT_NE(target, nullptr);
+        target->click();
+    };
+}
+
+class DesignerAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_oldCurrent = QDir::currentPath();
+        // Exit closes every window; the test program goes on.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QDir::setCurrent(m_dir.path());
+        m_window = std::make_unique<designer::MainWindow>();
+        m_window->setTemplatePath(path("Formsmith.dat"));
+        m_window->showAsStrip();
+    }
+    void TearDown() override {
+        EXPECT_EQ(m_answers.remaining(), 0) << "answers left over";
+        EXPECT_TRUE(m_answers.unexpected().isEmpty()) << m_answers.unexpected().join("; ").toStdString();
+        m_window.reset();
+        QDir::setCurrent(m_oldCurrent);
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    designer::MainWindow& window() { return *m_window; }
+    DesignDocument& document() { return *m_window->document(); }
+    QAction* action(const QString& name) {
+        auto* found = m_window->findChild<QAction*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    void editCaption(const std::string& caption) {
+        document().undoStack()->push(new CaptionEdit(&document(), caption));
+    }
+    QString caption() const { return m_window->windowTitle(); }
+
+    QTemporaryDir m_dir;
+    QString m_oldCurrent;
+    std::unique_ptr<designer::MainWindow> m_window;
+    ModalAnswerer m_answers;
+};
+
+}  // namespace formsmith::test
