@@ -18,12 +18,12 @@ public:
     void messageBox(MessageKind, const std::string&) override {}
     bool confirmBox(const std::string&) override { return true; }
     void faultBox(const std::string& text) override { throw std::runtime_error(text); }
-    std::optional<std::string> getComponent(const std::string&, const std::string&,
-                                            const std::function<std::int32_t()>&, const std::string&) override {
+    std::optional<ComponentHandle> findComponent(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> getComponent(ComponentHandle, const ComponentPropertyInfo&, std::int32_t,
+                                            const std::string&) override {
         return std::nullopt;
     }
-    void setComponent(const std::string&, const std::string&, const std::string&,
-                      const std::function<std::int32_t()>&) override {}
+    void setComponent(ComponentHandle, const ComponentPropertyInfo&, const std::string&, std::int32_t) override {}
     std::optional<std::vector<std::string>> listItems(const std::string&) override { return std::nullopt; }
     int pageNumber() override { return 0; }
     void reportToClipboard(const std::string&) override {}

@@ -1,30 +1,24 @@
-// The property rows of GetComponent and SetComponent, kind by kind, and the
-// item files of savetofile and loadfromfile.
+// What GetComponent and SetComponent need beyond the widget accessors: the
+// item budget, the item files of savetofile and loadfromfile, and which
+// changes raise the control's event.
 #include "apps/runtime/component_access.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
-#include <QSignalBlocker>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
 #include "apps/runtime/file_saving.h"
-#include "core/project/integer_text.h"
 #include "core/script/script_fault.h"
 #include "core/script/utf8_text.h"
-#include "formkit/list_controls.h"
+#include "formkit/component_properties_qt.h"
+#include "formkit/control_factory.h"
 #include "formkit/platform_qt.h"
-#include "formkit/spin_edit.h"
-#include "formkit/text_controls.h"
 
 namespace formsmith {
 
@@ -32,238 +26,6 @@ namespace {
 
 using qtplatform::qstr;
 using qtplatform::stdstr;
-
-struct ReadArgs {
-    const std::string& targetText;
-    const PropertyContext& context;
-};
-
-struct WriteArgs {
-    const std::string& value;
-    const PropertyContext& context;
-};
-
-using Reader = std::optional<std::string> (*)(QWidget*, const ReadArgs&);
-using Writer = bool (*)(QWidget*, const WriteArgs&);
-
-struct ReadRow {
-    ComponentKind kind;
-    std::string_view property;
-    Reader read;
-};
-
-struct WriteRow {
-    ComponentKind kind;
-    std::string_view property;
-    Writer write;
-};
-
-// List boxes and drop-down lists share their item rows.
-class ItemList {
-public:
-    explicit ItemList(QWidget* control)
-        : m_list(qobject_cast<FormListBox*>(control)), m_combo(qobject_cast<FormComboBox*>(control)) {}
-
-    QStringList items() const { return m_list ? m_list->items() : m_combo->items(); }
-    int count() const { return m_list ? m_list->count() : m_combo->count(); }
-    int itemIndex() const { return m_list ? m_list->itemIndex() : m_combo->itemIndex(); }
-    void setItemIndex(int index) { m_list ? m_list->setItemIndex(index) : m_combo->setItemIndex(index); }
-    void setItems(const QStringList& items) { m_list ? m_list->setItems(items) : m_combo->setItems(items); }
-    void append(const QString& item) { m_list ? m_list->appendItem(item) : m_combo->appendItem(item); }
-    void removeAt(int index) { m_list ? m_list->removeItemAt(index) : m_combo->removeItemAt(index); }
-    QString itemAt(int index) const
-    {
-        const QStringList all = items();
-        return index >= 0 && index < all.size() ? all[index] : QString();
-    }
-
-private:
-    FormListBox* m_list;
-    FormComboBox* m_combo;
-};
-
-std::optional<std::string> readCaption(QWidget* control, const ReadArgs&)
-{
-    if (auto* label = qobject_cast<FormLabel*>(control)) return stdstr(label->caption());
-    return stdstr(qobject_cast<QAbstractButton*>(control)->text());
-}
-
-std::optional<std::string> readItemCount(QWidget* control, const ReadArgs&)
-{
-    return std::to_string(ItemList(control).count());
-}
-
-std::optional<std::string> readItem(QWidget* control, const ReadArgs& args)
-{
-    return stdstr(ItemList(control).itemAt(args.context.index()));
-}
-
-std::optional<std::string> readItemIndex(QWidget* control, const ReadArgs&)
-{
-    return std::to_string(ItemList(control).itemIndex());
-}
-
-std::optional<std::string> readSelectedItem(QWidget* control, const ReadArgs&)
-{
-    const ItemList list(control);
-    return stdstr(list.itemAt(list.itemIndex()));
-}
-
-std::optional<std::string> saveItems(QWidget* control, const ReadArgs& args)
-{
-    saveItemsToFile(args.context.fileFolder, args.targetText, ItemList(control).items());
-    return std::nullopt;
-}
-
-constexpr std::array kReadRows{
-    ReadRow{ComponentKind::Label, "caption", readCaption},
-    ReadRow{ComponentKind::Edit, "text",
-            [](QWidget* c, const ReadArgs&) -> std::optional<std::string> {
-                return stdstr(qobject_cast<FormEdit*>(c)->text());
-            }},
-    ReadRow{ComponentKind::Memo, "text",
-            [](QWidget* c, const ReadArgs&) -> std::optional<std::string> {
-                return stdstr(qobject_cast<FormMemo*>(c)->text());
-            }},
-    ReadRow{ComponentKind::Button, "caption", readCaption},
-    ReadRow{ComponentKind::CheckBox, "caption", readCaption},
-    ReadRow{ComponentKind::CheckBox, "checked",
-            [](QWidget* c, const ReadArgs&) -> std::optional<std::string> {
-                return qobject_cast<QCheckBox*>(c)->isChecked() ? "1" : "0";
-            }},
-    ReadRow{ComponentKind::ListBox, "count", readItemCount},
-    ReadRow{ComponentKind::ListBox, "item", readItem},
-    ReadRow{ComponentKind::ListBox, "itemindex", readItemIndex},
-    ReadRow{ComponentKind::ListBox, "selecteditem", readSelectedItem},
-    ReadRow{ComponentKind::ListBox, "savetofile", saveItems},
-    ReadRow{ComponentKind::ComboBox, "count", readItemCount},
-    ReadRow{ComponentKind::ComboBox, "item", readItem},
-    ReadRow{ComponentKind::ComboBox, "itemindex", readItemIndex},
-    ReadRow{ComponentKind::ComboBox, "selecteditem", readSelectedItem},
-    ReadRow{ComponentKind::ComboBox, "savetofile", saveItems},
-    ReadRow{ComponentKind::RadioGroup, "itemindex",
-            [](QWidget* c, const ReadArgs&) -> std::optional<std::string> {
-                return std::to_string(qobject_cast<FormRadioGroup*>(c)->itemIndex());
-            }},
-    ReadRow{ComponentKind::RadioGroup, "selecteditem",
-            [](QWidget* c, const ReadArgs&) -> std::optional<std::string> {
-                const auto* group = qobject_cast<FormRadioGroup*>(c);
-                const QStringList items = group->items();
-                const int index = group->itemIndex();
-                return index >= 0 && index < items.size() ? stdstr(items[index]) : std::string();
-            }},
-    ReadRow{ComponentKind::SpinEdit, "value",
-            [](QWidget* c, const ReadArgs&) -> std::optional<std::string> {
-                return std::to_string(qobject_cast<FormSpinEdit*>(c)->value());
-            }},
-};
-
-bool writeCaption(QWidget* control, const WriteArgs& args)
-{
-    if (auto* label = qobject_cast<FormLabel*>(control))
-        label->setCaption(shownText(args.value));
-    else
-        qobject_cast<QAbstractButton*>(control)->setText(shownText(args.value));
-    return false;
-}
-
-// Every change of a list's items goes through the budget first, which
-// faults before anything changed when the lists would hold too much.
-bool addItem(QWidget* control, const WriteArgs& args)
-{
-    const QString item = qstr(args.value);
-    ItemUsage& usage = *args.context.usage;
-    args.context.budget->change(usage, {usage.bytes + itemUsageOf({item}).bytes, usage.count + 1});
-    ItemList(control).append(item);
-    return false;
-}
-
-bool clearItems(QWidget* control, const WriteArgs& args)
-{
-    args.context.budget->change(*args.context.usage, {});
-    ItemList(control).setItems({});
-    return false;
-}
-
-bool deleteItem(QWidget* control, const WriteArgs& args)
-{
-    ItemList list(control);
-    const std::int32_t index = args.context.index();
-    if (index < 0 || index >= list.count()) return false;
-    ItemUsage& usage = *args.context.usage;
-    args.context.budget->change(usage, {usage.bytes - itemUsageOf({list.itemAt(index)}).bytes, usage.count - 1});
-    list.removeAt(index);
-    return false;
-}
-
-bool selectItem(QWidget* control, const WriteArgs& args)
-{
-    ItemList(control).setItemIndex(args.context.index());
-    return false;
-}
-
-bool loadItems(QWidget* control, const WriteArgs& args)
-{
-    ItemUsage& usage = *args.context.usage;
-    const QStringList items =
-        loadItemsFromFile(args.context.fileFolder, args.value, args.context.budget->roomFor(usage));
-    args.context.budget->change(usage, itemUsageOf(items));
-    ItemList(control).setItems(items);
-    return false;
-}
-
-constexpr std::array kWriteRows{
-    WriteRow{ComponentKind::Label, "caption", writeCaption},
-    WriteRow{ComponentKind::Edit, "text",
-             [](QWidget* c, const WriteArgs& args) {
-                 qobject_cast<FormEdit*>(c)->setText(qstr(args.value));
-                 return false;
-             }},
-    WriteRow{ComponentKind::Memo, "text",
-             [](QWidget* c, const WriteArgs& args) {
-                 qobject_cast<FormMemo*>(c)->setText(qstr(args.value));
-                 return false;
-             }},
-    WriteRow{ComponentKind::Button, "caption", writeCaption},
-    WriteRow{ComponentKind::CheckBox, "caption", writeCaption},
-    WriteRow{ComponentKind::CheckBox, "checked",
-             [](QWidget* c, const WriteArgs& args) {
-                 auto* box = qobject_cast<QCheckBox*>(c);
-                 const bool checked = args.value != "0";
-                 if (box->isChecked() == checked) return false;
-                 const QSignalBlocker quiet(box);
-                 box->setChecked(checked);
-                 return true;
-             }},
-    WriteRow{ComponentKind::ListBox, "add", addItem},
-    WriteRow{ComponentKind::ListBox, "clear", clearItems},
-    WriteRow{ComponentKind::ListBox, "delete", deleteItem},
-    WriteRow{ComponentKind::ListBox, "itemindex", selectItem},
-    WriteRow{ComponentKind::ListBox, "loadfromfile", loadItems},
-    WriteRow{ComponentKind::ComboBox, "add", addItem},
-    WriteRow{ComponentKind::ComboBox, "clear", clearItems},
-    WriteRow{ComponentKind::ComboBox, "delete", deleteItem},
-    WriteRow{ComponentKind::ComboBox, "itemindex", selectItem},
-    WriteRow{ComponentKind::ComboBox, "loadfromfile", loadItems},
-    WriteRow{ComponentKind::RadioGroup, "itemindex",
-             [](QWidget* c, const WriteArgs& args) {
-                 auto* group = qobject_cast<FormRadioGroup*>(c);
-                 const int before = group->itemIndex();
-                 const QSignalBlocker quiet(group);
-                 group->setItemIndex(args.context.index());
-                 return group->itemIndex() != before;
-             }},
-    WriteRow{ComponentKind::SpinEdit, "value",
-             [](QWidget* c, const WriteArgs& args) {
-                 auto* spin = qobject_cast<FormSpinEdit*>(c);
-                 std::int32_t value = 0;
-                 if (!readIntegerValue(args.value, value)) value = 0;
-                 const QString before = spin->text();
-                 const QSignalBlocker quiet(spin);
-                 spin->setValue(value);
-                 return spin->text() != before;
-             }},
-};
 
 QString resolve(const QString& folder, const std::string& fileName)
 {
@@ -321,24 +83,53 @@ ItemUsage itemUsageOf(const QStringList& items)
 
 QString shownText(const std::string& text) { return qstr(std::string(cutAtCharacter(text, kMaxShownTextBytes))); }
 
-std::optional<std::string> readProperty(const RuntimeComponent& component, const std::string& property,
-                                        const std::string& targetText, const PropertyContext& context)
+std::optional<std::string> readProperty(const RuntimeComponent& component, const ComponentPropertyInfo& property,
+                                        std::int32_t index, const std::string& targetText,
+                                        const PropertyContext& context)
 {
-    for (const ReadRow& row : kReadRows) {
-        if (row.kind == component.kind && row.property == property)
-            return row.read(component.control, ReadArgs{targetText, context});
+    if (property.property == ComponentProperty::SaveToFile) {
+        saveItemsToFile(context.fileFolder, targetText, controlItems(component.control));
+        return std::nullopt;
     }
-    return std::nullopt;
+    return stdstr(controlPropertyAccessor(property.property).read(component.control, index));
 }
 
-bool writeProperty(const RuntimeComponent& component, const std::string& property, const std::string& value,
-                   const PropertyContext& context)
+bool writeProperty(const RuntimeComponent& component, const ComponentPropertyInfo& property, const std::string& value,
+                   std::int32_t index, const PropertyContext& context)
 {
-    for (const WriteRow& row : kWriteRows) {
-        if (row.kind == component.kind && row.property == property)
-            return row.write(component.control, WriteArgs{value, context});
+    QWidget* control = component.control;
+    // Every change of a list's items goes through the budget first, which
+    // faults before anything changed when the lists would hold too much.
+    ItemBudget& budget = *context.budget;
+    ItemUsage& usage = *context.usage;
+    switch (property.property) {
+    case ComponentProperty::Add:
+        budget.change(usage, {usage.bytes + itemUsageOf({qstr(value)}).bytes, usage.count + 1});
+        break;
+    case ComponentProperty::Clear:
+        budget.change(usage, {});
+        break;
+    case ComponentProperty::Delete: {
+        const QStringList items = controlItems(control);
+        if (index < 0 || index >= items.size()) return false;
+        budget.change(usage, {usage.bytes - itemUsageOf({items[index]}).bytes, usage.count - 1});
+        break;
     }
-    return false;
+    case ComponentProperty::LoadFromFile: {
+        const QStringList items = loadItemsFromFile(context.fileFolder, value, budget.roomFor(usage));
+        budget.change(usage, itemUsageOf(items));
+        setListItems(control, items);
+        return false;
+    }
+    case ComponentProperty::Caption:
+        // A caption is shown text: cut like a message box's.
+        controlPropertyAccessor(property.property)
+            .write(control, std::string(cutAtCharacter(value, kMaxShownTextBytes)), index);
+        return false;
+    default:
+        break;
+    }
+    return controlPropertyAccessor(property.property).write(control, value, index) && property.raisesEvent;
 }
 
 void saveItemsToFile(const QString& folder, const std::string& fileName, const QStringList& items)

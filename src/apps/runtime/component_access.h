@@ -1,22 +1,20 @@
-// GetComponent and SetComponent over live controls: one row per kind and
-// property, each reading or changing the widget the way scripts expect.
+// GetComponent and SetComponent over live controls: the widget accessors of
+// formkit plus what only the running form has (item budget, item files).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include <QString>
 
 #include "apps/runtime/runtime_components.h"
+#include "core/project/component_properties.h"
 
 namespace formsmith {
 
 // What a property access may need besides the component.
 struct PropertyContext {
-    // I(N(p)) of the command's numeric parameter, evaluated on demand.
-    std::function<std::int32_t()> index;
     // Folder that relative savetofile and loadfromfile names refer to.
     QString fileFolder;
     // The items of all lists together, and what this component holds of
@@ -28,22 +26,23 @@ struct PropertyContext {
 // Bytes the items take as UTF-8 text (as scripts see them), and their count.
 ItemUsage itemUsageOf(const QStringList& items);
 
-// The text GetComponent stores, or nothing when the property is not one of
-// the kind's (and for savetofile, which writes the items to the file named
-// by `targetText` instead). File errors throw ScriptFault.
-std::optional<std::string> readProperty(const RuntimeComponent& component, const std::string& property,
-                                        const std::string& targetText, const PropertyContext& context);
+// The text GetComponent stores for `property` (a row of the component's
+// kind), or nothing for savetofile, which writes the items to the file named
+// by `targetText` instead. File errors throw ScriptFault.
+std::optional<std::string> readProperty(const RuntimeComponent& component, const ComponentPropertyInfo& property,
+                                        std::int32_t index, const std::string& targetText,
+                                        const PropertyContext& context);
 
 // A text a script shows, cut to kMaxShownTextBytes at a character boundary.
 QString shownText(const std::string& text);
 
-// SetComponent's effect of `value` on the property. Returns true when the
-// change is one that raises the component's event (a different checked
-// state, selected radio button or spin edit text); the widget's own signals
-// stay silent, so the caller runs the event outside Qt's signal delivery.
-// File errors throw ScriptFault.
-bool writeProperty(const RuntimeComponent& component, const std::string& property, const std::string& value,
-                   const PropertyContext& context);
+// SetComponent's effect of `value` on `property` (a row of the component's
+// kind). Returns true when the change raises the component's event (a
+// different checked state, selected radio button or spin edit text); the
+// widget's own signals stay silent, so the caller runs the event outside
+// Qt's signal delivery. Budget and file errors throw ScriptFault.
+bool writeProperty(const RuntimeComponent& component, const ComponentPropertyInfo& property, const std::string& value,
+                   std::int32_t index, const PropertyContext& context);
 
 // Item files beside the order form: every item followed by CR LF; reading
 // splits at CR LF, CR or LF. Relative names are resolved against `folder`.

@@ -11,8 +11,8 @@
 #include "apps/runtime/report_outputs.h"
 #include "apps/runtime/runtime_window.h"
 #include "core/block/report.h"
+#include "formkit/component_properties_qt.h"
 #include "formkit/control_factory.h"
-#include "formkit/list_controls.h"
 #include "formkit/platform_qt.h"
 
 namespace formsmith {
@@ -55,28 +55,32 @@ void FormScriptHost::faultBox(const std::string& text)
     qtplatform::showMessageBox(BoxKind::Fault, shownText(text), m_window.boxParent());
 }
 
-std::optional<std::string> FormScriptHost::getComponent(const std::string& name, const std::string& property,
-                                                        const std::function<std::int32_t()>& itemIndex,
-                                                        const std::string& targetText)
+std::optional<ComponentHandle> FormScriptHost::findComponent(const std::string& name)
 {
-    const RuntimeComponent* component = findComponent(m_window.components(), name);
+    const RuntimeComponent* component = formsmith::findComponent(m_window.components(), name);
     if (!component) return std::nullopt;
-    return readProperty(*component, property, targetText, propertyContext(*component, itemIndex));
+    return ComponentHandle{static_cast<int>(component - m_window.components().data()), component->kind};
 }
 
-void FormScriptHost::setComponent(const std::string& name, const std::string& property, const std::string& value,
-                                  const std::function<std::int32_t()>& valueIndex)
+std::optional<std::string> FormScriptHost::getComponent(ComponentHandle component,
+                                                        const ComponentPropertyInfo& property, std::int32_t index,
+                                                        const std::string& targetText)
 {
-    const RuntimeComponent* component = findComponent(m_window.components(), name);
-    if (!component) return;
-    const auto position = static_cast<int>(component - m_window.components().data());
-    if (writeProperty(*component, property, value, propertyContext(*component, valueIndex)))
-        m_window.raiseControlEvent(position);
+    const RuntimeComponent& entry = m_window.components().at(static_cast<std::size_t>(component.position));
+    return readProperty(entry, property, index, targetText, propertyContext(entry));
+}
+
+void FormScriptHost::setComponent(ComponentHandle component, const ComponentPropertyInfo& property,
+                                  const std::string& value, std::int32_t index)
+{
+    const RuntimeComponent& entry = m_window.components().at(static_cast<std::size_t>(component.position));
+    if (writeProperty(entry, property, value, index, propertyContext(entry)))
+        m_window.raiseControlEvent(component.position);
 }
 
 std::optional<std::vector<std::string>> FormScriptHost::listItems(const std::string& name)
 {
-    const RuntimeComponent* component = findComponent(m_window.components(), name);
+    const RuntimeComponent* component = formsmith::findComponent(m_window.components(), name);
     if (!component || (component->kind != ComponentKind::ListBox && component->kind != ComponentKind::ComboBox))
         return std::nullopt;
     std::vector<std::string> items;
@@ -96,14 +100,13 @@ void FormScriptHost::reportToFile(const std::string& proposedName, const std::st
 
 void FormScriptHost::reportToListBox(const std::string& name, const std::vector<std::string>& lines)
 {
-    const RuntimeComponent* component = findComponent(m_window.components(), name);
+    const RuntimeComponent* component = formsmith::findComponent(m_window.components(), name);
     if (!component || (component->kind != ComponentKind::ListBox && component->kind != ComponentKind::ComboBox))
         return;
     QStringList items;
     for (const std::string& line : lines) items << qstr(line);
     m_window.itemBudget().change(m_window.itemUsage(*component), itemUsageOf(items));
-    if (auto* list = qobject_cast<FormListBox*>(component->control)) list->setItems(items);
-    if (auto* combo = qobject_cast<FormComboBox*>(component->control)) combo->setItems(items);
+    setListItems(component->control, items);
 }
 
 void FormScriptHost::reportToPrinter(const std::vector<std::string>& lines)
@@ -148,10 +151,9 @@ bool FormScriptHost::continueLongRun(std::int64_t)
     return box.clickedButton() != stop;
 }
 
-PropertyContext FormScriptHost::propertyContext(const RuntimeComponent& component,
-                                                const std::function<std::int32_t()>& index)
+PropertyContext FormScriptHost::propertyContext(const RuntimeComponent& component)
 {
-    return PropertyContext{index, m_window.fileFolder(), &m_window.itemBudget(), &m_window.itemUsage(component)};
+    return PropertyContext{m_window.fileFolder(), &m_window.itemBudget(), &m_window.itemUsage(component)};
 }
 
 }  // namespace formsmith

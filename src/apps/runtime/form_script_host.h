@@ -18,11 +18,11 @@ public:
     bool confirmBox(const std::string& text) override;
     void faultBox(const std::string& text) override;
 
-    std::optional<std::string> getComponent(const std::string& name, const std::string& property,
-                                            const std::function<std::int32_t()>& itemIndex,
-                                            const std::string& targetText) override;
-    void setComponent(const std::string& name, const std::string& property, const std::string& value,
-                      const std::function<std::int32_t()>& valueIndex) override;
+    std::optional<ComponentHandle> findComponent(const std::string& name) override;
+    std::optional<std::string> getComponent(ComponentHandle component, const ComponentPropertyInfo& property,
+                                            std::int32_t index, const std::string& targetText) override;
+    void setComponent(ComponentHandle component, const ComponentPropertyInfo& property, const std::string& value,
+                      std::int32_t index) override;
     std::optional<std::vector<std::string>> listItems(const std::string& name) override;
 
     int pageNumber() override;
@@ -39,7 +39,7 @@ public:
     bool continueLongRun(std::int64_t busyMs) override;
 
 private:
-    PropertyContext propertyContext(const RuntimeComponent& component, const std::function<std::int32_t()>& index);
+    PropertyContext propertyContext(const RuntimeComponent& component);
 
     RuntimeWindow& m_window;
 };

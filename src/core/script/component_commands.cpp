@@ -1,5 +1,6 @@
 // Commands that reach the form through the host: component properties,
 // message boxes and the customer's mail program.
+#include <optional>
 #include <string>
 
 #include "core/script/command_context.h"
@@ -26,24 +27,41 @@ std::optional<ComponentReference> splitReference(const std::string& reference) {
     return ComponentReference{reference.substr(0, dot), reference.substr(dot + 1, kMaxPropertyLength)};
 }
 
+// The component and its property row, or nothing when the name or the
+// word matches nothing: then the command does nothing.
+struct PropertyAccess {
+    ComponentHandle component;
+    const ComponentPropertyInfo* property;
+};
+
+std::optional<PropertyAccess> findAccess(CommandContext& c, const std::string& rawReference) {
+    const auto reference = splitReference(rawReference);
+    if (!reference) return std::nullopt;
+    const auto component = c.host().findComponent(reference->name);
+    if (!component) return std::nullopt;
+    const ComponentPropertyInfo* property = findComponentProperty(component->kind, reference->property);
+    if (!property) return std::nullopt;
+    return PropertyAccess{*component, property};
+}
+
 }  // namespace
 
 void getComponentCommand(CommandContext& c) {
     const int v = c.target(1);
-    const auto reference = splitReference(c.raw(2));
-    if (!reference) return;
+    const auto access = findAccess(c, c.raw(2));
+    if (!access || !access->property->readable) return;
     // "item" reads its index from p1 before V receives the item.
-    const auto itemIndex = [&c] { return integerOf(c.number(1)); };
-    const auto value = c.host().getComponent(reference->name, reference->property, itemIndex, c.variable(v));
+    const std::int32_t index = access->property->index == PropertyIndex::OnRead ? integerOf(c.number(1)) : 0;
+    const auto value = c.host().getComponent(access->component, *access->property, index, c.variable(v));
     if (value) c.store(v, *value);
 }
 
 void setComponentCommand(CommandContext& c) {
     const std::string value(c.text(2));
-    const auto reference = splitReference(c.raw(1));
-    if (!reference) return;
-    const auto valueIndex = [&c] { return integerOf(c.number(2)); };
-    c.host().setComponent(reference->name, reference->property, value, valueIndex);
+    const auto access = findAccess(c, c.raw(1));
+    if (!access || !access->property->settable) return;
+    const std::int32_t index = access->property->index == PropertyIndex::OnSet ? integerOf(c.number(2)) : 0;
+    c.host().setComponent(access->component, *access->property, value, index);
 }
 
 void messageCommand(CommandContext& c) { c.host().messageBox(MessageKind::Information, std::string(c.text(1))); }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/platform/platform.h"
+#include "core/project/component_properties.h"
 
 namespace formsmith {
 
@@ -26,6 +26,12 @@ struct EmailFields {
     std::string subject;
 };
 
+// A component found by name: its position in creation order and its kind.
+struct ComponentHandle {
+    int position = 0;
+    ComponentKind kind = ComponentKind::Label;
+};
+
 class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
@@ -38,23 +44,24 @@ public:
     // the full stop already added where it belongs (faultBoxText).
     virtual void faultBox(const std::string& text) = 0;
 
-    // Component references arrive split at their first full stop; one
-    // without a full stop never reaches the host.
-    // GetComponent. Returns the text to store in the target variable, or
-    // nothing when the component or property matches nothing (or, for
-    // savetofile, always). `itemIndex` evaluates I(N(p1)) on demand (it may
-    // throw a ScriptFault); `targetText` is the target variable's content.
-    virtual std::optional<std::string> getComponent(const std::string& name,
-                                                    const std::string& property,
-                                                    const std::function<std::int32_t()>& itemIndex,
-                                                    const std::string& targetText) = 0;
-    // SetComponent with the value T(p2); `valueIndex` evaluates I(N(p2)).
-    // Changing a check box, radio group or spin edit runs its event script
-    // at once through Interpreter::runEvent, which lets a fault of that
-    // nested run propagate out of this call to the outermost run.
-    virtual void setComponent(const std::string& name, const std::string& property,
-                              const std::string& value,
-                              const std::function<std::int32_t()>& valueIndex) = 0;
+    // GetComponent and SetComponent. The interpreter splits the reference at
+    // its first full stop, finds the component by name here, and looks the
+    // property word up in the property table for the component's kind; only
+    // a row of that table reaches getComponent or setComponent. `index` is
+    // the integer of the command's numeric parameter when the row takes one
+    // (0 otherwise).
+    // The first component named `name` exactly, in creation order.
+    virtual std::optional<ComponentHandle> findComponent(const std::string& name) = 0;
+    // The text to store in the target variable; nothing for savetofile, which
+    // writes the items to the file named by `targetText` instead.
+    virtual std::optional<std::string> getComponent(ComponentHandle component, const ComponentPropertyInfo& property,
+                                                    std::int32_t index, const std::string& targetText) = 0;
+    // SetComponent with the value T(p2). When the row raises the control's
+    // event and the state changed, the event script runs at once through
+    // Interpreter::runEvent, which lets a fault of that nested run
+    // propagate out of this call to the outermost run.
+    virtual void setComponent(ComponentHandle component, const ComponentPropertyInfo& property,
+                              const std::string& value, std::int32_t index) = 0;
     // Items of the list or combo box named `name`; nothing for any other kind
     // or an unknown name.
     virtual std::optional<std::vector<std::string>> listItems(const std::string& name) = 0;

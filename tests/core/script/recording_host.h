@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/block/report.h"
+#include "core/project/component_properties.h"
 #include "core/project/integer_text.h"
 #include "core/project/project_model.h"
 #include "core/script/interpreter.h"
@@ -111,136 +112,58 @@ public:
 
     void faultBox(const std::string& text) override { record([&] { return "Fault: " + escaped(text); }); }
 
-    std::optional<std::string> getComponent(const std::string& name, const std::string& property,
-                                            const std::function<std::int32_t()>& itemIndex,
-                                            const std::string& targetText) override {
-        FakeComponent* c = find(name);
-        if (!c) return std::nullopt;
-        using K = ComponentKind;
-        switch (c->kind) {
-        case K::Label:
-        case K::Button:
-            if (property == "caption") return c->caption;
-            break;
-        case K::Edit:
-            if (property == "text") return c->text;
-            break;
-        case K::Memo:
-            if (property == "text") return joined(c->items);
-            break;
-        case K::CheckBox:
-            if (property == "caption") return c->caption;
-            if (property == "checked") return std::string(c->checked ? "1" : "0");
-            break;
-        case K::ListBox:
-        case K::ComboBox:
-            if (property == "count") return std::to_string(c->items.size());
-            if (property == "item") {
-                const std::int32_t i = itemIndex();
-                return i >= 0 && static_cast<std::size_t>(i) < c->items.size() ? c->items[static_cast<std::size_t>(i)]
-                                                                                : std::string();
-            }
-            if (property == "itemindex") return std::to_string(c->itemIndex);
-            if (property == "selecteditem") return selected(*c);
-            if (property == "savetofile") {
-                if (files.size() < maxFiles || files.count(targetText)) files[targetText] = c->items;
-                record([&] { return "Save " + targetText; });
-                return std::nullopt;
-            }
-            break;
-        case K::RadioGroup:
-            if (property == "itemindex") return std::to_string(c->itemIndex);
-            if (property == "selecteditem") return selected(*c);
-            break;
-        case K::SpinEdit:
-            if (property == "value") {
-                std::int32_t shown = c->value;
-                if (c->spinText && !readIntegerValue(*c->spinText, shown)) shown = c->minValue;
-                return std::to_string(shown);
-            }
+    std::optional<ComponentHandle> findComponent(const std::string& name) override {
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (components[i].name == name) return ComponentHandle{static_cast<int>(i), components[i].kind};
+        }
+        return std::nullopt;
+    }
+
+    // Only rows of the property table arrive here, so each property needs
+    // just its own behaviour; the kind matters where two kinds share a word.
+    std::optional<std::string> getComponent(ComponentHandle component, const ComponentPropertyInfo& property,
+                                            std::int32_t index, const std::string& targetText) override {
+        FakeComponent* c = &components.at(static_cast<std::size_t>(component.position));
+        using P = ComponentProperty;
+        switch (property.property) {
+        case P::Caption:
+            return c->caption;
+        case P::Text:
+            return c->kind == ComponentKind::Memo ? joined(c->items) : c->text;
+        case P::Checked:
+            return std::string(c->checked ? "1" : "0");
+        case P::Count:
+            return std::to_string(c->items.size());
+        case P::Item:
+            return index >= 0 && static_cast<std::size_t>(index) < c->items.size()
+                       ? c->items[static_cast<std::size_t>(index)]
+                       : std::string();
+        case P::ItemIndex:
+            return std::to_string(c->itemIndex);
+        case P::SelectedItem:
+            return selected(*c);
+        case P::SaveToFile:
+            if (files.size() < maxFiles || files.count(targetText)) files[targetText] = c->items;
+            record([&] { return "Save " + targetText; });
+            return std::nullopt;
+        case P::Value: {
+            std::int32_t shown = c->value;
+            if (c->spinText && !readIntegerValue(*c->spinText, shown)) shown = c->minValue;
+            return std::to_string(shown);
+        }
+        case P::Add:
+        case P::Clear:
+        case P::Delete:
+        case P::LoadFromFile:
             break;
         }
         return std::nullopt;
     }
 
-    void setComponent(const std::string& name, const std::string& property, const std::string& value,
-                      const std::function<std::int32_t()>& valueIndex) override {
-        FakeComponent* c = find(name);
-        if (!c) return;
-        using K = ComponentKind;
-        switch (c->kind) {
-        case K::Label:
-        case K::Button:
-            if (property == "caption") c->caption = value;
-            break;
-        case K::Edit:
-            if (property == "text") c->text = value;
-            break;
-        case K::Memo:
-            if (property == "text") c->items = splitCrLf(value);
-            break;
-        case K::CheckBox:
-            if (property == "caption") c->caption = value;
-            if (property == "checked") {
-                const bool checked = value != "0";
-                if (checked != c->checked) {
-                    c->checked = checked;
-                    raise(*c);
-                }
-            }
-            break;
-        case K::ListBox:
-        case K::ComboBox:
-            if (property == "add" && c->items.size() < maxItems && value.size() <= maxItemBytes) {
-                c->items.push_back(value);
-            }
-            if (property == "clear") {
-                c->items.clear();
-                c->itemIndex = -1;
-            }
-            if (property == "delete") {
-                const std::int32_t i = valueIndex();
-                if (i >= 0 && static_cast<std::size_t>(i) < c->items.size()) {
-                    c->items.erase(c->items.begin() + i);
-                }
-            }
-            if (property == "itemindex") {
-                const std::int32_t i = valueIndex();
-                c->itemIndex = i >= 0 && static_cast<std::size_t>(i) < c->items.size() ? i : -1;
-            }
-            if (property == "loadfromfile") {
-                const auto file = files.find(value);
-                if (file == files.end()) {
-                    throw ScriptFault("Cannot open file \"" + value + "\". No such file or directory");
-                }
-                c->items = file->second;
-                record([&] { return "Load " + value; });
-            }
-            break;
-        case K::RadioGroup:
-            if (property == "itemindex") {
-                std::int32_t i = valueIndex();
-                if (i < -1) i = -1;
-                if (i >= static_cast<std::int32_t>(c->items.size())) i = static_cast<std::int32_t>(c->items.size()) - 1;
-                if (i != c->itemIndex) {
-                    c->itemIndex = i;
-                    raise(*c);
-                }
-            }
-            break;
-        case K::SpinEdit:
-            if (property == "value") {
-                std::int32_t v = 0;
-                if (!readIntegerValue(value, v)) v = 0;
-                v = clampSpinValue(v, c->minValue, c->maxValue);
-                c->spinText.reset();
-                if (v != c->value) {
-                    c->value = v;
-                    raise(*c);
-                }
-            }
-            break;
-        }
+    void setComponent(ComponentHandle component, const ComponentPropertyInfo& property, const std::string& value,
+                      std::int32_t index) override {
+        FakeComponent* c = &components.at(static_cast<std::size_t>(component.position));
+        if (setState(*c, property.property, value, index) && property.raisesEvent) raise(*c);
     }
 
     std::optional<std::vector<std::string>> listItems(const std::string& name) override {
@@ -261,7 +184,10 @@ public:
     void reportToListBox(const std::string& name, const std::vector<std::string>& lines) override {
         record([&] { return "ListBox " + name + ": " + std::to_string(lines.size()) + " lines"; });
         FakeComponent* c = find(name);
-        if (c && c->hasItems()) c->items = lines;
+        if (c && c->hasItems()) {
+            c->items = lines;
+            c->itemIndex = -1;
+        }
     }
 
     void reportToPrinter(const std::vector<std::string>& lines) override {
@@ -300,6 +226,79 @@ public:
     }
 
 private:
+    // Carries out SetComponent; true when the component's state changed.
+    bool setState(FakeComponent& c, ComponentProperty property, const std::string& value, std::int32_t index) {
+        using P = ComponentProperty;
+        switch (property) {
+        case P::Caption:
+            c.caption = value;
+            return false;
+        case P::Text:
+            if (c.kind == ComponentKind::Memo) {
+                c.items = splitCrLf(value);
+            } else {
+                c.text = value;
+            }
+            return false;
+        case P::Checked: {
+            const bool checked = value != "0";
+            if (checked == c.checked) return false;
+            c.checked = checked;
+            return true;
+        }
+        case P::Add:
+            if (c.items.size() < maxItems && value.size() <= maxItemBytes) c.items.push_back(value);
+            return false;
+        case P::Clear:
+            c.items.clear();
+            c.itemIndex = -1;
+            return false;
+        case P::Delete:
+            if (index >= 0 && static_cast<std::size_t>(index) < c.items.size()) c.items.erase(c.items.begin() + index);
+            return false;
+        case P::ItemIndex: {
+            const auto count = static_cast<std::int32_t>(c.items.size());
+            std::int32_t i = index;
+            if (c.kind == ComponentKind::RadioGroup) {
+                // A radio group clamps to its buttons; a list selects none.
+                if (i < -1) i = -1;
+                if (i >= count) i = count - 1;
+            } else if (i < 0 || i >= count) {
+                i = -1;
+            }
+            if (i == c.itemIndex) return false;
+            c.itemIndex = i;
+            return true;
+        }
+        case P::LoadFromFile: {
+            const auto file = files.find(value);
+            if (file == files.end()) {
+                throw ScriptFault("Cannot open file \"" + value + "\". No such file or directory");
+            }
+            // New items, like the form's lists: nothing selected.
+            c.items = file->second;
+            c.itemIndex = -1;
+            record([&] { return "Load " + value; });
+            return false;
+        }
+        case P::Value: {
+            std::int32_t v = 0;
+            if (!readIntegerValue(value, v)) v = 0;
+            v = clampSpinValue(v, c.minValue, c.maxValue);
+            c.spinText.reset();
+            if (v == c.value) return false;
+            c.value = v;
+            return true;
+        }
+        case P::Count:
+        case P::Item:
+        case P::SaveToFile:
+        case P::SelectedItem:
+            break;
+        }
+        return false;
+    }
+
     // Builds the entry only when it is kept: a report can be megabytes.
     template <class MakeEntry>
     void record(MakeEntry makeEntry) {
