@@ -3,11 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Warnings are errors here, so a change that adds one fails the run.
+bash scripts/build.sh -DFORMSMITH_WERROR=ON
 
 # The core, fsd and their tests once more under AddressSanitizer and UBSan.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DFORMSMITH_SANITIZE=ON -DFORMSMITH_CORE_ONLY=ON -DFORMSMITH_BUILD_BENCH=OFF
+  -DFORMSMITH_SANITIZE=ON -DFORMSMITH_CORE_ONLY=ON -DFORMSMITH_BUILD_BENCH=OFF -DFORMSMITH_WERROR=ON
 cmake --build build-asan -j"$(nproc)"
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 # Tests of file permissions mean nothing to root; run them once more as an

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "core/platform/platform.h"
+#include "formkit/message_box.h"
 
 namespace formsmith::qtplatform {
 
@@ -168,37 +169,41 @@ QString boxTitle(BoxKind kind)
 
 bool showMessageBox(BoxKind kind, const QString& text, QWidget* parent)
 {
-    QMessageBox box(parent);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    box.setWindowTitle(boxTitle(kind));
-    box.setText(text);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (kind) {
     case BoxKind::Warning:
-        box.setIcon(QMessageBox::Warning);
+        icon = QMessageBox::Warning;
         break;
     case BoxKind::Error:
     case BoxKind::Fault:
-        box.setIcon(QMessageBox::Critical);
+        icon = QMessageBox::Critical;
         break;
     case BoxKind::Information:
-        box.setIcon(QMessageBox::Information);
+        icon = QMessageBox::Information;
         break;
     case BoxKind::Confirm:
-        box.setIcon(QMessageBox::Question);
+        icon = QMessageBox::Question;
         break;
     }
-    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(
+        {.icon = icon,
+         .title = boxTitle(kind),
+         .text = text,
+         .objectName = QStringLiteral("MessageBox"),
+         .buttons = QMessageBox::NoButton,
+         .textFormat = Qt::PlainText},
+        parent);
+    QPushButton* ok = box->addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
     if (kind == BoxKind::Confirm) {
-        box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
-        box.setEscapeButton(QMessageBox::Cancel);
+        box->addButton(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+        box->setEscapeButton(QMessageBox::Cancel);
     } else {
-        box.setEscapeButton(ok);
+        box->setEscapeButton(ok);
     }
-    box.setDefaultButton(ok);
-    box.exec();
-    return box.clickedButton() == ok;
+    box->setDefaultButton(ok);
+    box->exec();
+    return box->clickedButton() == ok;
 }
 
 }  // namespace formsmith::qtplatform

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "core/crypto/key_file.h"
+#include "formkit/message_box.h"
 #include "keygen/file_dialog_size.h"
 #include "keygen/key_press_dialog.h"
 #include "keygen/key_size_dialog.h"
@@ -50,10 +51,12 @@ QString createKeyPair(QWidget* parent, bool askBeforeReplace, KeyPairDialogs& di
     const bool saved = crypto::saveKeyFile(QFile::encodeName(path).toStdString(), key);
     key.wipe();
     if (!saved) {
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), "Error creating " + path,
-                        QMessageBox::Ok, parent);
-        box.setObjectName("ErrorBox");
-        box.exec();
+        qtplatform::execMessageBox(
+            {.icon = QMessageBox::Critical,
+             .title = QApplication::applicationDisplayName(),
+             .text = "Error creating " + path,
+             .objectName = "ErrorBox"},
+            parent);
         return {};
     }
     return path;

@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "formkit/message_box.h"
 #include "formkit/platform_qt.h"
 #include "formkit/text_printing.h"
 #include "apps/decryptor/key_loading.h"
@@ -257,19 +258,22 @@ void DecryptorWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void DecryptorWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
-    box.setObjectName("MessageBox");
-    box.exec();
+    qtplatform::execMessageBox(
+        {.icon = icon, .title = QApplication::applicationDisplayName(), .text = text, .objectName = "MessageBox"}, this);
 }
 
 bool DecryptorWindow::mayDiscardText() {
     const QTextDocument* document = m_memo->document();
     if (!document->isModified() || document->isEmpty()) return true;
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), kUnsavedQuestion,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setObjectName("UnsavedQuestion");
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
+    const QMessageBox::StandardButton answer = qtplatform::execMessageBox(
+        {.icon = QMessageBox::Warning,
+         .title = QApplication::applicationDisplayName(),
+         .text = kUnsavedQuestion,
+         .objectName = "UnsavedQuestion",
+         .buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+         .defaultButton = QMessageBox::Save},
+        this);
+    switch (answer) {
     case QMessageBox::Save:
         return saveFile();
     case QMessageBox::Discard:
@@ -348,11 +352,15 @@ void DecryptorWindow::Createpublickey1Click() {
     // file of the same name is replaced without a question.
     const QString path = keygen::createKeyPair(this, false, m_keyDialogs);
     if (path.isEmpty()) return;
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(),
-                    "Use the new key file " + path + " for decrypting?", QMessageBox::Yes | QMessageBox::No, this);
-    box.setObjectName("UseNewKeyQuestion");
-    box.setDefaultButton(QMessageBox::Yes);
-    if (box.exec() == QMessageBox::Yes) m_keyFile->setText(path);
+    const QMessageBox::StandardButton answer = qtplatform::execMessageBox(
+        {.icon = QMessageBox::Question,
+         .title = QApplication::applicationDisplayName(),
+         .text = "Use the new key file " + path + " for decrypting?",
+         .objectName = "UseNewKeyQuestion",
+         .buttons = QMessageBox::Yes | QMessageBox::No,
+         .defaultButton = QMessageBox::Yes},
+        this);
+    if (answer == QMessageBox::Yes) m_keyFile->setText(path);
 }
 
 void DecryptorWindow::loadKey() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "formkit/text_printing.h"
 #include "keygen/create_key_pair.h"
 
 class QFileDialog;
@@ -28,8 +29,7 @@ public:
     ~DecryptorWindow() override;
 
     // Chooses the printer for Print; returns false to cancel. By default the
-    // system print dialog asks. Tests print to a PDF file instead.
-    using PrinterChooser = std::function<bool(QPrinter&)>;
+    // system print dialog asks.
     void setPrinterChooser(PrinterChooser chooser) { m_printerChooser = std::move(chooser); }
 
     // Width and height in the normal (not maximised or minimised) state.

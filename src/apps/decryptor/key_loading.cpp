@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include "core/platform/platform.h"
+#include "core/text/text_lines.h"
 
 namespace formsmith::decryptor {
 
@@ -60,16 +61,14 @@ QString missingKeysReason(const QString& path) {
     QByteArray text = file.read(kLargestKeyFile);
     bool privateFound = false;
     bool publicFound = false;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-        const QByteArrayView line(text.constData() + start, end - start);
-        const qsizetype equals = line.indexOf('=');
-        const QByteArrayView name = equals < 0 ? QByteArrayView() : line.first(equals);
+    LineSplitter lines(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    std::string_view line;
+    while (lines.next(line)) {
+        const std::size_t equals = line.find('=');
+        const QByteArrayView name = equals == std::string_view::npos ? QByteArrayView()
+                                                                     : QByteArrayView(line.data(), static_cast<qsizetype>(equals));
         privateFound = privateFound || name == QByteArrayView("PrivateKey");
         publicFound = publicFound || isPublicKeyName(name);
-        start = end + 1;
     }
     // The file holds the private key's digits.
     if (!text.isEmpty()) platform::secureWipe(text.data(), static_cast<std::size_t>(text.size()));

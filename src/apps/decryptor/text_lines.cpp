@@ -5,19 +5,15 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "core/text/text_lines.h"
+
 namespace formsmith::decryptor {
 
 QStringList fileLines(const QByteArray& bytes) {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-        lines.append(textFromBytes(std::string_view(bytes.constData() + start, static_cast<std::size_t>(end - start))));
-        if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n') ++end;
-        start = end + 1;
-    }
+    LineSplitter splitter(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    std::string_view line;
+    while (splitter.next(line)) lines.append(textFromBytes(line));
     return lines;
 }
 

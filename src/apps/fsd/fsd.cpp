@@ -188,20 +188,20 @@ int run(int argc, char** argv) {
         say(loaded.systemError != 0 ? loaded.message + ": " + reason(loaded.systemError) : loaded.message);
         return 1;
     }
+    // The reader below holds the key by reference: the guard outlives it.
+    const crypto::KeyWipeGuard wipeKey(loaded.key);
 
     // O_NONBLOCK: should the entry have become a FIFO since the check, the
     // open returns at once and fstat refuses it.
     const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in < 0) {
         say("Error opening " + input + ": " + reason(errno));
-        loaded.key.wipe();
         return 1;
     }
     struct stat inStat {};
     if (::fstat(in, &inStat) != 0 || !S_ISREG(inStat.st_mode)) {
         say("Input file " + input + " is not a regular file");
         ::close(in);
-        loaded.key.wipe();
         return 1;
     }
     ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
@@ -210,7 +210,6 @@ int run(int argc, char** argv) {
     if (const int err = file.create(output); err != 0) {
         ::close(in);
         say("Error writing " + output + ": " + reason(err));
-        loaded.key.wipe();
         return 1;
     }
 
@@ -220,7 +219,6 @@ int run(int argc, char** argv) {
     const StreamResult streamed = streamFile(in, reader, out);
     ::close(in);
     const bool decrypted = streamed.kind == StreamResult::Kind::Done && reader.finish();
-    loaded.key.wipe();
 
     switch (streamed.kind) {
         case StreamResult::Kind::ReadError:

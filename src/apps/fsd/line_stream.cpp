@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "core/block/report.h"
+#include "core/platform/file_writing.h"
 
 namespace formsmith::fsd {
 
@@ -403,15 +404,7 @@ bool Output::flush() {
 }
 
 void Output::write(const char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (m_error == 0 && done < size) {
-        const ssize_t n = ::write(m_outFd, data + done, size - done);
-        if (n < 0) {
-            if (errno != EINTR) m_error = errno;
-            continue;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (m_error == 0 && !platform::writeAll(m_outFd, data, size)) m_error = errno;
 }
 
 StreamResult streamFile(int inFd, BlockReader& reader, Output& out) {

@@ -56,9 +56,8 @@ void ReportOutputs::toFile(const std::string& proposedName, const std::string& t
 void ReportOutputs::toPrinter(const std::vector<std::string>& lines)
 {
     if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!m_pdfPath.isEmpty()) {
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setOutputFileName(m_pdfPath);
+    if (m_printerChooser) {
+        if (!m_printerChooser(*m_printer)) return;
     } else {
         if (!m_printDialog) {
             m_printDialog = std::make_unique<QPrintDialog>(m_printer.get(), m_window);

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "formkit/text_printing.h"
+
 class QFileDialog;
 class QPrintDialog;
 class QPrinter;
@@ -32,9 +34,9 @@ public:
     // line after five blanks, a new page whenever the page is full.
     void toPrinter(const std::vector<std::string>& lines);
 
-    // Tests only: print straight to a PDF file without the print dialog,
-    // standing in for a physical printer. Empty restores the dialog.
-    void setPdfOutputForTesting(const QString& pdfPath) { m_pdfPath = pdfPath; }
+    // Chooses the printer instead of the print dialog (tests print to a PDF
+    // file this way); an empty chooser restores the dialog.
+    void setPrinterChooser(PrinterChooser chooser) { m_printerChooser = std::move(chooser); }
 
     QFileDialog* saveDialog();
 
@@ -44,7 +46,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     // Declared after the printer it refers to, so it goes first.
     std::unique_ptr<QPrintDialog> m_printDialog;
-    QString m_pdfPath;
+    PrinterChooser m_printerChooser;
 };
 
 // Prints `lines` on `printer` in the report layout; throws ScriptFault when

@@ -19,7 +19,7 @@ struct RuntimeComponent {
     QWidget* control = nullptr;  // owned by its page or by the window
     std::string name;
     std::string event;  // the script its event runs; empty = none
-    ItemUsage items;    // what a list or combo box holds, for the item budget
+    ItemUsage items{};  // what a list or combo box holds, for the item budget
 };
 
 // The first entry whose name equals `name` exactly, letter case included.

@@ -13,7 +13,9 @@
 
 #include "core/crypto/dh.h"
 #include "core/crypto/sha1.h"
+#include "core/platform/file_writing.h"
 #include "core/platform/platform.h"
+#include "core/text/text_lines.h"
 
 namespace formsmith::crypto {
 
@@ -40,19 +42,6 @@ std::optional<KeySize> publicKeySizeForName(std::string_view name) {
 void wipeString(std::string& s) {
     if (!s.empty()) platform::secureWipe(s.data(), s.size());
     s.clear();
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 enum class ReadOutcome { Ok, OpenError, NotRegular, TooLarge };
@@ -180,32 +169,12 @@ std::string defaultKeyFileName(const KeyMaterial& key) {
 bool saveKeyFile(const std::string& path, const KeyMaterial& key) {
     // A temporary file beside the target, renamed over it only once complete,
     // so a full disk or a crash never leaves a half-written key file.
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string tempPath = path + ".tmpXXXXXX";
-    std::vector<char> templ(tempPath.begin(), tempPath.end());
-    templ.push_back('\0');
-    const int fd = ::mkstemp(templ.data());  // created with mode 0600
-    if (fd < 0) return false;
-    tempPath.assign(templ.data());
-
     std::string text = keyFileText(key);
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, text.data(), text.size()) &&
-              ::fsync(fd) == 0;
+    const bool ok = platform::replaceFile(path, S_IRUSR | S_IWUSR, [&text](int fd) {
+                        return platform::writeAll(fd, text.data(), text.size());
+                    }).ok();
     wipeString(text);
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    // Make the rename itself durable; failing here no longer endangers any file.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return ok;
 }
 
 KeyLoadResult loadKeyFile(const std::string& path) {
@@ -233,16 +202,9 @@ KeyLoadResult loadKeyText(const std::string& text, const std::string& path) {
     KeyLoadResult result;
     bool privateFound = false;
     bool publicFound = false;
-    const std::string_view all(text);
-    std::size_t pos = 0;
-    while (pos < all.size()) {
-        // A line ends at CR LF, LF or CR.
-        std::size_t end = all.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = all.size();
-        const std::string_view line = all.substr(pos, end - pos);
-        pos = end;
-        if (pos < all.size()) pos += (all[pos] == '\r' && pos + 1 < all.size() && all[pos + 1] == '\n') ? 2 : 1;
-
+    LineSplitter lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
         const std::size_t eq = line.find('=');
         const std::string_view name = eq == std::string_view::npos ? std::string_view{} : line.substr(0, eq);
         const std::string_view value = eq == std::string_view::npos ? line : line.substr(eq + 1);

@@ -20,6 +20,18 @@ struct KeyMaterial {
     void wipe();
 };
 
+// Wipes a key when the scope that holds it ends, whichever way it is left.
+class KeyWipeGuard {
+public:
+    explicit KeyWipeGuard(KeyMaterial& key) : m_key(key) {}
+    ~KeyWipeGuard() { m_key.wipe(); }
+    KeyWipeGuard(const KeyWipeGuard&) = delete;
+    KeyWipeGuard& operator=(const KeyWipeGuard&) = delete;
+
+private:
+    KeyMaterial& m_key;
+};
+
 // The 20-byte buffer that key presses mix into. start() refills it from the
 // OS CSPRNG; each of the first 20 presses mixes the key code and tick.
 class KeyPressBuffer {

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/platform/file_writing.h"
+
 namespace formsmith {
 
 namespace {
@@ -43,21 +45,6 @@ private:
 std::string systemReason()
 {
     return std::strerror(errno);
-}
-
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // Reads exactly `size` bytes at `offset`; false on an error or an early end.
@@ -94,7 +81,7 @@ bool copyTemplate(int from, int to, const std::string& templatePath, const std::
         }
         if (got == 0)
             return true;
-        if (!writeAll(to, buffer.data(), static_cast<std::size_t>(got))) {
+        if (!platform::writeAll(to, buffer.data(), static_cast<std::size_t>(got))) {
             error = "Unable to write " + outPath + ": " + systemReason();
             return false;
         }
@@ -133,41 +120,35 @@ bool writeCompiledForm(const std::string& templatePath, const std::string& outPa
         return false;
     }
 
-    // Built beside the target so that the final rename stays on one file
-    // system and replaces the old program in one step.
-    std::string tempPath = outPath + ".XXXXXX";
-    FileHandle target(::mkstemp(tempPath.data()));
-    if (!target.valid()) {
-        error = "Unable to create " + outPath;
-        return false;
-    }
-
     const std::string trailer = payloadTrailer(static_cast<std::uint32_t>(projectText.size()));
-    bool written = copyTemplate(source.fd(), target.fd(), templatePath, outPath, error);
-    if (written && (!writeAll(target.fd(), projectText.data(), projectText.size())
-                    || !writeAll(target.fd(), trailer.data(), trailer.size()))) {
-        error = "Unable to write " + outPath + ": " + systemReason();
-        written = false;
+    const platform::FileReplaceResult result = platform::replaceFile(outPath, 0755, [&](int target) {
+        if (!copyTemplate(source.fd(), target, templatePath, outPath, error))
+            return false;
+        if (!platform::writeAll(target, projectText.data(), projectText.size())
+            || !platform::writeAll(target, trailer.data(), trailer.size())) {
+            error = "Unable to write " + outPath + ": " + systemReason();
+            return false;
+        }
+        return true;
+    });
+    const std::string reason = std::strerror(result.error);
+    switch (result.stage) {
+    case platform::FileReplaceResult::Stage::Done:
+        error.clear();
+        return true;
+    case platform::FileReplaceResult::Stage::Create:
+        error = "Unable to create " + outPath;
+        break;
+    case platform::FileReplaceResult::Stage::Fill:
+        break;  // the copy said what went wrong
+    case platform::FileReplaceResult::Stage::Finish:
+        error = "Unable to write " + outPath + ": " + reason;
+        break;
+    case platform::FileReplaceResult::Stage::Rename:
+        error = "Unable to create " + outPath + ": " + reason;
+        break;
     }
-    if (written && ::fchmod(target.fd(), 0755) != 0) {
-        error = "Unable to write " + outPath + ": " + systemReason();
-        written = false;
-    }
-    if (written && !target.close()) {
-        error = "Unable to write " + outPath + ": " + systemReason();
-        written = false;
-    }
-    if (written && ::rename(tempPath.c_str(), outPath.c_str()) != 0) {
-        error = "Unable to create " + outPath + ": " + systemReason();
-        written = false;
-    }
-    if (!written) {
-        target.close();
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    error.clear();
-    return true;
+    return false;
 }
 
 PayloadResult readPayload(const std::string& executablePath)

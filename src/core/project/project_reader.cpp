@@ -5,22 +5,14 @@
 #include "core/project/component_kinds.h"
 #include "core/project/integer_text.h"
 #include "core/project/project_keys.h"
+#include "core/text/ascii_case.h"
+#include "core/text/text_lines.h"
 
 #include <optional>
 
 namespace formsmith {
 
 namespace {
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 enum class Block { None, Skipped, Form, Script, Component };
 
@@ -58,15 +50,9 @@ ReadResult ProjectReader::read(std::string_view text)
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
         text = text.substr(0, nul);
 
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        if (!readLine(text.substr(start, stop - start)) || stop == text.size())
-            break;
-        start = stop + 1;
-        if (text[stop] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
+    LineSplitter lines(text);
+    std::string_view line;
+    while (lines.next(line) && readLine(line)) {
     }
     return {std::move(m_model), std::move(m_error)};
 }
@@ -76,11 +62,11 @@ bool ProjectReader::readLine(std::string_view line)
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return true;
-    const std::string key = lowerAscii(line.substr(0, equals));
+    const std::string key = toLowerAscii(line.substr(0, equals));
     const std::string_view value = line.substr(equals + 1);
 
     if (key == kControlKey) {
-        startBlock(lowerAscii(value));
+        startBlock(toLowerAscii(value));
         return true;
     }
     switch (m_block) {
@@ -236,12 +222,12 @@ bool ProjectReader::applyComponentKey(ComponentRecord& c, const ComponentKeyRow&
         c.*row.text = value;
         break;
     case KeyValueType::Flag:
-        c.*row.flag = row.setByPresence || lowerAscii(value) == kTrueWord;
+        c.*row.flag = row.setByPresence || toLowerAscii(value) == kTrueWord;
         break;
     case KeyValueType::Words: {
         // Only the words after the default select anything; any other value
         // leaves the setting as it was.
-        const std::string word = lowerAscii(value);
+        const std::string word = toLowerAscii(value);
         const auto words = row.words->words;
         for (std::size_t i = 1; i < words.size(); ++i) {
             if (words[i] == word) {

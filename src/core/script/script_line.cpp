@@ -4,22 +4,6 @@
 
 namespace formsmith {
 
-std::string toLowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-std::string toUpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
 ParsedLine parseScriptLine(std::string_view line) {
     ParsedLine parsed;
     if (line.empty() || line.front() == ';') {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/ascii_case.h"
+
 namespace formsmith {
 
 inline constexpr int kMaxParameters = 6;
@@ -22,10 +24,5 @@ struct ParsedLine {
 };
 
 ParsedLine parseScriptLine(std::string_view line);
-
-// Lower-cases the ASCII letters A to Z and leaves every other byte alone, so
-// UTF-8 text passes through unchanged.
-std::string toLowerAscii(std::string_view text);
-std::string toUpperAscii(std::string_view text);
 
 }  // namespace formsmith

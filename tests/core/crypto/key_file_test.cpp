@@ -1,6 +1,8 @@
 // Key pairs and key files: the key-press buffer, generation, the exact file
 // text, the owner-only atomic save and the loader's rules.
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,6 +164,27 @@ TEST(KeyMaterial, WipeClearsEverything) {
     EXPECT_EQ(key.checkWord, 0u);
 }
 
+TEST(KeyWipeGuard, WipesTheKeyWhenItsScopeEndsByReturnOrThrow) {
+    KeyMaterial key = sampleKey(KeySize::Bits1024, 0x12345678u);
+    const auto useAndReturn = [&key] {
+        const KeyWipeGuard guard(key);
+        return key.checkWord;
+    };
+    EXPECT_EQ(useAndReturn(), 0x12345678u);
+    EXPECT_EQ(key.privateKey, BigNum{});
+    EXPECT_EQ(key.publicKey, BigNum{});
+    EXPECT_EQ(key.checkWord, 0u);
+
+    key = sampleKey(KeySize::Bits512, 0x9ABCDEF0u);
+    try {
+        const KeyWipeGuard guard(key);
+        throw std::runtime_error("fault");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(key.privateKey, BigNum{});
+    EXPECT_EQ(key.checkWord, 0u);
+}
+
 // --- Saving ---
 
 TEST_F(TempDir, SaveWritesTheTextOwnerOnly) {
@@ -243,7 +266,7 @@ TEST_F(TempDir, MissingFileOrFolderCannotBeOpened) {
 TEST_F(TempDir, FifosAndDevicesAreRefusedWithoutBlocking) {
     const fs::path fifo = m_dir / "pipe.fsk";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string path : {fifo.string(), std::string("/dev/zero"), std::string("/dev/null")}) {
+    for (const std::string& path : {fifo.string(), std::string("/dev/zero"), std::string("/dev/null")}) {
         const KeyLoadResult r = loadKeyFile(path);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, "Key file " + path + " is not a regular file");

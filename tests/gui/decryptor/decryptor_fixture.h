@@ -22,7 +22,7 @@
 #include "core/block/report.h"
 #include "core/crypto/key_file.h"
 #include "tests/core/block/block_fixture.h"
-#include "tests/gui/keygen/gui_test_support.h"
+#include "tests/support/gui/modal_answerer.h"
 
 namespace formsmith::test {
 

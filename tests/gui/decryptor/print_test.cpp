@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "tests/gui/decryptor/decryptor_fixture.h"
+#include "tests/support/gui/pdf_printing.h"
 
 namespace formsmith::test {
 namespace {
@@ -16,50 +17,14 @@ namespace {
 constexpr double kMarginMm = 20;
 constexpr double kPointsPerMm = 72 / 25.4;
 
-struct Word {
-    int page = 0;
-    double xMin = 0;
-    double yMin = 0;
-    double xMax = 0;
-    double yMax = 0;
-    QString text;
-};
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) return "<" + program + " failed>";
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Every word of the PDF with its page (1-based) and box in points.
-std::vector<Word> wordsOf(const QString& pdf) {
-    std::vector<Word> words;
-    int page = 0;
-    const QRegularExpression wordRe(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
-    for (const QString& line : run("pdftotext", {"-bbox", pdf, "-"}).split('\n')) {
-        if (line.contains("<page ")) ++page;
-        const auto m = wordRe.match(line);
-        if (m.hasMatch()) {
-            words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                             m.captured(4).toDouble(), m.captured(5)});
-        }
-    }
-    return words;
-}
-
 class Print : public DecryptorWindowTest {
 protected:
     // Prints to `pdf` on A4 with 20 mm margins instead of asking for a printer.
     void printTo(const QString& pdf) {
-        window->setPrinterChooser([pdf](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
+        window->setPrinterChooser(printToPdf(pdf, [](QPrinter& printer) {
             printer.setPageSize(QPageSize(QPageSize::A4));
             printer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
-            return true;
-        });
+        }));
     }
 };
 
@@ -72,7 +37,7 @@ TEST_F(Print, LinesGoOutInCourierNew12WithTwoEmptyLinesFiveBlanksAndPageBreaks) 
     toolButton("PrintButton")->click();
 
     // The words of each line come back in order.
-    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    const QString text = commandOutput("pdftotext", {"-layout", pdf, "-"});
     QStringList found;
     for (const QString& line : text.split(QRegularExpression("[\\n\\f]"))) {
         if (!line.trimmed().isEmpty()) found << line.simplified();
@@ -80,11 +45,11 @@ TEST_F(Print, LinesGoOutInCourierNew12WithTwoEmptyLinesFiveBlanksAndPageBreaks) 
     ASSERT_EQ(found.size(), lines.size()) << text.toStdString();
     for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(found[i], lines[i]);
 
-    EXPECT_TRUE(run("pdffonts", {pdf}).contains(QRegularExpression("LiberationMono|Courier")))
-        << run("pdffonts", {pdf}).toStdString();
+    EXPECT_TRUE(commandOutput("pdffonts", {pdf}).contains(QRegularExpression("LiberationMono|Courier")))
+        << commandOutput("pdffonts", {pdf}).toStdString();
 
-    std::vector<Word> firstWords;  // the first word of every printed line
-    for (const Word& w : wordsOf(pdf)) {
+    std::vector<PdfWord> firstWords;  // the first word of every printed line
+    for (const PdfWord& w : pdfWords(pdf)) {
         if (w.text.startsWith("Line")) firstWords.push_back(w);
     }
     ASSERT_EQ(firstWords.size(), 120u);

@@ -21,7 +21,7 @@
 
 #include "apps/designer/app/main_window.h"
 #include "apps/designer/document/design_document.h"
-#include "tests/gui/keygen/gui_test_support.h"
+#include "tests/support/gui/modal_answerer.h"
 
 namespace formsmith::test {
 

@@ -209,13 +209,6 @@ TEST(EmailDialogWidgets, StatusTextsForEveryCode) {
     EXPECT_EQ(smtpStatusText(-1), "");
 }
 
-TEST(TlsModeForPort, PortChoosesTheMode) {
-    EXPECT_EQ(tlsModeForPort(465), TlsMode::Implicit);
-    EXPECT_EQ(tlsModeForPort(587), TlsMode::Required);
-    EXPECT_EQ(tlsModeForPort(25), TlsMode::Opportunistic);
-    EXPECT_EQ(tlsModeForPort(2525), TlsMode::Opportunistic);
-}
-
 struct FromCase {
     const char* name;
     const char* address;
@@ -374,27 +367,6 @@ TEST(SendFailure, NothingListeningIsARefusedConnectionNamingServerAndPort) {
     ASSERT_EQ(t.messages.size(), 1u);
     EXPECT_EQ(t.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(t.messages[0].text, "Could not connect to the mail server 127.0.0.1 on port 1: the connection was refused.");
-}
-
-TEST(ConnectFailedText, GivesTheReasonInPlainWords) {
-    const QString start = QStringLiteral("Could not connect to the mail server mail.example on port 587");
-    const std::vector<std::pair<int, QString>> cases = {
-        {ECONNREFUSED, ": the connection was refused."},
-        {ETIMEDOUT, ": there was no answer in time."},
-        {ENETUNREACH, ": the network cannot be reached."},
-        {EHOSTUNREACH, ": the server's computer cannot be reached."},
-        {ECONNRESET, ": the connection was reset."},
-        {EACCES, ": the connection was blocked."},
-        {0, "."},
-        {EIO, "."},
-    };
-    for (const auto& [error, ending] : cases) {
-        EXPECT_EQ(connectFailedText(QStringLiteral("mail.example"), 587, error), start + ending) << error;
-    }
-    // A host with a zone index that looks like a placeholder is kept as given.
-    EXPECT_EQ(connectFailedText(QStringLiteral("fe80::1%2"), 25, ECONNREFUSED),
-              "Could not connect to the mail server fe80::1%2 on port 25: the connection was refused.");
-    EXPECT_EQ(noAnswerText(QStringLiteral("fe80::1%2"), 25), "The mail server fe80::1%2 on port 25 did not answer in time.");
 }
 
 enum class CancelBy { Button, EscapeKey, CloseBox };

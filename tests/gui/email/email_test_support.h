@@ -14,9 +14,7 @@
 #include <vector>
 
 #include "apps/runtime/email/email_dialog.h"
-
-// Readable failure output for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/gui/qstring_printing.h"
 
 namespace formsmith::test {
 

@@ -12,7 +12,7 @@
 
 #include "keygen/key_press_dialog.h"
 #include "keygen/key_size_dialog.h"
-#include "tests/gui/keygen/gui_test_support.h"
+#include "tests/support/gui/modal_answerer.h"
 
 namespace formsmith::test {
 

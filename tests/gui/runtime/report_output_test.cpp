@@ -20,6 +20,7 @@
 #include "formkit/list_controls.h"
 #include "formkit/text_controls.h"
 #include "runtime_test_support.h"
+#include "tests/support/gui/pdf_printing.h"
 
 namespace formsmith::test {
 namespace {
@@ -161,41 +162,18 @@ TEST_F(ReportOutputTest, ListBoxItemsBecomeTheReportLines)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
-// The PDF's text laid out as printed, one string per page.
-QStringList pdfPages(const QString& pdf)
+// Every word of the PDF's first page.
+std::vector<PdfWord> firstPageWords(const QString& pdf)
 {
-    QProcess process;
-    process.start("pdftotext", {"-layout", pdf, "-"});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {"<pdftotext failed>"};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split('\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    return pages;
-}
-
-struct PrintedWord {
-    QString text;
-    double left = 0;
-    double top = 0;
-};
-
-// Every word of the PDF's first page with its position in points.
-std::vector<PrintedWord> pdfWords(const QString& pdf)
-{
-    QProcess process;
-    process.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
-    std::vector<PrintedWord> words;
-    for (const QRegularExpressionMatch& m : word.globalMatch(html))
-        words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    std::vector<PdfWord> words = pdfWords(pdf);
+    std::erase_if(words, [](const PdfWord& word) { return word.page != 1; });
     return words;
 }
 
 TEST_F(ReportOutputTest, PrinterGetsTwoEmptyLinesThenEachLineAfterFiveBlanks)
 {
     loadCase({"ReportAddLine(\"Qty Item\")", "ReportAddLine(\"  2 Pears\")", "ReportToPrinter"});
-    window->outputs().setPdfOutputForTesting(path("print.pdf"));
+    window->outputs().setPrinterChooser(printToPdf(path("print.pdf")));
     run("Case");
 
     const QStringList pages = pdfPages(path("print.pdf"));
@@ -208,18 +186,18 @@ TEST_F(ReportOutputTest, PrinterGetsTwoEmptyLinesThenEachLineAfterFiveBlanks)
 
     // Positions against the printable area: the character width and the line
     // spacing come from the printed words themselves.
-    const std::vector<PrintedWord> words = pdfWords(path("print.pdf"));
+    const std::vector<PdfWord> words = firstPageWords(path("print.pdf"));
     ASSERT_EQ(words.size(), 4u);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
-    const double charWidth = (words[1].left - words[0].left) / 4;  // "Qty " before "Item"
-    const double lineSpacing = words[2].top - words[0].top;
+    const double charWidth = (words[1].xMin - words[0].xMin) / 4;  // "Qty " before "Item"
+    const double lineSpacing = words[2].yMin - words[0].yMin;
     ASSERT_GT(charWidth, 0);
     ASSERT_GT(lineSpacing, 0);
-    EXPECT_NEAR((words[0].left - area.left()) / charWidth, 5, 0.2) << "five blanks before each line";
-    EXPECT_NEAR((words[2].left - area.left()) / charWidth, 7, 0.2) << "the line's own blanks keep their columns";
-    EXPECT_NEAR((words[0].top - area.top()) / lineSpacing, 2, 0.3) << "two empty lines come first";
+    EXPECT_NEAR((words[0].xMin - area.left()) / charWidth, 5, 0.2) << "five blanks before each line";
+    EXPECT_NEAR((words[2].xMin - area.left()) / charWidth, 7, 0.2) << "the line's own blanks keep their columns";
+    EXPECT_NEAR((words[0].yMin - area.top()) / lineSpacing, 2, 0.3) << "two empty lines come first";
 }
 
 TEST_F(ReportOutputTest, PrinterStartsANewPageWhenOneIsFull)
@@ -228,7 +206,7 @@ TEST_F(ReportOutputTest, PrinterStartsANewPageWhenOneIsFull)
     for (int i = 1; i <= 150; ++i) script.push_back("ReportAddLine(\"line " + std::to_string(i) + "\")");
     script.push_back("ReportToPrinter");
     loadCase(script);
-    window->outputs().setPdfOutputForTesting(path("long.pdf"));
+    window->outputs().setPrinterChooser(printToPdf(path("long.pdf")));
     run("Case");
     const QStringList pages = pdfPages(path("long.pdf"));
     ASSERT_GE(pages.size(), 2);

@@ -1,19 +1,13 @@
-// Shared pieces of the runtime's widget tests: project texts, a fixture
-// holding a fresh order-form window, and an answerer for modal dialogs.
+// Shared pieces of the runtime's widget tests: project texts and a fixture
+// holding a fresh order-form window with an answerer for its modal dialogs.
 #pragma once
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <deque>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -25,6 +19,7 @@
 #include "apps/runtime/runtime_window.h"
 #include "formkit/platform_qt.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/gui/modal_answerer.h"
 
 namespace formsmith::test {
 
@@ -42,85 +37,6 @@ inline std::string projectText(const std::vector<std::string>& lines)
     for (const std::string& line : lines) text.append(line).append("\r\n");
     return text;
 }
-
-// One message box as the customer saw it.
-struct BoxSeen {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-};
-
-// Deals with modal dialogs as they appear. Queued handlers take the next
-// dialogs in turn; a message box without a handler is recorded and
-// answered with OK, so an unexpected box never hangs a test.
-class ModalAnswerer {
-public:
-    ModalAnswerer()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-
-    // The next modal dialog goes to `handler`, which must close it or start
-    // what closes it (a dialog that closes itself later is left alone).
-    void then(std::function<void(QWidget*)> handler) { m_handlers.push_back(std::move(handler)); }
-    // The next message box is recorded and answered with the button `text`,
-    // after it became the active window when `onceActive` is set.
-    void answerBox(const QString& text, bool onceActive = false)
-    {
-        then([this, text, onceActive](QWidget* widget) {
-            if (onceActive) {
-                EXPECT_TRUE(QTest::qWaitForWindowActive(widget));
-            }
-            record(widget, text);
-        });
-    }
-
-    std::vector<BoxSeen> boxes;
-
-private:
-    void poll()
-    {
-        if (m_handled && !m_handled->isVisible()) m_handled = nullptr;  // closed: it may be shown again
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == m_handled) return;
-        if (!m_handlers.empty()) {
-            auto handler = std::move(m_handlers.front());
-            m_handlers.pop_front();
-            m_handled = modal;
-            handler(modal);
-        } else {
-            record(modal, QStringLiteral("OK"));
-        }
-    }
-
-    void record(QWidget* widget, const QString& answer)
-    {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (!box) {
-            ADD_FAILURE() << "unexpected dialog " << widget->metaObject()->className();
-            widget->close();
-            return;
-        }
-        BoxSeen seen{box->windowTitle(), box->text(), box->icon(), {}};
-        QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-            seen.buttons << button->text();
-            if (button->text() == answer) chosen = button;
-        }
-        boxes.push_back(seen);
-        if (chosen)
-            chosen->click();
-        else
-            box->reject();
-    }
-
-    QTimer m_timer;
-    std::deque<std::function<void(QWidget*)>> m_handlers;
-    QPointer<QWidget> m_handled;  // given to a handler; it closes by itself
-};
 
 class RuntimeTest : public ::testing::Test {
 protected:
@@ -166,7 +82,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    ModalAnswerer modals;
+    // Message boxes nobody queued an answer for are recorded and answered OK.
+    ModalAnswerer modals{Unanswered::AnswerBoxesOk};
     std::unique_ptr<RuntimeWindow> window;
     int exitActions = 0;
 

@@ -20,6 +20,7 @@
 #include "core/mail/message.h"
 #include "core/mail/server_address.h"
 #include "core/platform/platform.h"
+#include "formkit/message_box.h"
 
 namespace formsmith {
 
@@ -287,7 +288,8 @@ void EmailDialog::sendClicked() {
     if (!server) {
         // Text that names no host fails the way an unknown host does.
         const QString typed = m_server->text().trimmed();
-        sendFinished(false, typed.isEmpty() ? QString::fromUtf8(kNoServerText) : serverNotFoundText(typed));
+        sendFinished(false, typed.isEmpty() ? QString::fromUtf8(kNoServerText)
+                                            : QString::fromStdString(serverNotFoundText(typed.toStdString())));
         return;
     }
 
@@ -348,8 +350,7 @@ void EmailDialog::showMessage(MessageKind kind, const QString& text) {
         icon = QMessageBox::Warning;
         title = QStringLiteral("Warning");
     }
-    QMessageBox box(icon, title, text, QMessageBox::Ok, isVisible() ? this : parentWidget());
-    box.exec();
+    qtplatform::execMessageBox({.icon = icon, .title = title, .text = text}, isVisible() ? this : parentWidget());
 }
 
 }  // namespace formsmith

@@ -25,16 +25,13 @@
 
 #include "core/mail/mime_encoding.h"
 #include "core/mail/server_address.h"
+#include "core/mail/smtp_policy.h"
 #include "core/platform/platform.h"
 
 namespace formsmith {
 
 namespace {
 
-const char* const kCertificateText =
-    "The mail server's certificate could not be verified, so the message was not sent.";
-const char* const kNoTlsText =
-    "The mail server does not offer a secure connection, so the message was not sent.";
 const char* const kStartText = "The mail transfer could not be started.";
 const char* const kNoLibraryText = "E-mail cannot be sent from this computer: the libcurl library is not installed.";
 
@@ -54,6 +51,8 @@ void wipe(QString& text) {
 // Only called once curllib::api() has loaded the library.
 const curllib::Api& curl() { return *curllib::api(); }
 
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
 // Our host name as the EHLO greeting; curl says "localhost" when it is unusable.
 QByteArray ehloDomain() {
     std::array<char, 256> name{};
@@ -69,81 +68,7 @@ QByteArray ehloDomain() {
     return out;
 }
 
-std::string_view firstWord(std::string_view line) {
-    const std::size_t end = line.find_first_of(" \r\n");
-    return line.substr(0, end);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = (a[i] >= 'a' && a[i] <= 'z') ? static_cast<char>(a[i] - 32) : a[i];
-        if (x != b[i]) return false;
-    }
-    return true;
-}
-
-// The SMTP command curl just wrote, as a dialog status; nothing for others
-// (including the base64 lines of a login, which are never looked at further).
-std::optional<int> statusForCommand(std::string_view line) {
-    const std::string_view word = firstWord(line);
-    for (const char* w : {"EHLO", "HELO", "STARTTLS", "AUTH"}) {
-        if (equalsIgnoringCase(word, w)) return SmtpLoggingIn;
-    }
-    if (equalsIgnoringCase(word, "MAIL") || equalsIgnoringCase(word, "RCPT")) return SmtpSendingCommands;
-    if (equalsIgnoringCase(word, "DATA")) return SmtpSendingHeaders;
-    if (equalsIgnoringCase(word, "QUIT")) return SmtpLoggingOut;
-    return std::nullopt;
-}
-
-// "550 5.1.1 No such user" gives "5.1.1 No such user"; success replies and
-// anything that is no reply give nothing.
-std::optional<QString> errorReplyText(const QByteArray& line) {
-    if (line.size() < 3 || (line[0] != '4' && line[0] != '5')) return std::nullopt;
-    for (int i = 0; i < 3; ++i) {
-        if (line[i] < '0' || line[i] > '9') return std::nullopt;
-    }
-    QByteArray rest = line.mid(3);
-    if (rest.startsWith(' ') || rest.startsWith('-')) rest.remove(0, 1);
-    return QString::fromUtf8(rest).trimmed();
-}
-
-// The plain-words reason for a failed connection; empty when there is none.
-QString connectReason(int systemError) {
-    switch (systemError) {
-    case ECONNREFUSED: return QStringLiteral("the connection was refused");
-    case ETIMEDOUT: return QStringLiteral("there was no answer in time");
-    case ENETUNREACH: return QStringLiteral("the network cannot be reached");
-    case EHOSTUNREACH: return QStringLiteral("the server's computer cannot be reached");
-    case ECONNRESET: return QStringLiteral("the connection was reset");
-    case EACCES:
-    case EPERM: return QStringLiteral("the connection was blocked");
-    default: return {};
-    }
-}
-
 }  // namespace
-
-QString serverNotFoundText(const QString& host) {
-    return QStringLiteral("Could not find the mail server %1: the name does not resolve.").arg(host);
-}
-
-// One-pass arguments: a "%2" inside a typed host must stay as typed.
-QString connectFailedText(const QString& host, quint16 port, int systemError) {
-    const QString reason = connectReason(systemError);
-    const QString text = QStringLiteral("Could not connect to the mail server %1 on port %2").arg(host, QString::number(port));
-    return reason.isEmpty() ? text + "." : text + ": " + reason + ".";
-}
-
-QString noAnswerText(const QString& host, quint16 port) {
-    return QStringLiteral("The mail server %1 on port %2 did not answer in time.").arg(host, QString::number(port));
-}
-
-TlsMode tlsModeForPort(quint16 port) {
-    if (port == 465) return TlsMode::Implicit;
-    if (port == 587) return TlsMode::Required;
-    return TlsMode::Opportunistic;
-}
 
 class SmtpSender::Engine {
 public:
@@ -342,13 +267,14 @@ private:
         const Transfer& t = *m_transfer;
         switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
-            return serverNotFoundText(t.host);
+            return qtext(serverNotFoundText(t.host.toStdString()));
         case CURLE_COULDNT_CONNECT:
-            return connectFailedText(t.host, t.port, systemError());
+            return qtext(connectFailedText(t.host.toStdString(), t.port, systemError()));
         case CURLE_OPERATION_TIMEDOUT:
             // A server that never took the connection is a failed connection;
             // one that took it and then kept quiet did not answer.
-            return connected() ? noAnswerText(t.host, t.port) : connectFailedText(t.host, t.port, ETIMEDOUT);
+            return qtext(connected() ? noAnswerText(t.host.toStdString(), t.port)
+                                     : connectFailedText(t.host.toStdString(), t.port, ETIMEDOUT));
         case CURLE_PEER_FAILED_VERIFICATION:
             return QString::fromUtf8(kCertificateText);
         case CURLE_USE_SSL_FAILED:
@@ -356,7 +282,10 @@ private:
         default:
             break;
         }
-        if (const auto reply = errorReplyText(m_transfer->lastReply); reply && !reply->isEmpty()) return *reply;
+        if (const auto reply = errorReplyText(std::string_view(m_transfer->lastReply.constData(),
+                                                               static_cast<std::size_t>(m_transfer->lastReply.size())));
+            reply && !reply->empty())
+            return QString::fromStdString(*reply);
         if (m_transfer->errorBuffer[0] != '\0') return QString::fromUtf8(m_transfer->errorBuffer.data());
         return QString::fromUtf8(curl().easy_strerror(code));
     }
@@ -425,7 +354,7 @@ void SmtpSender::Engine::start(SmtpSettings settings, QByteArray message, const 
     const bool ipv6 = host.contains(':');
     const auto checked = mail::parseServer((ipv6 ? "[" + host + "]" : host).toStdString());
     if (!checked || checked->host != host.toStdString() || settings.port == 0) {
-        failAtStart(serverNotFoundText(settings.host));
+        failAtStart(qtext(serverNotFoundText(settings.host.toStdString())));
         return;
     }
 
@@ -454,9 +383,7 @@ void SmtpSender::Engine::start(SmtpSettings settings, QByteArray message, const 
     const qsizetype blank = t.message.indexOf("\r\n\r\n");
     t.headerLength = blank < 0 ? t.message.size() : blank + 4;
 
-    // A password never travels in the clear: a login makes STARTTLS mandatory.
-    TlsMode tls = settings.tls;
-    if (!settings.user.isEmpty() && tls == TlsMode::Opportunistic) tls = TlsMode::Required;
+    const TlsMode tls = tlsModeForLogin(settings.tls, !settings.user.isEmpty());
 
     const QByteArray scheme = tls == TlsMode::Implicit ? "smtps" : "smtp";
     QByteArray url = scheme + "://" + (ipv6 ? "[" + host + "]" : host) + ":" + QByteArray::number(settings.port);

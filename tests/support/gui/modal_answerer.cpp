@@ -1,5 +1,5 @@
-// The GUI tests' main() and the modal dialog answers.
-#include "tests/gui/keygen/gui_test_support.h"
+// The modal dialog answerer and the usual answers.
+#include "tests/support/gui/modal_answerer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,13 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
+#include <QTest>
 
 namespace formsmith::test {
 
-ModalAnswerer::ModalAnswerer() {
+ModalAnswerer::ModalAnswerer(Unanswered unanswered) : m_unanswered(unanswered) {
     connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
-    m_timer.start(10);
+    m_timer.start(5);
 }
 
 ModalAnswerer& ModalAnswerer::then(Answer answer) {
@@ -23,8 +22,18 @@ ModalAnswerer& ModalAnswerer::then(Answer answer) {
     return *this;
 }
 
+ModalAnswerer& ModalAnswerer::answerBox(const QString& text, bool onceActive) {
+    return then([this, text, onceActive](QWidget* widget) {
+        if (onceActive) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(widget));
+        }
+        record(widget, text);
+    });
+}
+
 void ModalAnswerer::poll() {
     if (m_busy) return;
+    if (m_current && !m_current->isVisible()) m_current = nullptr;  // closed: it may be shown again
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) {
         m_current = nullptr;
@@ -36,15 +45,43 @@ void ModalAnswerer::poll() {
     modal->installEventFilter(this);
     m_busy = true;
     if (m_answers.empty()) {
-        m_unexpected << QString("%1 \"%2\"").arg(modal->metaObject()->className(), modal->windowTitle());
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) m_unexpected.last() += ": " + box->text();
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        answerUnasked(modal);
     } else {
         Answer answer = std::move(m_answers.front());
         m_answers.pop_front();
         answer(modal);
     }
     m_busy = false;
+}
+
+void ModalAnswerer::answerUnasked(QWidget* modal) {
+    if (m_unanswered == Unanswered::AnswerBoxesOk) {
+        record(modal, QStringLiteral("OK"));
+        return;
+    }
+    m_unexpected << QString("%1 \"%2\"").arg(modal->metaObject()->className(), modal->windowTitle());
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) m_unexpected.last() += ": " + box->text();
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+}
+
+void ModalAnswerer::record(QWidget* widget, const QString& answer) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (!box) {
+        ADD_FAILURE() << "unexpected dialog " << widget->metaObject()->className();
+        widget->close();
+        return;
+    }
+    BoxSeen seen{box->windowTitle(), box->text(), box->icon(), {}};
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        seen.buttons << button->text();
+        if (button->text() == answer) chosen = button;
+    }
+    boxes.push_back(seen);
+    if (chosen)
+        chosen->click();
+    else
+        box->reject();
 }
 
 bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
@@ -117,15 +154,3 @@ ModalAnswerer::Answer cancelDialog() {
 }
 
 }  // namespace formsmith::test
-
-int main(int argc, char** argv) {
-    // Test discovery runs this program at build time, without the test's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    // Windows under test write their settings on close: never into the user's own.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,6 +1,5 @@
-// Support for the GUI tests: a QApplication under the offscreen platform with
-// settings kept in a temporary folder, and answers for modal dialogs, which
-// block the test until something closes them.
+// Answers for modal dialogs in the GUI tests: a modal dialog blocks the test
+// until something closes it, so each test queues what the user would do.
 #pragma once
 
 #include <QFileDialog>
@@ -13,31 +12,58 @@
 
 #include <deque>
 #include <functional>
-#include <ostream>
+#include <vector>
 
-// Lets GoogleTest print QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/gui/qstring_printing.h"
 
 namespace formsmith::test {
 
+// One message box as the user saw it, and the texts of its buttons.
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// What happens to a modal widget that opens when no answer is queued.
+enum class Unanswered {
+    // Noted in unexpected() and rejected, so a test fails instead of hanging.
+    Reject,
+    // A message box is recorded in `boxes` and answered with its "OK" button
+    // (the order form shows many boxes a test only reads afterwards); any
+    // other dialog fails the test and is closed.
+    AnswerBoxesOk,
+};
+
 // Answers modal dialogs as they open: each queued answer handles the next
-// modal widget. A modal widget with no answer left is noted and rejected, so
-// a test fails instead of hanging.
+// modal widget, which it must close or start what closes it (a dialog that
+// closes itself later is left alone until it hides).
 class ModalAnswerer : public QObject {
 public:
     using Answer = std::function<void(QWidget*)>;
 
-    ModalAnswerer();
+    explicit ModalAnswerer(Unanswered unanswered = Unanswered::Reject);
     ModalAnswerer& then(Answer answer);
+    // The next message box is recorded in `boxes` and answered with the
+    // button whose text is `text`, after it became the active window when
+    // `onceActive` is set; a box without that button is rejected.
+    ModalAnswerer& answerBox(const QString& text, bool onceActive = false);
+
     int remaining() const { return static_cast<int>(m_answers.size()); }
     const QStringList& unexpected() const { return m_unexpected; }
+
+    std::vector<BoxSeen> boxes;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void poll();
+    void answerUnasked(QWidget* modal);
+    void record(QWidget* widget, const QString& answer);
 
+    Unanswered m_unanswered;
     QTimer m_timer;
     std::deque<Answer> m_answers;
     QPointer<QWidget> m_current;

@@ -1,0 +1,37 @@
+// Writing files so that a crash, a full disk or a failed write never leaves a
+// half-written file where a good one stood.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include <sys/types.h>
+
+namespace formsmith::platform {
+
+// Writes all `size` bytes of `data` to `fd`, retrying short writes and
+// interrupted calls; false with errno set on an error.
+bool writeAll(int fd, const char* data, std::size_t size);
+
+struct FileReplaceResult {
+    // Where a failure happened: creating the temporary file, filling it (the
+    // caller's own step), finishing it (mode, flush to disk, close) or
+    // renaming it over the target.
+    enum class Stage { Done, Create, Fill, Finish, Rename };
+
+    Stage stage = Stage::Done;
+    int error = 0;  // the errno of the failure
+
+    bool ok() const { return stage == Stage::Done; }
+};
+
+// Replaces `path` in one step: `fill` writes the content into a temporary
+// file beside `path` (created with mode 0600, so nobody else reads it while
+// it is written); the file then gets `mode`, is flushed to disk (fsync),
+// closed and renamed over `path`, and the folder is flushed so the rename
+// survives a crash too. On any failure the temporary file is removed and
+// `path` is left as it was. `fill` returns false to give up, with errno set.
+FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill);
+
+}  // namespace formsmith::platform
