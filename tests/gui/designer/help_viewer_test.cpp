@@ -92,14 +92,14 @@ TEST_F(HelpViewerTest, LinksBackForwardAndHomeMoveBetweenPages) {
     EXPECT_TRUE(button("HelpForwardBtn")->isEnabled());
     button("HelpForwardBtn")->click();
     EXPECT_EQ(shownFile(), "index.html");
-    button("HelpHomeBtn")->click();
-    EXPECT_EQ(shownFile(), "index.html");
-    button("HelpBackBtn")->click();
-    button("HelpBackBtn")->click();
-    EXPECT_EQ(shownFile(), "surface.html");
-    button("HelpHomeBtn")->click();
-    EXPECT_EQ(shownFile(), "index.html");
+    button("HelpForwardBtn")->click();
+    EXPECT_EQ(shownFile(), "compile.html");
     EXPECT_FALSE(button("HelpForwardBtn")->isEnabled());
+    // Home is a step of its own: Back returns to the page it left.
+    button("HelpHomeBtn")->click();
+    EXPECT_EQ(shownFile(), "index.html");
+    button("HelpBackBtn")->click();
+    EXPECT_EQ(shownFile(), "compile.html");
 }
 
 TEST(HelpPages, EveryLinkLeadsToAPageAndAnchorThatExist) {
