@@ -4,7 +4,8 @@
 #   open:    `formsmith PROJECT.fss` until the design window is shown, against
 #            the runtime starting the same project compiled (goal <= 1.3x);
 #   compile: `formsmith --compile PROJECT.fss`, against `cp` of the template
-#            (goal <= 2x).
+#            (goal <= 2x). `formsmith` compiles without loading Qt; window
+#            starts go on in `formsmith-window` beside it.
 # Each program runs N times, alternating; the script prints medians and ratios.
 #
 #   bench/designer/open_compile_bench.sh [build-dir] [runs]
@@ -12,8 +13,8 @@ set -euo pipefail
 
 build=${1:-build}
 runs=${2:-20}
-for program in "$build/bin/formsmith" "$build/bin/Formsmith.dat"; do
-    [[ -x $program ]] || { echo "missing $program (build formsmith and Formsmith.dat)" >&2; exit 2; }
+for program in "$build/bin/formsmith" "$build/bin/formsmith-window" "$build/bin/Formsmith.dat"; do
+    [[ -x $program ]] || { echo "missing $program (build formsmith, formsmith-window and Formsmith.dat)" >&2; exit 2; }
 done
 designer=$(realpath "$build/bin/formsmith")
 template=$(realpath "$build/bin/Formsmith.dat")

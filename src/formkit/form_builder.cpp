@@ -117,31 +117,6 @@ void DesignLabel::setAlignmentKind(Alignment alignment)
     setAlignment(labelAlignment(alignment));
 }
 
-ComponentRecord designDefaults(ComponentKind kind)
-{
-    const ComponentKindInfo& info = componentKindInfo(kind);
-    ComponentRecord record;
-    record.kind = info.kind;
-    record.width = info.defaultWidth;
-    record.height = info.defaultHeight;
-    switch (info.kind) {
-    case ComponentKind::Label:
-        record.caption = "label";
-        break;
-    case ComponentKind::CheckBox:
-        record.caption = "Checkbox";
-        break;
-    case ComponentKind::RadioGroup:
-        record.caption = "RadioGroup";
-        record.lines = {"Option 1", "Option 2"};
-        record.itemIndex = 0;
-        break;
-    default:
-        break;
-    }
-    return record;
-}
-
 QWidget* createDesignControl(ComponentKind kind, QWidget* parent)
 {
     QWidget* control = nullptr;

@@ -40,12 +40,6 @@ private:
     Alignment m_alignment = Alignment::Left;
 };
 
-// A component of `kind` as the designer creates it: the kind's generated
-// name prefix is left to the caller; size, caption and items are the
-// creation settings (a label "label", a radio group two options with the
-// first selected, ...). Page -1, left and top 0.
-ComponentRecord designDefaults(ComponentKind kind);
-
 // Creates the design-time control of `kind` on `parent`.
 QWidget* createDesignControl(ComponentKind kind, QWidget* parent);
 

@@ -1,43 +1,29 @@
-// formsmith, the order-form designer. The console modes (--compile, --help,
-// --version) are decided before any application object exists, so they run
-// without a display.
-#include <QApplication>
-#include <QStringList>
-#include <QTimer>
+// formsmith, the designer's entry point. Plain C++ without Qt: the console
+// modes (--compile, --help, --version) run here at the cost of a small
+// program, and every window start becomes the window program beside it.
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/designer/app/command_line.h"
-#include "apps/designer/app/main_window.h"
-#include "apps/designer/app/single_instance.h"
-#include "formkit/platform_qt.h"
 
 using namespace formsmith::designer;
 
 int main(int argc, char* argv[])
 {
     const CommandLine command = parseCommandLine(std::vector<std::string>(argv, argv + argc));
+    const std::string folder = designerFolder();
     if (command.mode != CommandLine::Mode::Window)
-        return runConsoleMode(command, templatePathIn(designerFolder()), std::cout, std::cerr);
+        return runConsoleMode(command, templatePathIn(folder), std::cout, std::cerr);
 
-    formsmith::qtplatform::prepareApplication();
-    QApplication app(argc, argv);
-    formsmith::qtplatform::setApplicationTitle(QStringLiteral("Formsmith"));
-
-    // The toolkit has taken its own options; what is left is a project to open.
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (SingleInstance::handOver(arguments)) return 0;
-    SingleInstance instance;
-    instance.listen();
-
-    MainWindow window;
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activateFromOtherStart);
-    window.showAsStrip();
-    if (!arguments.isEmpty()) window.openProjectFile(arguments.constFirst());
-    // Start-up benchmarks end the designer once the project is on screen.
-    if (qEnvironmentVariableIntValue("FORMSMITH_EXIT_AFTER_SHOW") == 1)
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
-    return app.exec();
+    // The same process goes on as the window program with the same arguments,
+    // so whoever started the designer still waits for and signals this PID.
+    const std::string window = windowProgramIn(folder);
+    ::execv(window.c_str(), argv);
+    std::cerr << "formsmith: unable to start " << window << ": " << std::strerror(errno) << '\n';
+    return 1;
 }

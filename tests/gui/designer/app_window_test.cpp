@@ -167,12 +167,14 @@ TEST_F(AppWindowTest, ItemsStillBeingBuiltStayDisabledWithAProjectOpen) {
     EXPECT_FALSE(window().findChild<QToolButton*>("ScriptEdBtn")->isEnabled());
 }
 
-TEST_F(AppWindowTest, ContentsWithoutAHelpFileSaysSo) {
+TEST_F(AppWindowTest, ContentsWithoutTheHelpPagesSaysSo) {
+    window().setHelpFolder(path("help"));
     SeenBox seen;
     m_answers.then(clickOk(seen));
     action("Contents1")->trigger();
-    EXPECT_EQ(seen.text, "Unable to open " + path("formsmith.chm"));
+    EXPECT_EQ(seen.text, "Unable to open " + path("help/index.html"));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(window().helpViewer(), nullptr);
 }
 
 TEST_F(AppWindowTest, SnapToGridAndDeleteReachTheDesignWindow) {

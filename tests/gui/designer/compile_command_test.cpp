@@ -131,14 +131,15 @@ struct ProcessResult {
 };
 
 // Runs the real designer with no display at all: no DISPLAY, no Wayland, no
-// platform chosen.
-ProcessResult runDesigner(const QStringList& args, const QString& folder) {
+// platform chosen. With `emptyEnvironment` it gets no variables at all.
+ProcessResult runDesigner(const QStringList& args, const QString& folder, const QString& program = kDesigner,
+                          bool emptyEnvironment = false) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(emptyEnvironment ? QProcessEnvironment() : environment);
     process.setWorkingDirectory(folder);
-    process.start(kDesigner, args);
+    process.start(program, args);
     ProcessResult result;
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -174,6 +175,53 @@ TEST_F(CompileCommandTest, RealDesignerHelpAndVersion) {
     const ProcessResult broken = runDesigner({"--compile", "missing.fss"}, m_dir.path());
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.err, "Unable to open missing.fss\n");
+}
+
+TEST_F(CompileCommandTest, RealDesignerWithoutADisplaySaysHowToRunIt) {
+    const QByteArray expected =
+        "formsmith needs a graphical display: set DISPLAY or WAYLAND_DISPLAY, or run it under xvfb-run\n";
+    writeBytes(m_dir.filePath("shop.fss"), "control=form\r\ncaption=Shop\r\n");
+    const std::pair<const char*, QStringList> cases[] = {
+        {"no arguments", {}},
+        {"a project to open", {"shop.fss"}},
+    };
+    for (const auto& [name, args] : cases) {
+        SCOPED_TRACE(name);
+        const ProcessResult result = runDesigner(args, m_dir.path(), kDesigner, true);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, expected);
+        EXPECT_EQ(result.out, "");
+    }
+    // The console modes need no display, not even any environment.
+    const ProcessResult compiled = runDesigner({"--compile", "shop.fss"}, m_dir.path(), kDesigner, true);
+    EXPECT_EQ(compiled.status, 0) << compiled.err.toStdString();
+    EXPECT_EQ(compiled.out, "shop.exe has been created.\n");
+}
+
+TEST_F(CompileCommandTest, ConsoleEntryPointLoadsNoQt) {
+    QProcess ldd;
+    ldd.start("ldd", {kDesigner});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QByteArray libraries = ldd.readAllStandardOutput();
+    ASSERT_TRUE(libraries.contains("libc.so")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains("libQt")) << libraries.toStdString();
+}
+
+TEST_F(CompileCommandTest, ConsoleEntryPointWithoutItsWindowProgramSaysSo) {
+    // A copy of the entry point alone in a folder: the console modes work
+    // from there, a window start names the program it could not start.
+    const QString copy = m_dir.filePath("formsmith");
+    ASSERT_TRUE(QFile::copy(kDesigner, copy));
+    writeBytes(m_dir.filePath("shop.fss"), "control=form\r\n");
+    const ProcessResult window = runDesigner({"shop.fss"}, m_dir.path(), copy);
+    EXPECT_EQ(window.status, 1);
+    EXPECT_EQ(window.err, "formsmith: unable to start " + QFile::encodeName(m_dir.filePath("formsmith-window")) +
+                              ": No such file or directory\n");
+    const ProcessResult compiled = runDesigner({"--compile", "shop.fss"}, m_dir.path(), copy);
+    EXPECT_EQ(compiled.status, 1);
+    EXPECT_EQ(compiled.err, "Unable to open " + QFile::encodeName(m_dir.filePath("Formsmith.dat")) + "\n");
+    const ProcessResult version = runDesigner({"--version"}, m_dir.path(), copy);
+    EXPECT_EQ(version.out, "formsmith 1.50\n");
 }
 
 using CompileCommandWindowTest = DesignerAppTest;

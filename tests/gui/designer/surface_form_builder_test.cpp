@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/designer/document/design_model.h"
 #include "core/project/project_reader.h"
 #include "formkit/form_builder.h"
 #include "formkit/list_controls.h"

@@ -43,11 +43,19 @@ std::string targetPathFor(std::string_view projectPath) {
     return std::string(hasExtension ? projectPath.substr(0, dot) : projectPath) + ".exe";
 }
 
-std::string templatePathIn(std::string_view folder) {
+namespace {
+
+std::string fileIn(std::string_view folder, std::string_view name) {
     std::string path(folder);
     if (!path.empty() && path.back() != '/') path += '/';
-    return path + std::string(kTemplateFileName);
+    return path + std::string(name);
 }
+
+}  // namespace
+
+std::string templatePathIn(std::string_view folder) { return fileIn(folder, kTemplateFileName); }
+
+std::string windowProgramIn(std::string_view folder) { return fileIn(folder, kWindowProgramName); }
 
 std::string designerFolder() {
     const std::string self = currentExecutablePath();

@@ -13,6 +13,9 @@ namespace formsmith::designer {
 
 inline constexpr std::string_view kDesignerVersion = "1.50";
 inline constexpr std::string_view kTemplateFileName = "Formsmith.dat";
+// The window program installed beside `formsmith`: the console entry point
+// runs it in its own process (same PID, same arguments) for every window start.
+inline constexpr std::string_view kWindowProgramName = "formsmith-window";
 
 struct CommandLine {
     enum class Mode { Window, Compile, Help, Version, Wrong };
@@ -32,6 +35,9 @@ std::string targetPathFor(std::string_view projectPath);
 
 // "Formsmith.dat" in `folder` (the designer's own folder).
 std::string templatePathIn(std::string_view folder);
+
+// The window program in `folder` (the designer's own folder).
+std::string windowProgramIn(std::string_view folder);
 
 // The folder of the running designer, from the system; "." when unknown.
 std::string designerFolder();

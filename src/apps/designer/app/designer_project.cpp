@@ -1,7 +1,6 @@
 // Opening a project text the way the designer builds it.
 #include "apps/designer/app/designer_project.h"
 
-#include "apps/designer/document/design_document.h"
 #include "apps/designer/document/design_model.h"
 
 namespace formsmith::designer {

@@ -6,20 +6,21 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolButton>
 #include <QUndoStack>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "apps/designer/app/about_dialog.h"
 #include "apps/designer/app/command_line.h"
+#include "apps/designer/app/help_viewer.h"
 #include "apps/designer/app/program_runner.h"
 #include "apps/designer/app/tool_icons.h"
 #include "apps/designer/surface/design_window.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(QWidget* parent)
       m_designWindow(new DesignWindow(&m_document)),
       m_baseCaption(QString("Formsmith %1").arg(QString::fromLatin1(kDesignerVersion.data(), kDesignerVersion.size()))),
       m_templatePath(QString::fromStdString(templatePathIn(designerFolder()))),
+      m_helpFolder(QDir(QString::fromStdString(designerFolder())).filePath(kHelpFolderName)),
       m_runner(new ProgramRunner(this)) {
     setObjectName("Form1");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -86,6 +88,8 @@ MainWindow::MainWindow(QWidget* parent)
     m_designWindow->setObjectName("Form2");
 
     buildMenus();
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        if (menu->property("helpContext").isValid()) menu->installEventFilter(this);
     buildToolBar();
     wireDesignWindow();
     connect(m_runner, &ProgramRunner::finished, this, &MainWindow::restoreAfterRun);
@@ -355,11 +359,44 @@ void MainWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
     box.exec();
 }
 
-void MainWindow::showHelpContents() {
-    const QString path = QFileInfo(m_templatePath).absolutePath() + "/formsmith.chm";
-    // The help file lies beside the designer; without it there is nothing to hand to the desktop.
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+void MainWindow::showHelpContents() { showHelpPage(kHelpContentsPage); }
+
+void MainWindow::showHelpContext(int context) {
+    const HelpTopic* topic = helpTopicFor(context);
+    showHelpPage(topic ? QString("%1#%2").arg(topic->page, topic->anchor) : QString(kHelpContentsPage));
+}
+
+void MainWindow::showHelpPage(const QString& page) {
+    const QString path = QDir(m_helpFolder).filePath(page.section('#', 0, 0));
+    if (!QFileInfo::exists(path)) {
         showMessage(QMessageBox::Critical, "Unable to open " + path);
+        return;
+    }
+    if (m_helpViewer != nullptr && m_helpViewer->folder() != m_helpFolder) {
+        delete m_helpViewer;
+        m_helpViewer = nullptr;
+    }
+    if (m_helpViewer == nullptr) m_helpViewer = new HelpViewer(m_helpFolder, this);
+    m_helpViewer->showPage(page);
+    if (m_helpViewer->isMinimized()) m_helpViewer->showNormal();
+    m_helpViewer->show();
+    m_helpViewer->raise();
+    m_helpViewer->activateWindow();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool f1 = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!f1 || menu == nullptr) return QMainWindow::eventFilter(watched, event);
+    // Taken here rather than by Contents' shortcut, so the open menu decides the page.
+    event->accept();
+    if (event->type() == QEvent::KeyPress) {
+        const int context = menu->property("helpContext").toInt();
+        menu->close();
+        showHelpContext(context);
+    }
+    return true;
 }
 
 void MainWindow::createPublicKey() {

@@ -30,6 +30,7 @@ class DesignWindow;
 namespace formsmith::designer {
 
 class AboutDialog;
+class HelpViewer;
 class ProgramRunner;
 
 class MainWindow : public QMainWindow {
@@ -50,6 +51,17 @@ public:
     // "Formsmith.dat" beside the designer unless a test chose another template.
     QString templatePath() const { return m_templatePath; }
     void setTemplatePath(const QString& path) { m_templatePath = path; }
+    // The help pages' folder: help/ beside the designer unless a test chose another.
+    QString helpFolder() const { return m_helpFolder; }
+    void setHelpFolder(const QString& path) { m_helpFolder = path; }
+    // The help viewer once Help has shown it; nullptr before.
+    HelpViewer* helpViewer() const { return m_helpViewer; }
+    // Help/Contents: the contents page; "Unable to open " + its path when the
+    // pages are missing.
+    void showHelpContents();
+    // The topic of a menu's help context number (the contents for one
+    // without a topic).
+    void showHelpContext(int context);
     // The compiled program's path for the open project.
     QString targetPath() const;
     // The exit code of the last program Run started (-1: could not start or
@@ -83,6 +95,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // F1 over an open menu shows that menu's help topic.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QFileDialog* projectFileDialog(bool save);
@@ -100,7 +114,7 @@ private:
     void openAfterPrompt(const QString& path);
     void discardProject();
     void showDesignWindowForProject();
-    void showHelpContents();
+    void showHelpPage(const QString& page);
     void minimiseForRun();
     void restoreAfterRun(int exitCode);
 
@@ -109,6 +123,7 @@ private:
     QString m_baseCaption;
     QString m_projectFileName;
     QString m_templatePath;
+    QString m_helpFolder;
     int m_componentTool = 0;
     int m_lastRunExitCode = -1;
     bool m_closing = false;
@@ -127,6 +142,7 @@ private:
     QFileDialog* m_saveDialog = nullptr;
     std::unique_ptr<keygen::KeyPairDialogs> m_keyDialogs;
     AboutDialog* m_about = nullptr;
+    HelpViewer* m_helpViewer = nullptr;
     ProgramRunner* m_runner;
 };
 

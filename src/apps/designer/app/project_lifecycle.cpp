@@ -12,6 +12,7 @@
 #include "apps/designer/app/designer_project.h"
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/app/main_window.h"
+#include "apps/designer/app/help_viewer.h"
 #include "apps/designer/app/program_runner.h"
 #include "apps/designer/app/project_files.h"
 #include "apps/designer/surface/design_window.h"
@@ -164,6 +165,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_runner->abandon();
     m_designWindow->setCloseAllowed(true);
     m_designWindow->close();
+    if (m_helpViewer != nullptr) m_helpViewer->close();
     event->accept();
 }
 

@@ -3,47 +3,10 @@
 #include "apps/designer/document/design_document.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "apps/designer/document/design_model.h"
-#include "core/project/project_writer.h"
 
 namespace formsmith {
-
-std::string buildProjectText(const ProjectModel& model, const std::vector<int>& tabPositions)
-{
-    std::vector<std::size_t> order(model.components.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto position = [&](std::size_t i) { return i < tabPositions.size() ? tabPositions[i] : 0; };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return position(a) < position(b); });
-    ProjectModel sorted;
-    sorted.form = model.form;
-    sorted.pages = model.pages;
-    sorted.scripts = model.scripts;
-    sorted.components.reserve(order.size());
-    for (std::size_t i : order) sorted.components.push_back(model.components[i]);
-    return writeProjectText(sorted);
-}
-
-std::vector<int> appendedTabPositions(const ProjectModel& model)
-{
-    std::vector<int> positions;
-    positions.reserve(model.components.size());
-    for (std::size_t i = 0; i < model.components.size(); ++i) {
-        const auto page = model.components[i].page;
-        positions.push_back(static_cast<int>(std::count_if(model.components.begin(),
-                                                           model.components.begin() + static_cast<std::ptrdiff_t>(i),
-                                                           [page](const ComponentRecord& c) { return c.page == page; })));
-    }
-    return positions;
-}
-
-std::string openedProjectText(const ProjectModel& read)
-{
-    const ProjectModel model = prepareOpenedModel(read);
-    return buildProjectText(model, appendedTabPositions(model));
-}
 
 DesignDocument::DesignDocument(QObject* parent) : QObject(parent)
 {

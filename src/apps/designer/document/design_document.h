@@ -9,25 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/designer/document/design_model.h"
 #include "core/project/project_model.h"
 
 namespace formsmith {
-
-// The project text of `model` as the designer writes it: components in
-// ascending order of their tab position within their own container
-// (`tabPositions[i]` belongs to model.components[i]), equal positions in
-// table order. Shared by Save, Compile and the command-line compiler.
-std::string buildProjectText(const ProjectModel& model, const std::vector<int>& tabPositions);
-
-// Tab positions for components appended one by one in table order: each one
-// goes last in its container.
-std::vector<int> appendedTabPositions(const ProjectModel& model);
-
-// The text Save or Compile gives right after opening a project that was
-// read as `read`: the opened project completed as the designer builds it
-// (prepareOpenedModel), components in tab order. What the command-line
-// compiler writes without a window.
-std::string openedProjectText(const ProjectModel& read);
 
 class DesignDocument : public QObject {
     Q_OBJECT

@@ -1,10 +1,12 @@
-// Generated names and the completion of an opened project's components.
+// Creation settings, generated names, the completion of an opened project's
+// components and the project text in tab order.
 #include "apps/designer/document/design_model.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/project/component_kinds.h"
-#include "formkit/form_builder.h"
+#include "core/project/project_writer.h"
 
 namespace formsmith {
 
@@ -23,6 +25,31 @@ bool carries(const ComponentRecord& record, ComponentKey key)
 }
 
 }  // namespace
+
+ComponentRecord designDefaults(ComponentKind kind)
+{
+    const ComponentKindInfo& info = componentKindInfo(kind);
+    ComponentRecord record;
+    record.kind = info.kind;
+    record.width = info.defaultWidth;
+    record.height = info.defaultHeight;
+    switch (info.kind) {
+    case ComponentKind::Label:
+        record.caption = "label";
+        break;
+    case ComponentKind::CheckBox:
+        record.caption = "Checkbox";
+        break;
+    case ComponentKind::RadioGroup:
+        record.caption = "RadioGroup";
+        record.lines = {"Option 1", "Option 2"};
+        record.itemIndex = 0;
+        break;
+    default:
+        break;
+    }
+    return record;
+}
 
 bool nameInUse(const ProjectModel& model, int index, std::string_view name)
 {
@@ -70,6 +97,41 @@ ProjectModel prepareOpenedModel(ProjectModel model)
         built.components.push_back(std::move(record));
     }
     return built;
+}
+
+std::string buildProjectText(const ProjectModel& model, const std::vector<int>& tabPositions)
+{
+    std::vector<std::size_t> order(model.components.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto position = [&](std::size_t i) { return i < tabPositions.size() ? tabPositions[i] : 0; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return position(a) < position(b); });
+    ProjectModel sorted;
+    sorted.form = model.form;
+    sorted.pages = model.pages;
+    sorted.scripts = model.scripts;
+    sorted.components.reserve(order.size());
+    for (std::size_t i : order) sorted.components.push_back(model.components[i]);
+    return writeProjectText(sorted);
+}
+
+std::vector<int> appendedTabPositions(const ProjectModel& model)
+{
+    std::vector<int> positions;
+    positions.reserve(model.components.size());
+    for (std::size_t i = 0; i < model.components.size(); ++i) {
+        const auto page = model.components[i].page;
+        positions.push_back(static_cast<int>(std::count_if(model.components.begin(),
+                                                           model.components.begin() + static_cast<std::ptrdiff_t>(i),
+                                                           [page](const ComponentRecord& c) { return c.page == page; })));
+    }
+    return positions;
+}
+
+std::string openedProjectText(const ProjectModel& read)
+{
+    const ProjectModel model = prepareOpenedModel(read);
+    return buildProjectText(model, appendedTabPositions(model));
 }
 
 }  // namespace formsmith

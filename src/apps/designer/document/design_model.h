@@ -1,14 +1,22 @@
-// The designer's rules for the component table that do not depend on any
-// widget: generated names, a new project, and an opened project completed
-// with what the designer's creation gives a component the text left out.
+// The designer's rules for the project that do not depend on any widget:
+// creation settings, generated names, a new project, an opened project
+// completed as the designer builds it, and the project text in tab order.
+// Plain C++, so the console compiler runs without loading Qt.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/project/project_model.h"
 
 namespace formsmith {
+
+// A component of `kind` as the designer creates it: the kind's generated
+// name prefix is left to the caller; size, caption and items are the
+// creation settings (a label "label", a radio group two options with the
+// first selected, ...). Page -1, left and top 0.
+ComponentRecord designDefaults(ComponentKind kind);
 
 // True when a component other than entry `index` (1-based; 0 checks them
 // all) is named `name`, compared without regard to letter case.
@@ -30,5 +38,21 @@ inline constexpr int kNewFormHeight = 337;
 // and takes the values its text carried; a radio group keeps only the items
 // of the text.
 ProjectModel prepareOpenedModel(ProjectModel model);
+
+// The project text of `model` as the designer writes it: components in
+// ascending order of their tab position within their own container
+// (`tabPositions[i]` belongs to model.components[i]), equal positions in
+// table order. Shared by Save, Compile and the command-line compiler.
+std::string buildProjectText(const ProjectModel& model, const std::vector<int>& tabPositions);
+
+// Tab positions for components appended one by one in table order: each one
+// goes last in its container.
+std::vector<int> appendedTabPositions(const ProjectModel& model);
+
+// The text Save or Compile gives right after opening a project that was
+// read as `read`: the opened project completed as the designer builds it
+// (prepareOpenedModel), components in tab order. What the command-line
+// compiler writes without a window.
+std::string openedProjectText(const ProjectModel& read);
 
 }  // namespace formsmith

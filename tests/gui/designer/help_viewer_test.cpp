@@ -1,0 +1,196 @@
+// The help viewer: Contents and F1 open the installed pages, links and the
+// Back, Forward and Home buttons move between them, every link and every
+// menu's help context number leads to a page that exists, and missing pages
+// are named.
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include "apps/designer/app/help_viewer.h"
+#include "tests/gui/designer/app_test_support.h"
+
+namespace formsmith::test {
+namespace {
+
+const QString kInstalledHelp = QStringLiteral(FORMSMITH_BIN_DIR "/help");
+
+QString readText(const QString& path) { return QString::fromUtf8(readBytes(path)); }
+
+// True when the page at `path` has an anchor named `anchor`.
+bool hasAnchor(const QString& path, const QString& anchor) {
+    const QString text = readText(path);
+    return text.contains("name=\"" + anchor + "\"") || text.contains("id=\"" + anchor + "\"");
+}
+
+class HelpViewerTest : public DesignerAppTest {
+protected:
+    void SetUp() override {
+        DesignerAppTest::SetUp();
+        window().setHelpFolder(kInstalledHelp);
+    }
+    designer::HelpViewer* viewer() { return window().helpViewer(); }
+    QTextBrowser* browser() { return viewer()->browser(); }
+    QToolButton* button(const char* name) {
+        auto* found = viewer()->findChild<QToolButton*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString shownFile() { return QFileInfo(browser()->source().toLocalFile()).fileName(); }
+    // Clicks the link whose text is `text` on the shown page, as the user does.
+    void clickLink(const QString& text) {
+        const QTextCursor found = browser()->document()->find(text, 0, QTextDocument::FindCaseSensitively);
+        ASSERT_FALSE(found.isNull()) << text.toStdString();
+        QTextCursor inside(browser()->document());
+        inside.setPosition(found.selectionStart() + 1);
+        browser()->setTextCursor(inside);
+        browser()->ensureCursorVisible();
+        const QPoint at = browser()->cursorRect(inside).center();
+        ASSERT_FALSE(browser()->anchorAt(at).isEmpty()) << text.toStdString();
+        QTest::mouseClick(browser()->viewport(), Qt::LeftButton, {}, at);
+    }
+};
+
+TEST_F(HelpViewerTest, ContentsOpensTheViewerOnTheContentsPage) {
+    action("Contents1")->trigger();
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_TRUE(viewer()->isVisible());
+    EXPECT_EQ(viewer()->objectName(), "HelpViewer");
+    EXPECT_EQ(browser()->objectName(), "HelpBrowser");
+    EXPECT_EQ(browser()->source().toLocalFile(), kInstalledHelp + "/index.html");
+    EXPECT_EQ(viewer()->windowTitle(), "Formsmith Help - Contents");
+    EXPECT_TRUE(browser()->toPlainText().contains("Formsmith help"));
+    EXPECT_FALSE(button("HelpBackBtn")->isEnabled());
+    EXPECT_FALSE(button("HelpForwardBtn")->isEnabled());
+    // A second Contents reuses the window.
+    designer::HelpViewer* first = viewer();
+    action("Contents1")->trigger();
+    EXPECT_EQ(viewer(), first);
+}
+
+TEST_F(HelpViewerTest, LinksBackForwardAndHomeMoveBetweenPages) {
+    action("Contents1")->trigger();
+    ASSERT_NE(viewer(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer()));
+    clickLink("The design window");
+    EXPECT_EQ(shownFile(), "surface.html");
+    EXPECT_TRUE(button("HelpBackBtn")->isEnabled());
+    clickLink("Contents");
+    EXPECT_EQ(shownFile(), "index.html");
+    clickLink("Compiling and running");
+    EXPECT_EQ(shownFile(), "compile.html");
+
+    button("HelpBackBtn")->click();
+    EXPECT_EQ(shownFile(), "index.html");
+    button("HelpBackBtn")->click();
+    EXPECT_EQ(shownFile(), "surface.html");
+    EXPECT_TRUE(button("HelpForwardBtn")->isEnabled());
+    button("HelpForwardBtn")->click();
+    EXPECT_EQ(shownFile(), "index.html");
+    button("HelpForwardBtn")->click();
+    EXPECT_EQ(shownFile(), "compile.html");
+    EXPECT_FALSE(button("HelpForwardBtn")->isEnabled());
+    // Home is a step of its own: Back returns to the page it left.
+    button("HelpHomeBtn")->click();
+    EXPECT_EQ(shownFile(), "index.html");
+    button("HelpBackBtn")->click();
+    EXPECT_EQ(shownFile(), "compile.html");
+}
+
+TEST(HelpPages, EveryLinkLeadsToAPageAndAnchorThatExist) {
+    const QStringList pages = QDir(kInstalledHelp).entryList({"*.html"}, QDir::Files);
+    for (const char* page : {"index.html", "lifecycle.html", "surface.html", "compile.html", "keys.html"})
+        EXPECT_TRUE(pages.contains(page)) << page;
+    static const QRegularExpression link("href=\"([^\"]*)\"");
+    for (const QString& page : pages) {
+        auto links = link.globalMatch(readText(kInstalledHelp + "/" + page));
+        while (links.hasNext()) {
+            const QString target = links.next().captured(1);
+            SCOPED_TRACE((page + " -> " + target).toStdString());
+            if (target.startsWith("http:") || target.startsWith("https:")) continue;
+            const QString file = target.section('#', 0, 0);
+            const QString anchor = target.section('#', 1);
+            const QString targetPath = kInstalledHelp + "/" + (file.isEmpty() ? page : file);
+            EXPECT_TRUE(QFileInfo::exists(targetPath));
+            if (!anchor.isEmpty()) {
+                EXPECT_TRUE(hasAnchor(targetPath, anchor));
+            }
+        }
+    }
+}
+
+TEST_F(HelpViewerTest, EveryMenuHelpContextHasAPageAndAnchor) {
+    QList<int> onMenus;
+    for (const QMenu* menu : window().menuBar()->findChildren<QMenu*>()) {
+        if (!menu->property("helpContext").isValid()) continue;
+        const int context = menu->property("helpContext").toInt();
+        onMenus << context;
+        SCOPED_TRACE(context);
+        const designer::HelpTopic* topic = designer::helpTopicFor(context);
+        ASSERT_NE(topic, nullptr);
+        EXPECT_TRUE(hasAnchor(kInstalledHelp + "/" + topic->page, topic->anchor)) << topic->page << "#" << topic->anchor;
+    }
+    EXPECT_EQ(onMenus.size(), 4);
+    // No topic is left for a number no menu carries.
+    for (const designer::HelpTopic& topic : designer::helpTopics()) EXPECT_TRUE(onMenus.contains(topic.context)) << topic.context;
+    EXPECT_EQ(designer::helpTopicFor(12345), nullptr);
+}
+
+TEST_F(HelpViewerTest, F1OverAnOpenMenuShowsThatMenusTopic) {
+    struct Case {
+        const char* menu;
+        const char* page;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {"File1", "lifecycle.html", "file-menu"},
+        {"Component1", "surface.html", "component-menu"},
+        {"Project1", "compile.html", "project-menu"},
+        {"Help1", "index.html", "help-menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto* menu = window().menuBar()->findChild<QMenu*>(c.menu);
+        ASSERT_NE(menu, nullptr);
+        menu->popup(window().mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, Qt::Key_F1);
+        EXPECT_FALSE(menu->isVisible());
+        ASSERT_NE(viewer(), nullptr);
+        EXPECT_TRUE(viewer()->isVisible());
+        EXPECT_EQ(shownFile(), c.page);
+        EXPECT_EQ(browser()->source().fragment(), c.anchor);
+    }
+}
+
+TEST_F(HelpViewerTest, ExitClosesTheViewer) {
+    action("Contents1")->trigger();
+    ASSERT_NE(viewer(), nullptr);
+    ASSERT_TRUE(viewer()->isVisible());
+    action("Exit1")->trigger();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(viewer()->isVisible());
+}
+
+TEST_F(HelpViewerTest, TopicPagesMissingAreNamedLikeTheContents) {
+    QDir(m_dir.path()).mkdir("help");
+    writeBytes(path("help/index.html"), "<html><body>only contents</body></html>");
+    window().setHelpFolder(path("help"));
+    SeenBox seen;
+    m_answers.then(clickOk(seen));
+    window().showHelpContext(500);
+    EXPECT_EQ(seen.text, "Unable to open " + path("help/compile.html"));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    // The contents page that is there still opens.
+    window().showHelpContents();
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_TRUE(browser()->toPlainText().contains("only contents"));
+}
+
+}  // namespace
+}  // namespace formsmith::test
