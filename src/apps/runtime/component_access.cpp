@@ -16,6 +16,7 @@
 #include "apps/runtime/file_saving.h"
 #include "core/script/script_fault.h"
 #include "core/script/utf8_text.h"
+#include "core/text/text_lines.h"
 #include "formkit/component_properties_qt.h"
 #include "formkit/control_factory.h"
 #include "formkit/platform_qt.h"
@@ -142,17 +143,11 @@ void saveItemsToFile(const QString& folder, const std::string& fileName, const Q
 QStringList loadItemsFromFile(const QString& folder, const std::string& fileName, ItemUsage room)
 {
     const QByteArray bytes = readRegularFile(resolve(folder, fileName), fileName, room.bytes);
-    // CR LF, CR and LF each end a line; a break at the very end adds no
-    // empty line.
     QStringList lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
+    LineSplitter splitter(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    for (std::string_view line; splitter.next(line);) {
         if (static_cast<std::size_t>(lines.size()) >= room.count) throw ScriptFault(kOutOfMemoryFault);
-        qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-        lines << QString::fromUtf8(bytes.mid(start, end - start));
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
-        start = end + 1;
+        lines << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
     }
     return lines;
 }
