@@ -20,25 +20,9 @@ namespace {
 using P = ComponentProperty;
 using qtplatform::qstr;
 
-// List boxes and drop-down lists share their item properties.
-class ItemList {
-public:
-    explicit ItemList(QWidget* control)
-        : m_list(qobject_cast<FormListBox*>(control)), m_combo(qobject_cast<FormComboBox*>(control)) {}
-
-    bool isList() const { return m_list || m_combo; }
-    QStringList items() const { return m_list ? m_list->items() : m_combo->items(); }
-    int count() const { return m_list ? m_list->count() : m_combo->count(); }
-    int itemIndex() const { return m_list ? m_list->itemIndex() : m_combo->itemIndex(); }
-    void setItemIndex(int index) { m_list ? m_list->setItemIndex(index) : m_combo->setItemIndex(index); }
-    void setItems(const QStringList& items) { m_list ? m_list->setItems(items) : m_combo->setItems(items); }
-    void append(const QString& item) { m_list ? m_list->appendItem(item) : m_combo->appendItem(item); }
-    void removeAt(int index) { m_list ? m_list->removeItemAt(index) : m_combo->removeItemAt(index); }
-
-private:
-    FormListBox* m_list;
-    FormComboBox* m_combo;
-};
+// Item properties reach list boxes, drop-down lists and radio groups
+// through their shared face; the property table says which kinds have which.
+ItemControl& items(QWidget* control) { return *itemControl(control); }
 
 QString itemAt(const QStringList& items, int index)
 {
@@ -90,57 +74,47 @@ bool writeChecked(QWidget* control, const std::string& value, std::int32_t)
     return true;
 }
 
-QString readCount(QWidget* control, std::int32_t) { return QString::number(ItemList(control).count()); }
+QString readCount(QWidget* control, std::int32_t) { return QString::number(items(control).itemCount()); }
 
-QString readItem(QWidget* control, std::int32_t index) { return itemAt(ItemList(control).items(), index); }
+QString readItem(QWidget* control, std::int32_t index) { return itemAt(items(control).items(), index); }
 
-QString readItemIndex(QWidget* control, std::int32_t)
-{
-    if (auto* group = qobject_cast<FormRadioGroup*>(control)) return QString::number(group->itemIndex());
-    return QString::number(ItemList(control).itemIndex());
-}
+QString readItemIndex(QWidget* control, std::int32_t) { return QString::number(items(control).itemIndex()); }
 
 bool writeItemIndex(QWidget* control, const std::string&, std::int32_t index)
 {
-    if (auto* group = qobject_cast<FormRadioGroup*>(control)) {
-        const int before = group->itemIndex();
-        const QSignalBlocker quiet(group);
-        group->setItemIndex(index);
-        return group->itemIndex() != before;
-    }
-    ItemList list(control);
+    ItemControl& list = items(control);
     const int before = list.itemIndex();
+    // A radio group signals its selection; the caller raises the event.
+    const QSignalBlocker quiet(control);
     list.setItemIndex(index);
     return list.itemIndex() != before;
 }
 
 QString readSelectedItem(QWidget* control, std::int32_t)
 {
-    if (auto* group = qobject_cast<FormRadioGroup*>(control))
-        return itemAt(group->items(), group->itemIndex());
-    const ItemList list(control);
+    const ItemControl& list = items(control);
     return itemAt(list.items(), list.itemIndex());
 }
 
 bool writeAdd(QWidget* control, const std::string& value, std::int32_t)
 {
-    ItemList(control).append(qstr(value));
+    items(control).appendItem(qstr(value));
     return true;
 }
 
 bool writeClear(QWidget* control, const std::string&, std::int32_t)
 {
-    ItemList list(control);
-    const bool hadItems = list.count() > 0;
+    ItemControl& list = items(control);
+    const bool hadItems = list.itemCount() > 0;
     list.setItems({});
     return hadItems;
 }
 
 bool writeDelete(QWidget* control, const std::string&, std::int32_t index)
 {
-    ItemList list(control);
-    if (index < 0 || index >= list.count()) return false;
-    list.removeAt(index);
+    ItemControl& list = items(control);
+    if (index < 0 || index >= list.itemCount()) return false;
+    list.removeItemAt(index);
     return true;
 }
 
@@ -186,8 +160,7 @@ const ControlPropertyAccessor& controlPropertyAccessor(ComponentProperty propert
 
 void setListItems(QWidget* control, const QStringList& items)
 {
-    ItemList list(control);
-    if (list.isList()) list.setItems(items);
+    if (isItemList(control)) itemControl(control)->setItems(items);
 }
 
 }  // namespace formsmith

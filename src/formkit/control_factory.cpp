@@ -5,8 +5,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include <optional>
-
 #include "core/project/project_keys.h"
 
 #include "formkit/list_controls.h"
@@ -22,8 +20,7 @@ using qtplatform::qstr;
 
 void updateListVisibility(QWidget* control, const ApplyOptions& options)
 {
-    if (!options.hideEmptyLists) return;
-    if (!qobject_cast<FormListBox*>(control) && !qobject_cast<FormComboBox*>(control)) return;
+    if (!options.hideEmptyLists || !isItemList(control)) return;
     control->setVisible(control->width() > 0 && control->height() > 0);
 }
 
@@ -37,30 +34,31 @@ void setCaption(QWidget* control, const QString& caption)
         group->setTitle(caption);
 }
 
-void appendLine(QWidget* control, const QString& line)
+void setLines(QWidget* control, const QStringList& lines)
 {
     if (auto* memo = qobject_cast<FormMemo*>(control)) {
-        memo->appendLine(line);
-    } else if (auto* list = qobject_cast<FormListBox*>(control)) {
-        list->appendItem(line);
-    } else if (auto* combo = qobject_cast<FormComboBox*>(control)) {
-        // A drop-down list read from the project shows its first item.
-        combo->appendItem(line);
-        combo->setItemIndex(0);
-    } else if (auto* group = qobject_cast<FormRadioGroup*>(control)) {
-        group->appendItem(line);
-        group->setItemIndex(0);
+        if (memo->lines() == lines) return;
+        memo->setText(QString());
+        for (const QString& line : lines) memo->appendLine(line);
+        return;
     }
+    ItemControl* list = itemControl(control);
+    if (!list) return;
+    if (list->items() != lines) list->setItems(lines);
+    // A drop-down list or radio group read from the project shows its
+    // first item; a list box starts with none selected.
+    if (!qobject_cast<FormListBox*>(control)) list->setItemIndex(lines.isEmpty() ? -1 : 0);
 }
 
 // One key's value, taken from the record through the core's key table.
 struct KeyValue {
     std::int32_t number = 0;  // integers, colours, and a word list's index
-    QString text;             // texts, and the line of a Line key
+    QString text;             // texts
+    QStringList lines;        // all lines of a Lines key
     bool flag = false;
 };
 
-std::optional<KeyValue> keyValue(const ComponentRecord& record, ComponentKey key, std::size_t lineIndex)
+KeyValue keyValue(const ComponentRecord& record, ComponentKey key)
 {
     const ComponentKeyRow& row = componentKeyRow(key);
     KeyValue value;
@@ -78,12 +76,9 @@ std::optional<KeyValue> keyValue(const ComponentRecord& record, ComponentKey key
     case KeyValueType::Flag:
         value.flag = record.*row.flag;
         break;
-    case KeyValueType::Lines: {
-        const std::vector<std::string>& lines = record.*row.lines;
-        if (lineIndex >= lines.size()) return std::nullopt;
-        value.text = qstr(lines[lineIndex]);
+    case KeyValueType::Lines:
+        for (const std::string& line : record.*row.lines) value.lines << qstr(line);
         break;
-    }
     }
     return value;
 }
@@ -137,15 +132,11 @@ const WidgetKeyRow kWidgetKeys[] = {
      }},
     {K::Color,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
-         if (!qobject_cast<FormLabel*>(w)) return;
-         QPalette palette = w->palette();
-         palette.setColor(QPalette::WindowText, qtplatform::colorFromValue(v.number, palette));
-         w->setPalette(palette);
+         if (qobject_cast<FormLabel*>(w)) qtplatform::setTextColour(w, v.number);
      }},
-    // The key alone makes a label bold, as it does when the text is read.
     {K::Bold,
-     [](QWidget* w, const KeyValue&, const ApplyOptions&) {
-         changeLabelFont(w, [](QFont& font) { font.setBold(true); });
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         changeLabelFont(w, [&v](QFont& font) { font.setBold(v.flag); });
      }},
     {K::Align,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
@@ -168,7 +159,7 @@ const WidgetKeyRow kWidgetKeys[] = {
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
          if (auto* group = qobject_cast<FormRadioGroup*>(w)) group->setColumns(v.number);
      }},
-    {K::Line, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { appendLine(w, v.text); }},
+    {K::Line, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { setLines(w, v.lines); }},
     {K::MinValue,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
          if (auto* spin = qobject_cast<FormSpinEdit*>(w)) spin->setMinimum(v.number);
@@ -195,71 +186,102 @@ WidgetSetter widgetSetter(ComponentKey key)
     return nullptr;
 }
 
+// What each kind of control is, and which of its signals is the user's
+// action that runs the component's script.
+struct ControlKindRow {
+    ComponentKind kind;
+    QWidget* (*create)(QWidget* parent);
+    // Null for a label, which the user cannot act on.
+    bool (*connectUserEvent)(QWidget* control, QObject* context, const std::function<void()>& handler);
+};
+
+template <typename Control>
+QWidget* make(QWidget* parent)
+{
+    return new Control(parent);
+}
+
+QWidget* makeButton(QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    // Enter in an edit does not press a button of the form.
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The class that declares a signal, from the signal's member pointer.
+template <typename Signal>
+struct SignalOwner;
+template <typename Owner, typename... Args>
+struct SignalOwner<void (Owner::*)(Args...)> {
+    using type = Owner;
+};
+
+template <auto signal>
+bool connectSignal(QWidget* control, QObject* context, const std::function<void()>& handler)
+{
+    auto* sender = qobject_cast<typename SignalOwner<decltype(signal)>::type*>(control);
+    return sender && QObject::connect(sender, signal, context, handler);
+}
+
+const ControlKindRow kControlKinds[] = {
+    {ComponentKind::Label, make<FormLabel>, nullptr},
+    {ComponentKind::Edit, make<FormEdit>, connectSignal<&FormEdit::focusLeft>},
+    {ComponentKind::Memo, make<FormMemo>, connectSignal<&FormMemo::focusLeft>},
+    {ComponentKind::Button, makeButton, connectSignal<&QPushButton::clicked>},
+    {ComponentKind::CheckBox, make<QCheckBox>, connectSignal<&QCheckBox::toggled>},
+    {ComponentKind::ListBox, make<FormListBox>, connectSignal<&FormListBox::userSelected>},
+    {ComponentKind::ComboBox, make<FormComboBox>, connectSignal<&FormComboBox::userPicked>},
+    {ComponentKind::RadioGroup, make<FormRadioGroup>, connectSignal<&FormRadioGroup::selectionChanged>},
+    {ComponentKind::SpinEdit, make<FormSpinEdit>, connectSignal<&FormSpinEdit::changed>},
+};
+
+const ControlKindRow* controlKindRow(ComponentKind kind)
+{
+    for (const ControlKindRow& row : kControlKinds) {
+        if (row.kind == kind) return &row;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 QWidget* createControl(ComponentKind kind, QWidget* parent)
 {
-    QWidget* control = nullptr;
-    switch (kind) {
-    case ComponentKind::Label:
-        control = new FormLabel(parent);
-        break;
-    case ComponentKind::Edit:
-        control = new FormEdit(parent);
-        break;
-    case ComponentKind::Memo:
-        control = new FormMemo(parent);
-        break;
-    case ComponentKind::Button: {
-        auto* button = new QPushButton(parent);
-        button->setAutoDefault(false);
-        control = button;
-        break;
-    }
-    case ComponentKind::CheckBox:
-        control = new QCheckBox(parent);
-        break;
-    case ComponentKind::ListBox:
-        control = new FormListBox(parent);
-        break;
-    case ComponentKind::ComboBox:
-        control = new FormComboBox(parent);
-        break;
-    case ComponentKind::RadioGroup:
-        control = new FormRadioGroup(parent);
-        break;
-    case ComponentKind::SpinEdit:
-        control = new FormSpinEdit(parent);
-        break;
-    }
-    if (!control) control = new FormLabel(parent);  // a kind outside the table
+    const ControlKindRow* row = controlKindRow(kind);
+    QWidget* control = row ? row->create(parent) : new FormLabel(parent);  // a kind outside the table
     control->move(0, 0);
     return control;
 }
 
-void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key, std::size_t lineIndex,
-                   const ApplyOptions& options)
+bool connectUserEvent(QWidget* control, ComponentKind kind, QObject* context, const std::function<void()>& handler)
 {
-    const WidgetSetter set = widgetSetter(key);
-    if (!set) return;
-    if (const std::optional<KeyValue> value = keyValue(record, key, lineIndex)) set(control, *value, options);
+    const ControlKindRow* row = controlKindRow(kind);
+    return row && row->connectUserEvent && row->connectUserEvent(control, context, handler);
+}
+
+void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key, const ApplyOptions& options)
+{
+    if (const WidgetSetter set = widgetSetter(key)) set(control, keyValue(record, key), options);
 }
 
 void applyProperties(QWidget* control, const ComponentRecord& record, const ApplyOptions& options)
 {
-    std::size_t lineIndex = 0;
+    bool linesApplied = false;
     for (const ComponentKey key : record.keyOrder) {
-        applyProperty(control, record, key, lineIndex, options);
-        if (key == ComponentKey::Line) ++lineIndex;
+        // Every line arrives with the first Line key.
+        if (key == ComponentKey::Line) {
+            if (linesApplied) continue;
+            linesApplied = true;
+        }
+        applyProperty(control, record, key, options);
     }
 }
 
 QStringList controlItems(const QWidget* control)
 {
-    if (const auto* list = qobject_cast<const FormListBox*>(control)) return list->items();
-    if (const auto* combo = qobject_cast<const FormComboBox*>(control)) return combo->items();
-    if (const auto* group = qobject_cast<const FormRadioGroup*>(control)) return group->items();
-    return {};
+    const ItemControl* list = itemControl(control);
+    return list ? list->items() : QStringList();
 }
 
 }  // namespace formsmith

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include "core/project/project_model.h"
 
 namespace formsmith {
@@ -14,6 +16,13 @@ namespace formsmith {
 // FormListBox, FormComboBox, FormRadioGroup or FormSpinEdit.
 QWidget* createControl(ComponentKind kind, QWidget* parent);
 
+// Connects the signal by which the user acts on `control` (made by
+// createControl for `kind`): an edit or memo the focus leaves, a button
+// clicked, a check box toggled, a list item or drop-down item the user
+// chose, a radio group's or spin edit's change. `handler` runs in
+// `context`. False for a label, which has no such action.
+bool connectUserEvent(QWidget* control, ComponentKind kind, QObject* context, const std::function<void()>& handler);
+
 struct ApplyOptions {
     // A list or combo box of width or height 0 is a hidden list that scripts
     // use as storage; the runtime hides it, the design surface shows it.
@@ -21,17 +30,19 @@ struct ApplyOptions {
 };
 
 // Replays `record.keyOrder` on `control` (made by createControl for the
-// record's kind): geometry, captions, fonts, flags, the n-th "line" key
-// appending record.lines[n], and so on. The record's name becomes the
+// record's kind): geometry, captions, fonts, flags, the lines, and so on,
+// each key in the order the text gave it (a spin edit's value meets the
+// limits set before it). The record's name becomes the
 // control's objectName. Signals the control emits while it is filled (a
 // check box checked, the first radio button selected) reach whoever is
 // connected; callers that bind events decide what those mean.
 void applyProperties(QWidget* control, const ComponentRecord& record, const ApplyOptions& options = {});
 
-// Applies one key of `record` to `control`; `lineIndex` is the position in
-// record.lines of a Line key. applyProperties calls this for every key.
-void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key, std::size_t lineIndex,
-                   const ApplyOptions& options = {});
+// Puts the record's value of `key` on `control`, replacing what the control
+// showed: a Line key sets all of record.lines as the items or memo lines,
+// Bold sets the label's weight either way. Applying a key again after the
+// record changed shows the change. applyProperties calls this per key.
+void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key, const ApplyOptions& options = {});
 
 // The items of a list box, combo box or radio group; empty for other kinds.
 QStringList controlItems(const QWidget* control);

@@ -44,12 +44,7 @@ void syncLabel(DesignLabel* label, const ComponentRecord& record)
     if (label->alignmentKind() != record.align) label->setAlignmentKind(record.align);
     const QFont font = qtplatform::fontFromHeight(qstr(record.fontName), record.fontHeight, record.bold);
     if (label->font() != font) label->setFont(font);
-    QPalette palette = label->palette();
-    const QColor color = qtplatform::colorFromValue(record.color, palette);
-    if (palette.color(QPalette::WindowText) != color) {
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    }
+    qtplatform::setTextColour(label, record.color);
 }
 
 void syncMemo(FormMemo* memo, const ComponentRecord& record)
@@ -62,17 +57,19 @@ void syncMemo(FormMemo* memo, const ComponentRecord& record)
     if (memo->scrollBarsKind() != record.scrollBars) memo->setScrollBarsKind(record.scrollBars);
 }
 
+void syncItems(ItemControl* control, const ComponentRecord& record)
+{
+    const QStringList items = toStringList(record.lines);
+    if (control->items() != items) control->setItems(items);
+    if (control->itemIndex() != record.itemIndex) control->setItemIndex(record.itemIndex);
+}
+
 void syncRadioGroup(FormRadioGroup* group, const ComponentRecord& record)
 {
     const QString caption = qstr(record.caption);
     if (group->title() != caption) group->setTitle(caption);
     if (group->columns() != record.columns) group->setColumns(record.columns);
-    const QStringList items = toStringList(record.lines);
-    if (group->items() != items) {
-        group->clearItems();
-        for (const QString& item : items) group->appendItem(item);
-    }
-    if (group->itemIndex() != record.itemIndex) group->setItemIndex(record.itemIndex);
+    syncItems(group, record);
 }
 
 void syncSpinEdit(FormSpinEdit* spin, const ComponentRecord& record)
@@ -155,15 +152,14 @@ void syncDesignControl(QWidget* control, const ComponentRecord& record)
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         const QString caption = qstr(record.caption);
         if (button->text() != caption) button->setText(caption);
-    } else if (auto* list = qobject_cast<FormListBox*>(control)) {
-        const QStringList items = toStringList(record.lines);
-        if (list->items() != items) list->setItems(items);
-    } else if (auto* combo = qobject_cast<FormComboBox*>(control)) {
-        const QStringList items = toStringList(record.lines);
-        if (combo->items() != items) combo->setItems(items);
-        if (combo->itemIndex() != record.itemIndex) combo->setItemIndex(record.itemIndex);
     } else if (auto* group = qobject_cast<FormRadioGroup*>(control)) {
         syncRadioGroup(group, record);
+    } else if (auto* list = qobject_cast<FormListBox*>(control)) {
+        // A list box shows no selection on the surface.
+        const QStringList items = toStringList(record.lines);
+        if (list->items() != items) list->setItems(items);
+    } else if (ItemControl* items = itemControl(control)) {
+        syncItems(items, record);
     } else if (auto* spin = qobject_cast<FormSpinEdit*>(control)) {
         syncSpinEdit(spin, record);
     }

@@ -8,12 +8,22 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
 #include "formkit/platform_qt.h"
 
 namespace formsmith {
+
+ItemControl* itemControl(QWidget* control) { return dynamic_cast<ItemControl*>(control); }
+
+const ItemControl* itemControl(const QWidget* control) { return dynamic_cast<const ItemControl*>(control); }
+
+bool isItemList(const QWidget* control)
+{
+    return qobject_cast<const FormListBox*>(control) || qobject_cast<const FormComboBox*>(control);
+}
 
 FormListBox::FormListBox(QWidget* parent) : QListWidget(parent)
 {
@@ -136,6 +146,27 @@ void FormRadioGroup::appendItem(const QString& item)
     m_buttons << button;
     arrangeButtons();
     button->show();
+}
+
+void FormRadioGroup::setItems(const QStringList& items)
+{
+    clearItems();
+    for (const QString& item : items) appendItem(item);
+}
+
+void FormRadioGroup::removeItemAt(int index)
+{
+    if (index < 0 || index >= itemCount()) return;
+    QStringList rest = items();
+    rest.removeAt(index);
+    const int selected = m_itemIndex;
+    {
+        // Rebuilding the buttons is not a change of selection by itself.
+        const QSignalBlocker quiet(this);
+        setItems(rest);
+        if (selected >= 0 && selected != index) setItemIndex(selected > index ? selected - 1 : selected);
+    }
+    if (selected == index) emit selectionChanged();
 }
 
 void FormRadioGroup::clearItems()

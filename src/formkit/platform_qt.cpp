@@ -2,6 +2,7 @@
 // colour values, frame metrics, message boxes and the stir tick.
 #include "formkit/platform_qt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
@@ -116,6 +117,15 @@ QColor colorFromValue(std::int32_t value, const QPalette& palette)
     }
     return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
                   static_cast<int>((bits >> 16) & 0xFF));
+}
+
+void setTextColour(QWidget* widget, std::int32_t value)
+{
+    const QColor colour = colorFromValue(value, QApplication::palette(widget));
+    QPalette palette = widget->palette();
+    if (palette.color(QPalette::WindowText) == colour) return;
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
 }
 
 FrameMetrics frameMetrics() { return FrameMetrics{}; }

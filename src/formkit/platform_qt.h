@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+class QWidget;
+
 class QKeyEvent;
 class QPalette;
 class QWidget;
@@ -41,6 +43,12 @@ QFont printerFont();   // "Courier New", 12 points
 // A project colour value: $00BBGGRR, or $800000nn for the system colour nn
 // (8 is the window-text colour), taken from `palette`.
 QColor colorFromValue(std::int32_t value, const QPalette& palette);
+
+// Shows `widget`'s text in the project colour `value`. A system colour comes
+// from the widget's default palette, never from a colour set on it before,
+// so a label given a colour and then the window-text colour again shows
+// the window-text colour. Does nothing when the colour is already shown.
+void setTextColour(QWidget* widget, std::int32_t value);
 
 // The frame a fixed single-border window adds around its client area. The
 // project stores outer sizes, so the runtime subtracts these.

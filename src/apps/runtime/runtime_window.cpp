@@ -3,10 +3,8 @@
 #include "apps/runtime/runtime_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -16,11 +14,10 @@
 #include "apps/runtime/report_outputs.h"
 #include "core/payload/payload.h"
 #include "formkit/control_factory.h"
+#include "formkit/form_builder.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"
 #include "formkit/platform_qt.h"
-#include "formkit/spin_edit.h"
-#include "formkit/text_controls.h"
 
 namespace formsmith {
 
@@ -122,12 +119,10 @@ void RuntimeWindow::buildForm(const ReadResult& result)
     m_loaded = false;
     m_building = true;
     applyFormSettings(model.form);
-    for (const std::string& caption : model.pages) {
-        m_pages->show();
-        m_pages->addPage(qstr(caption));
-    }
     m_scripts = model.scripts;
-    for (const ComponentRecord& record : model.components) addComponent(record);
+    const BuiltForm built = formsmith::buildForm(model, this, m_pages, BuildMode::Runtime);
+    m_components.reserve(model.components.size());
+    for (std::size_t i = 0; i < model.components.size(); ++i) addComponent(model.components[i], built.controls[i]);
     m_building = false;
     // After a read error the form stays as built, but its controls run no
     // scripts; page changes and closing still run theirs.
@@ -149,55 +144,13 @@ void RuntimeWindow::applyFormSettings(const FormSettings& form)
     if (form.decimal) m_interpreter->setDecimalSeparator(*form.decimal == 1 ? ',' : '.');
 }
 
-void RuntimeWindow::addComponent(const ComponentRecord& record)
+void RuntimeWindow::addComponent(const ComponentRecord& record, QWidget* control)
 {
-    QWidget* parent = this;
-    if (record.page >= 0 && record.page < m_pages->count()) parent = m_pages->widget(record.page);
-
     const int position = static_cast<int>(m_components.size());
-    m_components.push_back({record.page, record.kind, nullptr, {}, {}});
-    QWidget* control = createControl(record.kind, parent);
-    m_components.back().control = control;
-    bindEvent(control, record.kind, position);
-    applyProperties(control, record);
+    m_components.push_back({record.page, record.kind, control, record.name, record.event, {}});
+    connectUserEvent(control, record.kind, this, [this, position] { controlEvent(position); });
     // Items that come with the form count toward what scripts may add.
-    if (record.kind == ComponentKind::ListBox || record.kind == ComponentKind::ComboBox)
-        m_itemBudget.record(m_components[position].items, itemUsageOf(controlItems(control)));
-    m_components[position].name = record.name;
-    m_components[position].event = record.event;
-}
-
-void RuntimeWindow::bindEvent(QWidget* control, ComponentKind kind, int position)
-{
-    const auto handler = [this, position] { controlEvent(position); };
-    switch (kind) {
-    case ComponentKind::Label:
-        break;
-    case ComponentKind::Edit:
-        connect(qobject_cast<FormEdit*>(control), &FormEdit::focusLeft, this, handler);
-        break;
-    case ComponentKind::Memo:
-        connect(qobject_cast<FormMemo*>(control), &FormMemo::focusLeft, this, handler);
-        break;
-    case ComponentKind::Button:
-        connect(qobject_cast<QPushButton*>(control), &QPushButton::clicked, this, handler);
-        break;
-    case ComponentKind::CheckBox:
-        connect(qobject_cast<QCheckBox*>(control), &QCheckBox::toggled, this, handler);
-        break;
-    case ComponentKind::ListBox:
-        connect(qobject_cast<FormListBox*>(control), &FormListBox::userSelected, this, handler);
-        break;
-    case ComponentKind::ComboBox:
-        connect(qobject_cast<FormComboBox*>(control), &FormComboBox::userPicked, this, handler);
-        break;
-    case ComponentKind::RadioGroup:
-        connect(qobject_cast<FormRadioGroup*>(control), &FormRadioGroup::selectionChanged, this, handler);
-        break;
-    case ComponentKind::SpinEdit:
-        connect(qobject_cast<FormSpinEdit*>(control), &FormSpinEdit::changed, this, handler);
-        break;
-    }
+    if (isItemList(control)) m_itemBudget.record(m_components.back().items, itemUsageOf(controlItems(control)));
 }
 
 void RuntimeWindow::controlEvent(int position)

@@ -87,8 +87,8 @@ protected:
 private:
     void buildForm(const ReadResult& result);
     void applyFormSettings(const FormSettings& form);
-    void addComponent(const ComponentRecord& record);
-    void bindEvent(QWidget* control, ComponentKind kind, int position);
+    // Enters a built control in the component table and binds its event.
+    void addComponent(const ComponentRecord& record, QWidget* control);
     // A control's event as the user raised it.
     void controlEvent(int position);
     void pageChanged();
