@@ -36,20 +36,21 @@ QString createKeyPair(QWidget* parent, bool askBeforeReplace, KeyPairDialogs& di
         press->discardBuffer();
         return {};
     }
-    crypto::KeyMaterial key = crypto::makeKeyPair(press->buffer().bytes(), size);
-    press->discardBuffer();
+    bool saved = false;
+    QString path;
+    {
+        crypto::KeyMaterial key = crypto::makeKeyPair(press->buffer().bytes(), size);
+        const crypto::KeyWipeGuard wipeKey(key);
+        press->discardBuffer();
 
-    QFileDialog* save = dialogs.saveDialog();
-    save->setOption(QFileDialog::DontConfirmOverwrite, !askBeforeReplace);
-    save->selectNameFilter(save->nameFilters().constFirst());
-    save->selectFile(QString::fromStdString(crypto::defaultKeyFileName(key)));
-    if (save->exec() != QDialog::Accepted || save->selectedFiles().isEmpty()) {
-        key.wipe();
-        return {};
+        QFileDialog* save = dialogs.saveDialog();
+        save->setOption(QFileDialog::DontConfirmOverwrite, !askBeforeReplace);
+        save->selectNameFilter(save->nameFilters().constFirst());
+        save->selectFile(QString::fromStdString(crypto::defaultKeyFileName(key)));
+        if (save->exec() != QDialog::Accepted || save->selectedFiles().isEmpty()) return {};
+        path = save->selectedFiles().constFirst();
+        saved = crypto::saveKeyFile(QFile::encodeName(path).toStdString(), key);
     }
-    const QString path = save->selectedFiles().constFirst();
-    const bool saved = crypto::saveKeyFile(QFile::encodeName(path).toStdString(), key);
-    key.wipe();
     if (!saved) {
         qtplatform::execMessageBox(
             {.icon = QMessageBox::Critical,

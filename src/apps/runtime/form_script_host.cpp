@@ -13,6 +13,7 @@
 #include "core/block/report.h"
 #include "formkit/component_properties_qt.h"
 #include "formkit/control_factory.h"
+#include "formkit/message_box.h"
 #include "formkit/platform_qt.h"
 
 namespace formsmith {
@@ -135,20 +136,22 @@ void FormScriptHost::requestExit() { m_window.requestExit(); }
 
 bool FormScriptHost::continueLongRun(std::int64_t)
 {
-    QMessageBox box(m_window.boxParent());
-    box.setObjectName(QStringLiteral("LongRunBox"));
-    box.setWindowTitle(qtplatform::boxTitle(BoxKind::Fault));
-    box.setIcon(QMessageBox::Question);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(QStringLiteral("This form's script is taking a long time. Stop it?"));
-    QPushButton* stop = box.addButton(QStringLiteral("Stop"), QMessageBox::AcceptRole);
+    const std::unique_ptr<QMessageBox> box = qtplatform::makeMessageBox(
+        {.icon = QMessageBox::Question,
+         .title = qtplatform::boxTitle(BoxKind::Fault),
+         .text = QStringLiteral("This form's script is taking a long time. Stop it?"),
+         .objectName = QStringLiteral("LongRunBox"),
+         .buttons = QMessageBox::NoButton,
+         .textFormat = Qt::PlainText},
+        m_window.boxParent());
+    QPushButton* stop = box->addButton(QStringLiteral("Stop"), QMessageBox::AcceptRole);
     stop->setObjectName(QStringLiteral("StopButton"));
-    QPushButton* goOn = box.addButton(QStringLiteral("Continue"), QMessageBox::RejectRole);
+    QPushButton* goOn = box->addButton(QStringLiteral("Continue"), QMessageBox::RejectRole);
     goOn->setObjectName(QStringLiteral("ContinueButton"));
-    box.setDefaultButton(stop);
-    box.setEscapeButton(goOn);
-    box.exec();
-    return box.clickedButton() != stop;
+    box->setDefaultButton(stop);
+    box->setEscapeButton(goOn);
+    box->exec();
+    return box->clickedButton() != stop;
 }
 
 PropertyContext FormScriptHost::propertyContext(const RuntimeComponent& component)
