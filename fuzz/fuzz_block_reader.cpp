@@ -35,7 +35,8 @@ void readAll(const std::vector<std::string_view>& lines, BlockReader::Mode mode)
 crypto::KeyMaterial keyFor(std::string_view input) {
     std::array<std::uint8_t, 20> buffer{};
     for (std::size_t i = 0; i < buffer.size() && i < input.size(); ++i) buffer[i] = static_cast<std::uint8_t>(input[i]);
-    const std::size_t sizeIndex = input.empty() ? 0 : static_cast<std::uint8_t>(input.back()) % crypto::kAllKeySizes.size();
+    const std::size_t sizeIndex =
+        input.empty() ? 0 : static_cast<std::uint8_t>(input.back()) % crypto::kAllKeySizes.size();
     return crypto::makeKeyPair(buffer, crypto::kAllKeySizes[sizeIndex]);
 }
 

@@ -15,8 +15,6 @@ inline const crypto::KeyMaterial& fuzzKey() {
     return key;
 }
 
-inline std::string fuzzPublicKeyHex() {
-    return crypto::toText(fuzzKey().publicKey, crypto::wordCount(fuzzKey().size));
-}
+inline std::string fuzzPublicKeyHex() { return crypto::toText(fuzzKey().publicKey, crypto::wordCount(fuzzKey().size)); }
 
 }  // namespace formsmith::fuzz

@@ -25,8 +25,7 @@ void check(std::string_view text, char separator) {
     try {
         (void)integerOf(*x);
         (void)truncatedIntegerOf(*x);
-    } catch (const ScriptFault&) {
-    }
+    } catch (const ScriptFault&) {}
 }
 
 }  // namespace

@@ -3,21 +3,19 @@
 #include "core/payload/payload.h"
 #include "fuzz_support.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 using namespace formsmith;
 
 namespace {
 
-std::string tempPath(const char* tag) {
-    return "/tmp/formsmith-fuzz-" + std::to_string(::getpid()) + "-" + tag;
-}
+std::string tempPath(const char* tag) { return "/tmp/formsmith-fuzz-" + std::to_string(::getpid()) + "-" + tag; }
 
 void writeFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -53,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PayloadResult read = readPayload(input);
     if (read.ok()) {
         if (size < kPayloadTrailerSize + read.text.size()) fuzz::mismatch("payload text longer than the file");
-        const std::string_view expected =
-            bytes.substr(size - kPayloadTrailerSize - read.text.size(), read.text.size());
+        const std::string_view expected = bytes.substr(size - kPayloadTrailerSize - read.text.size(), read.text.size());
         if (expected != read.text) fuzz::mismatch("payload text is not the bytes before the trailer");
         if (bytes.substr(size - kPayloadTrailerSize) != payloadTrailer(static_cast<std::uint32_t>(read.text.size()))) {
             fuzz::mismatch("accepted a trailer the writer would not write");
@@ -69,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view projectText = bytes.substr(size / 2);
     writeFile(templatePath, templateBytes);
     std::string error;
-    if (!writeCompiledForm(templatePath, outPath, projectText, error)) fuzz::mismatch("writeCompiledForm failed", error);
+    if (!writeCompiledForm(templatePath, outPath, projectText, error))
+        fuzz::mismatch("writeCompiledForm failed", error);
     const PayloadResult back = readPayload(outPath);
     if (!back.ok() || back.text != projectText) fuzz::mismatch("compiled form does not read its project text back");
     return 0;

@@ -49,7 +49,8 @@ const Inputs& inputsFor(KeySize size) {
 
 BIGNUM* toBn(const BigNum& n, int words) {
     std::vector<unsigned char> bytes(static_cast<std::size_t>(words) * 4);
-    for (int i = 0; i < words * 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<unsigned char>(n.w[i / 4] >> (8 * (i % 4)));
+    for (int i = 0; i < words * 4; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<unsigned char>(n.w[i / 4] >> (8 * (i % 4)));
     return BN_lebin2bn(bytes.data(), static_cast<int>(bytes.size()), nullptr);
 }
 
@@ -130,8 +131,11 @@ void BM_SharedKey_OpenSsl(benchmark::State& state) {
 class ConstTimeReference {
 public:
     explicit ConstTimeReference(KeySize size)
-        : m_ctx(BN_CTX_new()), m_p(toBn(modulusFor(size), wordCount(size))), m_mont(BN_MONT_CTX_new()),
-          m_sha1(EVP_MD_fetch(nullptr, "SHA1", nullptr)), m_r(BN_new()),
+        : m_ctx(BN_CTX_new()),
+          m_p(toBn(modulusFor(size), wordCount(size))),
+          m_mont(BN_MONT_CTX_new()),
+          m_sha1(EVP_MD_fetch(nullptr, "SHA1", nullptr)),
+          m_r(BN_new()),
           m_bytes(static_cast<std::size_t>(wordCount(size)) * 4) {
         BN_MONT_CTX_set(m_mont, m_p, m_ctx);
         const Inputs& in = inputsFor(size);
@@ -230,7 +234,8 @@ public:
                         pvOurs, pvSsl, ratio(pvOurs, pvSsl), skOurs, skSsl, ratio(skOurs, skSsl), skConst,
                         ratio(skOurs, skConst));
         }
-        std::printf("ratio = ours / OpenSSL CPU time (lower is better); consttime = BN_mod_exp_mont_consttime + SHA-1\n");
+        std::printf(
+            "ratio = ours / OpenSSL CPU time (lower is better); consttime = BN_mod_exp_mont_consttime + SHA-1\n");
     }
 
 private:
@@ -271,7 +276,8 @@ void printPairedSharedKeyRatios(int rounds) {
         unsigned sink = 0;
         auto timeOurs = [&] {
             const double start = threadCpuNanoseconds();
-            for (int i = 0; i < kBatch; ++i, k = (k + 1) % kInputs) sink += sharedKey(in.exponents[k], in.bases[k], size)[0];
+            for (int i = 0; i < kBatch; ++i, k = (k + 1) % kInputs)
+                sink += sharedKey(in.exponents[k], in.bases[k], size)[0];
             return (threadCpuNanoseconds() - start) / kBatch;
         };
         auto timeTheirs = [&] {

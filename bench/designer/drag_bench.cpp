@@ -26,8 +26,7 @@ inline constexpr double kBudgetMs = 2.0;
 
 // 256 components of all nine kinds laid out in a grid, the first one (a
 // label) selected.
-ProjectModel crowdedProject()
-{
+ProjectModel crowdedProject() {
     ProjectModel model = newProjectModel();
     model.form.width = 1000;
     model.form.height = 700;
@@ -44,8 +43,7 @@ ProjectModel crowdedProject()
     return model;
 }
 
-void HandleDragMove(benchmark::State& state)
-{
+void HandleDragMove(benchmark::State& state) {
     DesignDocument document;
     DesignWindow window(&document);
     document.reset(crowdedProject());
@@ -82,8 +80,7 @@ void HandleDragMove(benchmark::State& state)
             return;
         }
     }
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2),
-                     samples.end());
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2), samples.end());
     const double median = samples[samples.size() / 2];
     state.counters["median_ms"] = median;
     state.counters["ratio_to_2ms"] = median / kBudgetMs;
@@ -96,8 +93,7 @@ BENCHMARK(HandleDragMove)->Unit(benchmark::kMillisecond)->Iterations(500);
 }  // namespace
 }  // namespace formsmith
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     formsmith::qtplatform::prepareApplication();
     QApplication app(argc, argv);

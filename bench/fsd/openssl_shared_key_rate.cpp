@@ -8,8 +8,8 @@
 #include <openssl/sha.h>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -22,7 +22,8 @@ using namespace formsmith::crypto;
 BIGNUM* toBn(const BigNum& n, int words) {
     std::vector<unsigned char> bytes(static_cast<std::size_t>(words) * 4);
     for (int i = 0; i < words * 4; ++i) {
-        bytes[static_cast<std::size_t>(i)] = static_cast<unsigned char>(n.w[static_cast<std::size_t>(i / 4)] >> (8 * (i % 4)));
+        bytes[static_cast<std::size_t>(i)] =
+            static_cast<unsigned char>(n.w[static_cast<std::size_t>(i / 4)] >> (8 * (i % 4)));
     }
     return BN_lebin2bn(bytes.data(), static_cast<int>(bytes.size()), nullptr);
 }

@@ -21,8 +21,7 @@ inline constexpr int kControls = 256;
 inline constexpr int kPages = 4;
 
 // The same cycle of kinds, positions and sizes as the generated project.
-QWidget* makeControl(int index, QWidget* page)
-{
+QWidget* makeControl(int index, QWidget* page) {
     const int left = 8 + (index / kPages % 8) * 100;
     const int top = 8 + (index / kPages / 8) * 30;
     QWidget* control = nullptr;
@@ -80,8 +79,7 @@ QWidget* makeControl(int index, QWidget* page)
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Benchmark form"));

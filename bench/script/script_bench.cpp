@@ -53,8 +53,8 @@ void runLoop(benchmark::State& state, std::vector<std::string> lines) {
         interpreter.runEvent("Loop");
         benchmark::DoNotOptimize(interpreter.variables().get(1));
     }
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(linesPerRun * state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(linesPerRun * state.iterations()), benchmark::Counter::kIsRate);
     state.counters["lines/run"] = static_cast<double>(linesPerRun);
 }
 

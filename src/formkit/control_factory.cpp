@@ -18,14 +18,12 @@ namespace {
 
 using qtplatform::qstr;
 
-void updateListVisibility(QWidget* control, const ApplyOptions& options)
-{
+void updateListVisibility(QWidget* control, const ApplyOptions& options) {
     if (!options.hideEmptyLists || !isItemList(control)) return;
     control->setVisible(control->width() > 0 && control->height() > 0);
 }
 
-void setCaption(QWidget* control, const QString& caption)
-{
+void setCaption(QWidget* control, const QString& caption) {
     if (auto* label = qobject_cast<FormLabel*>(control))
         label->setCaption(caption);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -34,8 +32,7 @@ void setCaption(QWidget* control, const QString& caption)
         group->setTitle(caption);
 }
 
-void setLines(QWidget* control, const QStringList& lines)
-{
+void setLines(QWidget* control, const QStringList& lines) {
     if (auto* memo = qobject_cast<FormMemo*>(control)) {
         if (memo->lines() == lines) return;
         memo->setText(QString());
@@ -58,8 +55,7 @@ struct KeyValue {
     bool flag = false;
 };
 
-KeyValue keyValue(const ComponentRecord& record, ComponentKey key)
-{
+KeyValue keyValue(const ComponentRecord& record, ComponentKey key) {
     const ComponentKeyRow& row = componentKeyRow(key);
     KeyValue value;
     switch (row.type) {
@@ -84,8 +80,7 @@ KeyValue keyValue(const ComponentRecord& record, ComponentKey key)
 }
 
 template <typename Change>
-void changeLabelFont(QWidget* control, Change change)
-{
+void changeLabelFont(QWidget* control, Change change) {
     if (!qobject_cast<FormLabel*>(control)) return;
     QFont font = control->font();
     change(font);
@@ -103,6 +98,7 @@ struct WidgetKeyRow {
 
 using K = ComponentKey;
 
+// clang-format off
 const WidgetKeyRow kWidgetKeys[] = {
     {K::Page, nullptr},
     {K::Name, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { w->setObjectName(v.text); }},
@@ -177,9 +173,9 @@ const WidgetKeyRow kWidgetKeys[] = {
          if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(v.text);
      }},
 };
+// clang-format on
 
-WidgetSetter widgetSetter(ComponentKey key)
-{
+WidgetSetter widgetSetter(ComponentKey key) {
     for (const WidgetKeyRow& row : kWidgetKeys) {
         if (row.key == key) return row.set;
     }
@@ -196,13 +192,11 @@ struct ControlKindRow {
 };
 
 template <typename Control>
-QWidget* make(QWidget* parent)
-{
+QWidget* make(QWidget* parent) {
     return new Control(parent);
 }
 
-QWidget* makeButton(QWidget* parent)
-{
+QWidget* makeButton(QWidget* parent) {
     auto* button = new QPushButton(parent);
     // Enter in an edit does not press a button of the form.
     button->setAutoDefault(false);
@@ -218,12 +212,12 @@ struct SignalOwner<void (Owner::*)(Args...)> {
 };
 
 template <auto signal>
-bool connectSignal(QWidget* control, QObject* context, const std::function<void()>& handler)
-{
+bool connectSignal(QWidget* control, QObject* context, const std::function<void()>& handler) {
     auto* sender = qobject_cast<typename SignalOwner<decltype(signal)>::type*>(control);
     return sender && QObject::connect(sender, signal, context, handler);
 }
 
+// clang-format off
 const ControlKindRow kControlKinds[] = {
     {ComponentKind::Label, make<FormLabel>, nullptr},
     {ComponentKind::Edit, make<FormEdit>, connectSignal<&FormEdit::focusLeft>},
@@ -235,9 +229,9 @@ const ControlKindRow kControlKinds[] = {
     {ComponentKind::RadioGroup, make<FormRadioGroup>, connectSignal<&FormRadioGroup::selectionChanged>},
     {ComponentKind::SpinEdit, make<FormSpinEdit>, connectSignal<&FormSpinEdit::changed>},
 };
+// clang-format on
 
-const ControlKindRow* controlKindRow(ComponentKind kind)
-{
+const ControlKindRow* controlKindRow(ComponentKind kind) {
     for (const ControlKindRow& row : kControlKinds) {
         if (row.kind == kind) return &row;
     }
@@ -246,27 +240,23 @@ const ControlKindRow* controlKindRow(ComponentKind kind)
 
 }  // namespace
 
-QWidget* createControl(ComponentKind kind, QWidget* parent)
-{
+QWidget* createControl(ComponentKind kind, QWidget* parent) {
     const ControlKindRow* row = controlKindRow(kind);
     QWidget* control = row ? row->create(parent) : new FormLabel(parent);  // a kind outside the table
     control->move(0, 0);
     return control;
 }
 
-bool connectUserEvent(QWidget* control, ComponentKind kind, QObject* context, const std::function<void()>& handler)
-{
+bool connectUserEvent(QWidget* control, ComponentKind kind, QObject* context, const std::function<void()>& handler) {
     const ControlKindRow* row = controlKindRow(kind);
     return row && row->connectUserEvent && row->connectUserEvent(control, context, handler);
 }
 
-void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key, const ApplyOptions& options)
-{
+void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key, const ApplyOptions& options) {
     if (const WidgetSetter set = widgetSetter(key)) set(control, keyValue(record, key), options);
 }
 
-void applyProperties(QWidget* control, const ComponentRecord& record, const ApplyOptions& options)
-{
+void applyProperties(QWidget* control, const ComponentRecord& record, const ApplyOptions& options) {
     bool linesApplied = false;
     for (const ComponentKey key : record.keyOrder) {
         // Every line arrives with the first Line key.
@@ -278,8 +268,7 @@ void applyProperties(QWidget* control, const ComponentRecord& record, const Appl
     }
 }
 
-QStringList controlItems(const QWidget* control)
-{
+QStringList controlItems(const QWidget* control) {
     const ItemControl* list = itemControl(control);
     return list ? list->items() : QStringList();
 }

@@ -55,10 +55,14 @@ bool hasDisplay(const std::vector<std::string>& arguments, const EnvironmentLook
     const bool wayland = isSet("WAYLAND_DISPLAY");
     const auto usable = [&](Needs needs) {
         switch (needs) {
-        case Needs::Nothing: return true;
-        case Needs::X11: return x11;
-        case Needs::Wayland: return wayland;
-        case Needs::Either: return x11 || wayland;
+        case Needs::Nothing:
+            return true;
+        case Needs::X11:
+            return x11;
+        case Needs::Wayland:
+            return wayland;
+        case Needs::Either:
+            return x11 || wayland;
         }
         return false;
     };
@@ -81,7 +85,8 @@ bool hasDisplay(const std::vector<std::string>& arguments, const EnvironmentLook
 std::string noDisplayMessage(std::string_view argv0) {
     std::string_view program = argv0.substr(argv0.find_last_of('/') + 1);
     if (program.empty()) program = "This program";
-    return std::string(program) + " needs a graphical display: set DISPLAY or WAYLAND_DISPLAY, or run it under xvfb-run";
+    return std::string(program) +
+           " needs a graphical display: set DISPLAY or WAYLAND_DISPLAY, or run it under xvfb-run";
 }
 
 bool checkDisplay(int argc, const char* const* argv) {

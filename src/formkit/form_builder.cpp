@@ -21,24 +21,21 @@ namespace {
 
 using qtplatform::qstr;
 
-QStringList toStringList(const std::vector<std::string>& lines)
-{
+QStringList toStringList(const std::vector<std::string>& lines) {
     QStringList list;
     list.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines) list << qstr(line);
     return list;
 }
 
-Qt::Alignment labelAlignment(Alignment alignment)
-{
+Qt::Alignment labelAlignment(Alignment alignment) {
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (alignment == Alignment::Right) horizontal = Qt::AlignRight;
     if (alignment == Alignment::Center) horizontal = Qt::AlignHCenter;
     return horizontal | Qt::AlignVCenter;
 }
 
-void syncLabel(DesignLabel* label, const ComponentRecord& record)
-{
+void syncLabel(DesignLabel* label, const ComponentRecord& record) {
     const QString caption = qstr(record.caption);
     if (label->caption() != caption) label->setCaption(caption);
     if (label->alignmentKind() != record.align) label->setAlignmentKind(record.align);
@@ -47,8 +44,7 @@ void syncLabel(DesignLabel* label, const ComponentRecord& record)
     qtplatform::setTextColour(label, record.color);
 }
 
-void syncMemo(FormMemo* memo, const ComponentRecord& record)
-{
+void syncMemo(FormMemo* memo, const ComponentRecord& record) {
     const QStringList lines = toStringList(record.lines);
     if (memo->lines() != lines) {
         memo->setText(QString());
@@ -57,23 +53,20 @@ void syncMemo(FormMemo* memo, const ComponentRecord& record)
     if (memo->scrollBarsKind() != record.scrollBars) memo->setScrollBarsKind(record.scrollBars);
 }
 
-void syncItems(ItemControl* control, const ComponentRecord& record)
-{
+void syncItems(ItemControl* control, const ComponentRecord& record) {
     const QStringList items = toStringList(record.lines);
     if (control->items() != items) control->setItems(items);
     if (control->itemIndex() != record.itemIndex) control->setItemIndex(record.itemIndex);
 }
 
-void syncRadioGroup(FormRadioGroup* group, const ComponentRecord& record)
-{
+void syncRadioGroup(FormRadioGroup* group, const ComponentRecord& record) {
     const QString caption = qstr(record.caption);
     if (group->title() != caption) group->setTitle(caption);
     if (group->columns() != record.columns) group->setColumns(record.columns);
     syncItems(group, record);
 }
 
-void syncSpinEdit(FormSpinEdit* spin, const ComponentRecord& record)
-{
+void syncSpinEdit(FormSpinEdit* spin, const ComponentRecord& record) {
     if (spin->value() == record.value && spin->text() == QString::number(record.value) &&
         spin->minimum() == record.minValue && spin->maximum() == record.maxValue)
         return;
@@ -88,8 +81,7 @@ void syncSpinEdit(FormSpinEdit* spin, const ComponentRecord& record)
 
 }  // namespace
 
-DesignLabel::DesignLabel(QWidget* parent) : QLabel(parent)
-{
+DesignLabel::DesignLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setFrameShape(QFrame::NoFrame);
     setMargin(0);
@@ -99,8 +91,7 @@ DesignLabel::DesignLabel(QWidget* parent) : QLabel(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void DesignLabel::setCaption(const QString& caption)
-{
+void DesignLabel::setCaption(const QString& caption) {
     m_caption = caption;
     QString text = caption;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -108,14 +99,12 @@ void DesignLabel::setCaption(const QString& caption)
     setText(text);
 }
 
-void DesignLabel::setAlignmentKind(Alignment alignment)
-{
+void DesignLabel::setAlignmentKind(Alignment alignment) {
     m_alignment = alignment;
     setAlignment(labelAlignment(alignment));
 }
 
-QWidget* createDesignControl(ComponentKind kind, QWidget* parent)
-{
+QWidget* createDesignControl(ComponentKind kind, QWidget* parent) {
     QWidget* control = nullptr;
     if (kind == ComponentKind::Label) {
         control = new DesignLabel(parent);
@@ -131,8 +120,7 @@ QWidget* createDesignControl(ComponentKind kind, QWidget* parent)
     return control;
 }
 
-void syncDesignControl(QWidget* control, const ComponentRecord& record)
-{
+void syncDesignControl(QWidget* control, const ComponentRecord& record) {
     const QString name = qstr(record.name);
     if (control->objectName() != name) control->setObjectName(name);
     const QRect bounds(record.left, record.top, std::max(0, record.width), std::max(0, record.height));
@@ -165,8 +153,7 @@ void syncDesignControl(QWidget* control, const ComponentRecord& record)
     }
 }
 
-QWidget* buildControl(const ComponentRecord& record, QWidget* parent, BuildMode mode)
-{
+QWidget* buildControl(const ComponentRecord& record, QWidget* parent, BuildMode mode) {
     if (mode == BuildMode::Design) {
         QWidget* control = createDesignControl(record.kind, parent);
         syncDesignControl(control, record);
@@ -177,8 +164,7 @@ QWidget* buildControl(const ComponentRecord& record, QWidget* parent, BuildMode 
     return control;
 }
 
-BuiltForm buildForm(const ProjectModel& model, QWidget* container, PageControl* pages, BuildMode mode)
-{
+BuiltForm buildForm(const ProjectModel& model, QWidget* container, PageControl* pages, BuildMode mode) {
     BuiltForm built;
     for (const std::string& caption : model.pages) {
         pages->show();

@@ -3,8 +3,7 @@
 
 namespace formsmith::qtplatform {
 
-std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxSpec& spec, QWidget* parent)
-{
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxSpec& spec, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(spec.icon, spec.title, spec.text, spec.buttons, parent);
     if (!spec.objectName.isEmpty()) box->setObjectName(spec.objectName);
     box->setTextFormat(spec.textFormat);
@@ -12,8 +11,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxSpec& spec, QWidget*
     return box;
 }
 
-QMessageBox::StandardButton execMessageBox(const MessageBoxSpec& spec, QWidget* parent)
-{
+QMessageBox::StandardButton execMessageBox(const MessageBoxSpec& spec, QWidget* parent) {
     const std::unique_ptr<QMessageBox> box = makeMessageBox(spec, parent);
     box->exec();
     return box->standardButton(box->clickedButton());

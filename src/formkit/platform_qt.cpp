@@ -20,8 +20,7 @@
 
 namespace formsmith::qtplatform {
 
-void prepareApplication()
-{
+void prepareApplication() {
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
 
@@ -33,8 +32,7 @@ namespace {
 
 // The em size that gives `family` a cell of `height` pixels. Forms use a
 // handful of sizes for many labels, so each answer is kept.
-int pixelSizeForCell(const QString& family, bool bold, int height)
-{
+int pixelSizeForCell(const QString& family, bool bold, int height) {
     static QHash<QString, int> known;
     const QString key = family + QLatin1Char(bold ? 'b' : 'n') + QString::number(height);
     if (const auto found = known.constFind(key); found != known.cend()) return *found;
@@ -52,8 +50,7 @@ int pixelSizeForCell(const QString& family, bool bold, int height)
 
 }  // namespace
 
-QFont fontFromHeight(const QString& family, std::int32_t height, bool bold)
-{
+QFont fontFromHeight(const QString& family, std::int32_t height, bool bold) {
     QFont font(family);
     font.setBold(bold);
     if (height < 0 && height != INT32_MIN)
@@ -67,16 +64,14 @@ QFont windowFont() { return fontFromHeight(QStringLiteral("MS Sans Serif"), -13)
 
 QFont listBoxFont() { return fontFromHeight(QStringLiteral("Courier New"), -13); }
 
-QFont printerFont()
-{
+QFont printerFont() {
     QFont font(QStringLiteral("Courier New"));
     font.setPointSize(12);
     font.setStyleHint(QFont::Monospace);
     return font;
 }
 
-QColor colorFromValue(std::int32_t value, const QPalette& palette)
-{
+QColor colorFromValue(std::int32_t value, const QPalette& palette) {
     const auto bits = static_cast<std::uint32_t>(value);
     if ((bits >> 24) == 0x80) {
         // The system colours by their index, mapped to the nearest palette role.
@@ -84,6 +79,7 @@ QColor colorFromValue(std::int32_t value, const QPalette& palette)
             QPalette::ColorGroup group;
             QPalette::ColorRole role;
         };
+        // clang-format off
         static constexpr std::array<SystemColor, 25> kSystemColors{{
             {QPalette::Active, QPalette::Button},           // scroll bar
             {QPalette::Active, QPalette::Window},           // desktop
@@ -111,6 +107,7 @@ QColor colorFromValue(std::int32_t value, const QPalette& palette)
             {QPalette::Active, QPalette::ToolTipText},      // tool tip text
             {QPalette::Active, QPalette::ToolTipBase},      // tool tip background
         }};
+        // clang-format on
         const std::uint32_t index = bits & 0xFF;
         if (index < kSystemColors.size()) return palette.color(kSystemColors[index].group, kSystemColors[index].role);
         return palette.color(QPalette::Active, QPalette::WindowText);
@@ -119,8 +116,7 @@ QColor colorFromValue(std::int32_t value, const QPalette& palette)
                   static_cast<int>((bits >> 16) & 0xFF));
 }
 
-void setTextColour(QWidget* widget, std::int32_t value)
-{
+void setTextColour(QWidget* widget, std::int32_t value) {
     const QColor colour = colorFromValue(value, QApplication::palette(widget));
     QPalette palette = widget->palette();
     if (palette.color(QPalette::WindowText) == colour) return;
@@ -130,23 +126,20 @@ void setTextColour(QWidget* widget, std::int32_t value)
 
 FrameMetrics frameMetrics() { return FrameMetrics{}; }
 
-QSize clientSizeForOuter(QSize outer)
-{
+QSize clientSizeForOuter(QSize outer) {
     const FrameMetrics frame = frameMetrics();
     return {std::max(0, outer.width() - 2 * frame.border),
             std::max(0, outer.height() - 2 * frame.border - frame.caption)};
 }
 
-QSize outerSizeForClient(QSize client)
-{
+QSize outerSizeForClient(QSize client) {
     const FrameMetrics frame = frameMetrics();
     return {client.width() + 2 * frame.border, client.height() + 2 * frame.border + frame.caption};
 }
 
 std::uint8_t stirTick() { return static_cast<std::uint8_t>(platform::tickCountMs() & 0xFF); }
 
-std::uint8_t virtualKeyCode(const QKeyEvent& event)
-{
+std::uint8_t virtualKeyCode(const QKeyEvent& event) {
     // Qt's key code has the character code of letters and digits in its low
     // byte, as the Windows virtual-key code does; keys Qt cannot name fall
     // back to the window system's code.
@@ -155,13 +148,9 @@ std::uint8_t virtualKeyCode(const QKeyEvent& event)
     return static_cast<std::uint8_t>(code & 0xFF);
 }
 
-char systemDecimalSeparator()
-{
-    return QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
-}
+char systemDecimalSeparator() { return QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.'; }
 
-QString boxTitle(BoxKind kind)
-{
+QString boxTitle(BoxKind kind) {
     switch (kind) {
     case BoxKind::Warning:
         return QStringLiteral("Warning");
@@ -177,8 +166,7 @@ QString boxTitle(BoxKind kind)
     return {};
 }
 
-bool showMessageBox(BoxKind kind, const QString& text, QWidget* parent)
-{
+bool showMessageBox(BoxKind kind, const QString& text, QWidget* parent) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (kind) {
     case BoxKind::Warning:
@@ -195,14 +183,13 @@ bool showMessageBox(BoxKind kind, const QString& text, QWidget* parent)
         icon = QMessageBox::Question;
         break;
     }
-    const std::unique_ptr<QMessageBox> box = makeMessageBox(
-        {.icon = icon,
-         .title = boxTitle(kind),
-         .text = text,
-         .objectName = QStringLiteral("MessageBox"),
-         .buttons = QMessageBox::NoButton,
-         .textFormat = Qt::PlainText},
-        parent);
+    const std::unique_ptr<QMessageBox> box = makeMessageBox({.icon = icon,
+                                                             .title = boxTitle(kind),
+                                                             .text = text,
+                                                             .objectName = QStringLiteral("MessageBox"),
+                                                             .buttons = QMessageBox::NoButton,
+                                                             .textFormat = Qt::PlainText},
+                                                            parent);
     QPushButton* ok = box->addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
     if (kind == BoxKind::Confirm) {

@@ -36,9 +36,9 @@ QString applicationTitle();
 // character height in pixels, a positive one the cell height (character plus
 // internal leading); 0 keeps the family's default size.
 QFont fontFromHeight(const QString& family, std::int32_t height, bool bold = false);
-QFont windowFont();    // "MS Sans Serif", 13-pixel characters: every control's default
-QFont listBoxFont();   // "Courier New" at the window font's size, so padded columns line up
-QFont printerFont();   // "Courier New", 12 points
+QFont windowFont();   // "MS Sans Serif", 13-pixel characters: every control's default
+QFont listBoxFont();  // "Courier New" at the window font's size, so padded columns line up
+QFont printerFont();  // "Courier New", 12 points
 
 // A project colour value: $00BBGGRR, or $800000nn for the system colour nn
 // (8 is the window-text colour), taken from `palette`.

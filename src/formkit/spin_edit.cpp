@@ -23,8 +23,7 @@ inline constexpr int kArrowWidth = 15;
 }  // namespace
 
 FormSpinEdit::FormSpinEdit(QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_up(new QToolButton(this)), m_down(new QToolButton(this))
-{
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
     m_edit->setObjectName(QStringLiteral("edit"));
     // Only digits and signs can be typed, as in the platform's spin edit.
     static const QRegularExpression typable(QStringLiteral("[-+0-9]*"));
@@ -48,16 +47,12 @@ FormSpinEdit::FormSpinEdit(QWidget* parent)
     arrange();
 }
 
-std::int32_t FormSpinEdit::value() const
-{
+std::int32_t FormSpinEdit::value() const {
     std::int32_t result = 0;
     return readIntegerValue(m_edit->text().toStdString(), result) ? result : m_minimum;
 }
 
-std::int32_t FormSpinEdit::clamp(std::int64_t value) const
-{
-    return clampSpinValue(value, m_minimum, m_maximum);
-}
+std::int32_t FormSpinEdit::clamp(std::int64_t value) const { return clampSpinValue(value, m_minimum, m_maximum); }
 
 void FormSpinEdit::setValue(std::int32_t value) { m_edit->setText(QString::number(clamp(value))); }
 
@@ -67,20 +62,17 @@ bool FormSpinEdit::isReadOnly() const { return m_edit->isReadOnly(); }
 
 void FormSpinEdit::setReadOnly(bool readOnly) { m_edit->setReadOnly(readOnly); }
 
-void FormSpinEdit::stepBy(int steps)
-{
+void FormSpinEdit::stepBy(int steps) {
     if (isReadOnly()) return;
     setValue(clamp(static_cast<std::int64_t>(value()) + steps));
 }
 
-void FormSpinEdit::resizeEvent(QResizeEvent* event)
-{
+void FormSpinEdit::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrange();
 }
 
-bool FormSpinEdit::eventFilter(QObject* watched, QEvent* event)
-{
+bool FormSpinEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -97,8 +89,7 @@ bool FormSpinEdit::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FormSpinEdit::arrange()
-{
+void FormSpinEdit::arrange() {
     const int arrowWidth = std::min(kArrowWidth, width() / 2);
     const int upHeight = height() / 2;
     m_edit->setGeometry(0, 0, width() - arrowWidth, height());

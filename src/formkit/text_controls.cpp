@@ -14,8 +14,7 @@ namespace {
 
 // Captions keep the line breaks a script gave them; the label draws each of
 // CR LF, CR and LF as one break.
-QString displayText(const QString& caption)
-{
+QString displayText(const QString& caption) {
     QString text = caption;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -24,13 +23,11 @@ QString displayText(const QString& caption)
 
 }  // namespace
 
-bool isFocusMoveWithinWindow(const QFocusEvent& event)
-{
+bool isFocusMoveWithinWindow(const QFocusEvent& event) {
     return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
 }
 
-FormLabel::FormLabel(QWidget* parent) : QLabel(parent)
-{
+FormLabel::FormLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setMargin(0);
     setIndent(0);
@@ -39,15 +36,13 @@ FormLabel::FormLabel(QWidget* parent) : QLabel(parent)
     adjustBounds();
 }
 
-void FormLabel::setCaption(const QString& caption)
-{
+void FormLabel::setCaption(const QString& caption) {
     m_caption = caption;
     setText(displayText(caption));
     adjustBounds();
 }
 
-void FormLabel::setAlignmentKind(Alignment alignment)
-{
+void FormLabel::setAlignmentKind(Alignment alignment) {
     m_alignment = alignment;
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (alignment == Alignment::Right) horizontal = Qt::AlignRight;
@@ -55,14 +50,12 @@ void FormLabel::setAlignmentKind(Alignment alignment)
     setAlignment(horizontal | Qt::AlignTop);
 }
 
-void FormLabel::changeEvent(QEvent* event)
-{
+void FormLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) adjustBounds();
 }
 
-void FormLabel::adjustBounds()
-{
+void FormLabel::adjustBounds() {
     // An empty caption still measures one blank, so the label keeps a
     // line's height and stays visible to the designer.
     QString text = displayText(m_caption);
@@ -75,20 +68,17 @@ void FormLabel::adjustBounds()
 
 FormEdit::FormEdit(QWidget* parent) : QLineEdit(parent) {}
 
-void FormEdit::focusOutEvent(QFocusEvent* event)
-{
+void FormEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (isFocusMoveWithinWindow(*event)) emit focusLeft();
 }
 
-FormMemo::FormMemo(QWidget* parent) : QPlainTextEdit(parent)
-{
+FormMemo::FormMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     setScrollBarsKind(ScrollBars::None);
 }
 
-QStringList FormMemo::lines() const
-{
+QStringList FormMemo::lines() const {
     if (!m_hasLines && document()->isEmpty()) return {};
     QString raw = document()->toRawText();
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -96,8 +86,7 @@ QStringList FormMemo::lines() const
     return raw.split(QLatin1Char('\n'));
 }
 
-void FormMemo::appendLine(const QString& line)
-{
+void FormMemo::appendLine(const QString& line) {
     if (!m_hasLines && document()->isEmpty()) {
         setPlainText(line);
     } else {
@@ -113,16 +102,14 @@ void FormMemo::appendLine(const QString& line)
 
 QString FormMemo::text() const { return lines().join(QStringLiteral("\r\n")); }
 
-void FormMemo::setText(const QString& text)
-{
+void FormMemo::setText(const QString& text) {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(plain);
     m_hasLines = !text.isEmpty();
 }
 
-void FormMemo::setScrollBarsKind(ScrollBars scrollBars)
-{
+void FormMemo::setScrollBarsKind(ScrollBars scrollBars) {
     m_scrollBars = scrollBars;
     const bool horizontal = scrollBars == ScrollBars::Horizontal || scrollBars == ScrollBars::Both;
     const bool vertical = scrollBars == ScrollBars::Vertical || scrollBars == ScrollBars::Both;
@@ -132,8 +119,7 @@ void FormMemo::setScrollBarsKind(ScrollBars scrollBars)
     setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
 }
 
-void FormMemo::focusOutEvent(QFocusEvent* event)
-{
+void FormMemo::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
     if (isFocusMoveWithinWindow(*event)) emit focusLeft();
 }

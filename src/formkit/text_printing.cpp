@@ -10,8 +10,7 @@
 
 namespace formsmith {
 
-bool printTextLines(QPrinter& printer, const QStringList& lines)
-{
+bool printTextLines(QPrinter& printer, const QStringList& lines) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     painter.setFont(QFont(qtplatform::printerFont(), &printer));

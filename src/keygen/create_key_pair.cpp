@@ -52,12 +52,11 @@ QString createKeyPair(QWidget* parent, bool askBeforeReplace, KeyPairDialogs& di
         saved = crypto::saveKeyFile(QFile::encodeName(path).toStdString(), key);
     }
     if (!saved) {
-        qtplatform::execMessageBox(
-            {.icon = QMessageBox::Critical,
-             .title = QApplication::applicationDisplayName(),
-             .text = "Error creating " + path,
-             .objectName = "ErrorBox"},
-            parent);
+        qtplatform::execMessageBox({.icon = QMessageBox::Critical,
+                                    .title = QApplication::applicationDisplayName(),
+                                    .text = "Error creating " + path,
+                                    .objectName = "ErrorBox"},
+                                   parent);
         return {};
     }
     return path;

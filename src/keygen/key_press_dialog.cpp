@@ -33,8 +33,8 @@ QLabel* sunkenPanel(const QString& text, QWidget* parent) {
 KeyPressDialog::KeyPressDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("RNGForm");
     setWindowTitle("Public/Private key generation");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     QLabel* prompt = sunkenPanel("Press random keys to create private key", this);
     prompt->setObjectName("Panel1");

@@ -30,8 +30,8 @@ QString sizeCaption(int bits) {
 KeySizeDialog::KeySizeDialog(QWidget* parent) : QDialog(parent), m_sizes(new QButtonGroup(this)) {
     setObjectName("KeySizeForm");
     setWindowTitle("Public Key");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* group = new QGroupBox("Key size", this);
     group->setObjectName("KeySizeRG");

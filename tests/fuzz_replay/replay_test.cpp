@@ -44,7 +44,8 @@ TEST_P(FuzzReplay, PassesTheTargetsChecks) {
 std::string inputName(const ::testing::TestParamInfo<fs::path>& info) {
     const std::string folder = info.param.parent_path().parent_path().filename() == "corpus" ? "corpus" : "regression";
     std::string name = folder + "_" + info.param.filename().string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

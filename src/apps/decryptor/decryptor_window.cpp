@@ -6,9 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,14 +25,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "formkit/message_box.h"
-#include "formkit/platform_qt.h"
-#include "formkit/text_printing.h"
 #include "apps/decryptor/key_loading.h"
 #include "apps/decryptor/text_lines.h"
 #include "apps/decryptor/toolbar_icons.h"
 #include "core/block/block_reader.h"
 #include "core/crypto/key_file.h"
+#include "formkit/message_box.h"
+#include "formkit/platform_qt.h"
+#include "formkit/text_printing.h"
 #include "keygen/file_dialog_size.h"
 
 namespace formsmith::decryptor {
@@ -139,25 +139,26 @@ void DecryptorWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("File1");
     addItems(file, {
-        {"New1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newFile(); }},
-        {"Open1", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); }},
-        {"Save1", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveFile(); }},
-        {nullptr, nullptr, {}, {}},
-        {"Createpublickey1", "&Create public key", {}, [this] { Createpublickey1Click(); }},
-        {"Loadkey1", "Load &key", {}, [this] { loadKey(); }},
-        {"Decrypt1", "&Decrypt", {}, [this] { decrypt(); }},
-        {"Print1", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); }},
-        {nullptr, nullptr, {}, {}},
-        {"Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }},
-    });
+                       {"New1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newFile(); }},
+                       {"Open1", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); }},
+                       {"Save1", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveFile(); }},
+                       {nullptr, nullptr, {}, {}},
+                       {"Createpublickey1", "&Create public key", {}, [this] { Createpublickey1Click(); }},
+                       {"Loadkey1", "Load &key", {}, [this] { loadKey(); }},
+                       {"Decrypt1", "&Decrypt", {}, [this] { decrypt(); }},
+                       {"Print1", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); }},
+                       {nullptr, nullptr, {}, {}},
+                       {"Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }},
+                   });
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("Edit1");
-    addItems(edit, {
-        {"Cut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { m_memo->cut(); }},
-        {"Copy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { m_memo->copy(); }},
-        {"Paste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { m_memo->paste(); }},
-        {"Selectall1", "&Select all", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { m_memo->selectAll(); }},
-    });
+    addItems(edit,
+             {
+                 {"Cut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { m_memo->cut(); }},
+                 {"Copy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), [this] { m_memo->copy(); }},
+                 {"Paste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), [this] { m_memo->paste(); }},
+                 {"Selectall1", "&Select all", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { m_memo->selectAll(); }},
+             });
 }
 
 void DecryptorWindow::buildToolBar() {
@@ -259,20 +260,21 @@ void DecryptorWindow::resizeEvent(QResizeEvent* event) {
 
 void DecryptorWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
     qtplatform::execMessageBox(
-        {.icon = icon, .title = QApplication::applicationDisplayName(), .text = text, .objectName = "MessageBox"}, this);
+        {.icon = icon, .title = QApplication::applicationDisplayName(), .text = text, .objectName = "MessageBox"},
+        this);
 }
 
 bool DecryptorWindow::mayDiscardText() {
     const QTextDocument* document = m_memo->document();
     if (!document->isModified() || document->isEmpty()) return true;
-    const QMessageBox::StandardButton answer = qtplatform::execMessageBox(
-        {.icon = QMessageBox::Warning,
-         .title = QApplication::applicationDisplayName(),
-         .text = kUnsavedQuestion,
-         .objectName = "UnsavedQuestion",
-         .buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-         .defaultButton = QMessageBox::Save},
-        this);
+    const QMessageBox::StandardButton answer =
+        qtplatform::execMessageBox({.icon = QMessageBox::Warning,
+                                    .title = QApplication::applicationDisplayName(),
+                                    .text = kUnsavedQuestion,
+                                    .objectName = "UnsavedQuestion",
+                                    .buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                    .defaultButton = QMessageBox::Save},
+                                   this);
     switch (answer) {
     case QMessageBox::Save:
         return saveFile();
@@ -352,14 +354,14 @@ void DecryptorWindow::Createpublickey1Click() {
     // file of the same name is replaced without a question.
     const QString path = keygen::createKeyPair(this, false, m_keyDialogs);
     if (path.isEmpty()) return;
-    const QMessageBox::StandardButton answer = qtplatform::execMessageBox(
-        {.icon = QMessageBox::Question,
-         .title = QApplication::applicationDisplayName(),
-         .text = "Use the new key file " + path + " for decrypting?",
-         .objectName = "UseNewKeyQuestion",
-         .buttons = QMessageBox::Yes | QMessageBox::No,
-         .defaultButton = QMessageBox::Yes},
-        this);
+    const QMessageBox::StandardButton answer =
+        qtplatform::execMessageBox({.icon = QMessageBox::Question,
+                                    .title = QApplication::applicationDisplayName(),
+                                    .text = "Use the new key file " + path + " for decrypting?",
+                                    .objectName = "UseNewKeyQuestion",
+                                    .buttons = QMessageBox::Yes | QMessageBox::No,
+                                    .defaultButton = QMessageBox::Yes},
+                                   this);
     if (answer == QMessageBox::Yes) m_keyFile->setText(path);
 }
 

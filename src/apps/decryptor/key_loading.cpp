@@ -65,8 +65,9 @@ QString missingKeysReason(const QString& path) {
     std::string_view line;
     while (lines.next(line)) {
         const std::size_t equals = line.find('=');
-        const QByteArrayView name = equals == std::string_view::npos ? QByteArrayView()
-                                                                     : QByteArrayView(line.data(), static_cast<qsizetype>(equals));
+        const QByteArrayView name = equals == std::string_view::npos
+                                        ? QByteArrayView()
+                                        : QByteArrayView(line.data(), static_cast<qsizetype>(equals));
         privateFound = privateFound || name == QByteArrayView("PrivateKey");
         publicFound = publicFound || isPublicKeyName(name);
     }

@@ -49,8 +49,7 @@ void closeOnShutdown(QWidget* window) {
     auto* notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char bytes[16];
-        while (::read(g_signalFds[1], bytes, sizeof bytes) > 0) {
-        }
+        while (::read(g_signalFds[1], bytes, sizeof bytes) > 0) {}
         closeNow(window);
     });
 

@@ -86,12 +86,24 @@ QIcon toolbarIcon(Glyph glyph) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::black);
     switch (glyph) {
-        case Glyph::NewFile: page(p, QRectF(4.5, 2.5, 11, 15)); break;
-        case Glyph::OpenFile: folder(p); break;
-        case Glyph::SaveFile: disk(p); break;
-        case Glyph::Paste: clipboard(p); break;
-        case Glyph::Decrypt: padlock(p); break;
-        case Glyph::Print: printer(p); break;
+    case Glyph::NewFile:
+        page(p, QRectF(4.5, 2.5, 11, 15));
+        break;
+    case Glyph::OpenFile:
+        folder(p);
+        break;
+    case Glyph::SaveFile:
+        disk(p);
+        break;
+    case Glyph::Paste:
+        clipboard(p);
+        break;
+    case Glyph::Decrypt:
+        padlock(p);
+        break;
+    case Glyph::Print:
+        printer(p);
+        break;
     }
     p.end();
     return QIcon(pixmap);

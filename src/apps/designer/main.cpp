@@ -13,8 +13,7 @@
 
 using namespace formsmith::designer;
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     const CommandLine command = parseCommandLine(std::vector<std::string>(argv, argv + argc));
     const std::string folder = designerFolder();
     if (command.mode != CommandLine::Mode::Window)

@@ -17,8 +17,7 @@
 
 using namespace formsmith::designer;
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     const CommandLine command = parseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (command.mode != CommandLine::Mode::Window)
         return runConsoleMode(command, templatePathIn(designerFolder()), std::cout, std::cerr);

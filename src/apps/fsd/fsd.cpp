@@ -214,26 +214,25 @@ int run(int argc, char** argv) {
     }
 
     Output out(file.fd(), in);
-    BlockReader reader(loaded.key, BlockReader::Mode::Console,
-                       [&out](std::string_view line) { out.line(line); });
+    BlockReader reader(loaded.key, BlockReader::Mode::Console, [&out](std::string_view line) { out.line(line); });
     const StreamResult streamed = streamFile(in, reader, out);
     ::close(in);
     const bool decrypted = streamed.kind == StreamResult::Kind::Done && reader.finish();
 
     switch (streamed.kind) {
-        case StreamResult::Kind::ReadError:
-            say("Error reading " + input + ": " + reason(streamed.error));
-            return 1;
-        case StreamResult::Kind::Changed:
-            say("Error reading " + input + ": the file changed while it was read");
-            return 1;
-        case StreamResult::Kind::LineTooLong:
-            say("Line " + std::to_string(streamed.line) + " of " + input +
-                " is inside an encrypted block and longer than " + std::to_string(kMaxBlockLine) +
-                " characters; it cannot be part of an order.");
-            return 1;
-        case StreamResult::Kind::Done:
-            break;
+    case StreamResult::Kind::ReadError:
+        say("Error reading " + input + ": " + reason(streamed.error));
+        return 1;
+    case StreamResult::Kind::Changed:
+        say("Error reading " + input + ": the file changed while it was read");
+        return 1;
+    case StreamResult::Kind::LineTooLong:
+        say("Line " + std::to_string(streamed.line) + " of " + input +
+            " is inside an encrypted block and longer than " + std::to_string(kMaxBlockLine) +
+            " characters; it cannot be part of an order.");
+        return 1;
+    case StreamResult::Kind::Done:
+        break;
     }
     if (!decrypted) {
         say(reader.message());

@@ -28,10 +28,10 @@ namespace formsmith::fsd {
 
 namespace {
 
-constexpr std::size_t kReadSize = 2u << 20;           // one read() of the input
-constexpr std::size_t kBufferSize = 1 << 18;          // output buffer
-constexpr std::size_t kKernelCopyMinimum = 1 << 14;   // smaller spans are cheaper to copy here
-constexpr std::uint64_t kWritebackEvery = 8u << 20;   // input bytes between writeback starts
+constexpr std::size_t kReadSize = 2u << 20;          // one read() of the input
+constexpr std::size_t kBufferSize = 1 << 18;         // output buffer
+constexpr std::size_t kKernelCopyMinimum = 1 << 14;  // smaller spans are cheaper to copy here
+constexpr std::uint64_t kWritebackEvery = 8u << 20;  // input bytes between writeback starts
 constexpr std::size_t kMarkerSize = kStartEncryptMarker.size();
 constexpr std::size_t kCheckWordDigits = 8;
 
@@ -51,8 +51,7 @@ public:
 private:
     std::size_t find(char c, std::size_t from) const {
         const void* hit = std::memchr(m_chunk.data() + from, c, m_chunk.size() - from);
-        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_chunk.data())
-                   : std::string_view::npos;
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_chunk.data()) : std::string_view::npos;
     }
 
     std::string_view m_chunk;
@@ -189,7 +188,7 @@ private:
     std::string m_carry;
     std::string m_tail;
     std::uint64_t m_lineStart = 0;  // output offset where a streamed line began
-    bool m_afterCr = false;  // the previous chunk ended in a CR that ended a line
+    bool m_afterCr = false;         // the previous chunk ended in a CR that ended a line
     std::uint64_t m_tooLongLine = 0;
 
     std::string_view m_chunk;
@@ -221,30 +220,30 @@ bool LineSplitter::beginPartial(std::string_view piece, std::size_t markerAt) {
 
 bool LineSplitter::continuePartial(std::string_view piece, bool lineEnds) {
     switch (m_partial) {
-        case Partial::Held:
-            if (m_carry.size() + piece.size() > kMaxBlockLine) return tooLong();
-            m_carry.append(piece);
-            break;
-        case Partial::Streamed: {
-            // A marker that starts in the tail of what came before, or in this piece.
-            std::string seam = m_tail;
-            seam.append(piece.substr(0, kMarkerSize - 1));
-            std::size_t at = seam.find(kStartEncryptMarker);
-            if (at != std::string::npos) {
-                startHeader(piece.substr(at + kMarkerSize - m_tail.size()));
-            } else if ((at = findMarker(piece, 0)) != std::string_view::npos) {
-                startHeader(piece.substr(at + kMarkerSize));
-            } else {
-                writeUnchanged(piece);
-                keepTail(piece);
-            }
-            break;
+    case Partial::Held:
+        if (m_carry.size() + piece.size() > kMaxBlockLine) return tooLong();
+        m_carry.append(piece);
+        break;
+    case Partial::Streamed: {
+        // A marker that starts in the tail of what came before, or in this piece.
+        std::string seam = m_tail;
+        seam.append(piece.substr(0, kMarkerSize - 1));
+        std::size_t at = seam.find(kStartEncryptMarker);
+        if (at != std::string::npos) {
+            startHeader(piece.substr(at + kMarkerSize - m_tail.size()));
+        } else if ((at = findMarker(piece, 0)) != std::string_view::npos) {
+            startHeader(piece.substr(at + kMarkerSize));
+        } else {
+            writeUnchanged(piece);
+            keepTail(piece);
         }
-        case Partial::Header:
-            addToHeader(piece);
-            break;
-        case Partial::None:
-            break;
+        break;
+    }
+    case Partial::Header:
+        addToHeader(piece);
+        break;
+    case Partial::None:
+        break;
     }
     return !lineEnds || endPartial();
 }
@@ -255,19 +254,19 @@ bool LineSplitter::endPartial() {
     m_tail.clear();
     bool fed = true;
     switch (partial) {
-        case Partial::Held:
-            fed = m_reader.feed(m_carry);
-            break;
-        case Partial::Streamed:
-            m_out.raw("\r\n");
-            m_reader.passedThrough(1);
-            break;
-        case Partial::Header:
-            m_out.discardFrom(m_lineStart);
-            fed = m_reader.feed(m_carry);
-            break;
-        case Partial::None:
-            break;
+    case Partial::Held:
+        fed = m_reader.feed(m_carry);
+        break;
+    case Partial::Streamed:
+        m_out.raw("\r\n");
+        m_reader.passedThrough(1);
+        break;
+    case Partial::Header:
+        m_out.discardFrom(m_lineStart);
+        fed = m_reader.feed(m_carry);
+        break;
+    case Partial::None:
+        break;
     }
     m_carry.clear();
     return fed;

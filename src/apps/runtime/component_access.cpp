@@ -28,8 +28,7 @@ namespace {
 using qtplatform::qstr;
 using qtplatform::stdstr;
 
-QString resolve(const QString& folder, const std::string& fileName)
-{
+QString resolve(const QString& folder, const std::string& fileName) {
     const QString name = qstr(fileName);
     if (name.isEmpty() || folder.isEmpty()) return name;
     return QDir(folder).absoluteFilePath(name);
@@ -38,8 +37,7 @@ QString resolve(const QString& folder, const std::string& fileName)
 // A regular file's bytes, at most `maxBytes` of them; "Out of memory" for
 // more, and a fault naming the file for anything that is not a regular file.
 // Opened without blocking, so a FIFO with no writer cannot hang the form.
-QByteArray readRegularFile(const QString& path, const std::string& fileName, std::size_t maxBytes)
-{
+QByteArray readRegularFile(const QString& path, const std::string& fileName, std::size_t maxBytes) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw ScriptFault(std::strerror(errno));
     struct Closer {
@@ -69,8 +67,7 @@ QByteArray readRegularFile(const QString& path, const std::string& fileName, std
 
 }  // namespace
 
-ItemUsage itemUsageOf(const QStringList& items)
-{
+ItemUsage itemUsageOf(const QStringList& items) {
     ItemUsage usage{0, static_cast<std::size_t>(items.size())};
     for (const QString& item : items) {
         for (const QChar c : item) {
@@ -86,8 +83,7 @@ QString shownText(const std::string& text) { return qstr(std::string(cutAtCharac
 
 std::optional<std::string> readProperty(const RuntimeComponent& component, const ComponentPropertyInfo& property,
                                         std::int32_t index, const std::string& targetText,
-                                        const PropertyContext& context)
-{
+                                        const PropertyContext& context) {
     if (property.property == ComponentProperty::SaveToFile) {
         saveItemsToFile(context.fileFolder, targetText, controlItems(component.control));
         return std::nullopt;
@@ -96,8 +92,7 @@ std::optional<std::string> readProperty(const RuntimeComponent& component, const
 }
 
 bool writeProperty(const RuntimeComponent& component, const ComponentPropertyInfo& property, const std::string& value,
-                   std::int32_t index, const PropertyContext& context)
-{
+                   std::int32_t index, const PropertyContext& context) {
     QWidget* control = component.control;
     // Every change of a list's items goes through the budget first, which
     // faults before anything changed when the lists would hold too much.
@@ -133,15 +128,13 @@ bool writeProperty(const RuntimeComponent& component, const ComponentPropertyInf
     return controlPropertyAccessor(property.property).write(control, value, index) && property.raisesEvent;
 }
 
-void saveItemsToFile(const QString& folder, const std::string& fileName, const QStringList& items)
-{
+void saveItemsToFile(const QString& folder, const std::string& fileName, const QStringList& items) {
     QByteArray bytes;
     for (const QString& item : items) bytes += item.toUtf8() + "\r\n";
     saveFileReplacing(resolve(folder, fileName), bytes);
 }
 
-QStringList loadItemsFromFile(const QString& folder, const std::string& fileName, ItemUsage room)
-{
+QStringList loadItemsFromFile(const QString& folder, const std::string& fileName, ItemUsage room) {
     const QByteArray bytes = readRegularFile(resolve(folder, fileName), fileName, room.bytes);
     QStringList lines;
     LineSplitter splitter(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

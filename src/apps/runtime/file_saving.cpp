@@ -11,8 +11,7 @@ namespace formsmith {
 
 using qtplatform::stdstr;
 
-void saveFileReplacing(const QString& path, const QByteArray& bytes)
-{
+void saveFileReplacing(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     // Unbuffered, so the write below reaches the system at once.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw ScriptFault(stdstr(file.errorString()));

@@ -24,8 +24,7 @@ using qtplatform::stdstr;
 
 namespace {
 
-BoxKind boxKindOf(MessageKind kind)
-{
+BoxKind boxKindOf(MessageKind kind) {
     switch (kind) {
     case MessageKind::Warning:
         return BoxKind::Warning;
@@ -39,25 +38,21 @@ BoxKind boxKindOf(MessageKind kind)
 
 }  // namespace
 
-void FormScriptHost::messageBox(MessageKind kind, const std::string& text)
-{
+void FormScriptHost::messageBox(MessageKind kind, const std::string& text) {
     const UserWait wait(m_window.interpreter());
     qtplatform::showMessageBox(boxKindOf(kind), shownText(text), m_window.boxParent());
 }
 
-bool FormScriptHost::confirmBox(const std::string& text)
-{
+bool FormScriptHost::confirmBox(const std::string& text) {
     const UserWait wait(m_window.interpreter());
     return qtplatform::showMessageBox(BoxKind::Confirm, shownText(text), m_window.boxParent());
 }
 
-void FormScriptHost::faultBox(const std::string& text)
-{
+void FormScriptHost::faultBox(const std::string& text) {
     qtplatform::showMessageBox(BoxKind::Fault, shownText(text), m_window.boxParent());
 }
 
-std::optional<ComponentHandle> FormScriptHost::findComponent(const std::string& name)
-{
+std::optional<ComponentHandle> FormScriptHost::findComponent(const std::string& name) {
     const RuntimeComponent* component = formsmith::findComponent(m_window.components(), name);
     if (!component) return std::nullopt;
     return ComponentHandle{static_cast<int>(component - m_window.components().data()), component->kind};
@@ -65,22 +60,19 @@ std::optional<ComponentHandle> FormScriptHost::findComponent(const std::string& 
 
 std::optional<std::string> FormScriptHost::getComponent(ComponentHandle component,
                                                         const ComponentPropertyInfo& property, std::int32_t index,
-                                                        const std::string& targetText)
-{
+                                                        const std::string& targetText) {
     const RuntimeComponent& entry = m_window.components().at(static_cast<std::size_t>(component.position));
     return readProperty(entry, property, index, targetText, propertyContext(entry));
 }
 
 void FormScriptHost::setComponent(ComponentHandle component, const ComponentPropertyInfo& property,
-                                  const std::string& value, std::int32_t index)
-{
+                                  const std::string& value, std::int32_t index) {
     const RuntimeComponent& entry = m_window.components().at(static_cast<std::size_t>(component.position));
     if (writeProperty(entry, property, value, index, propertyContext(entry)))
         m_window.raiseControlEvent(component.position);
 }
 
-std::optional<std::vector<std::string>> FormScriptHost::listItems(const std::string& name)
-{
+std::optional<std::vector<std::string>> FormScriptHost::listItems(const std::string& name) {
     const RuntimeComponent* component = formsmith::findComponent(m_window.components(), name);
     if (!component || (component->kind != ComponentKind::ListBox && component->kind != ComponentKind::ComboBox))
         return std::nullopt;
@@ -93,31 +85,26 @@ int FormScriptHost::pageNumber() { return m_window.pageNumber(); }
 
 void FormScriptHost::reportToClipboard(const std::string& text) { m_window.outputs().toClipboard(text); }
 
-void FormScriptHost::reportToFile(const std::string& proposedName, const std::string& text)
-{
+void FormScriptHost::reportToFile(const std::string& proposedName, const std::string& text) {
     const UserWait wait(m_window.interpreter());
     m_window.outputs().toFile(proposedName, text);
 }
 
-void FormScriptHost::reportToListBox(const std::string& name, const std::vector<std::string>& lines)
-{
+void FormScriptHost::reportToListBox(const std::string& name, const std::vector<std::string>& lines) {
     const RuntimeComponent* component = formsmith::findComponent(m_window.components(), name);
-    if (!component || (component->kind != ComponentKind::ListBox && component->kind != ComponentKind::ComboBox))
-        return;
+    if (!component || (component->kind != ComponentKind::ListBox && component->kind != ComponentKind::ComboBox)) return;
     QStringList items;
     for (const std::string& line : lines) items << qstr(line);
     m_window.itemBudget().change(m_window.itemUsage(*component), itemUsageOf(items));
     setListItems(component->control, items);
 }
 
-void FormScriptHost::reportToPrinter(const std::vector<std::string>& lines)
-{
+void FormScriptHost::reportToPrinter(const std::vector<std::string>& lines) {
     const UserWait wait(m_window.interpreter());
     m_window.outputs().toPrinter(lines);
 }
 
-void FormScriptHost::reportToEmail(const EmailFields& fields, Report& report)
-{
+void FormScriptHost::reportToEmail(const EmailFields& fields, Report& report) {
     EmailDialog& dialog = m_window.emailDialog();
     dialog.setFields(fields);
     // The dialog sends the live report; it cannot change while the dialog
@@ -127,23 +114,21 @@ void FormScriptHost::reportToEmail(const EmailFields& fields, Report& report)
     dialog.exec();
 }
 
-bool FormScriptHost::openMailProgram(const std::string& mailtoText)
-{
+bool FormScriptHost::openMailProgram(const std::string& mailtoText) {
     return QDesktopServices::openUrl(QUrl(qstr(mailtoText), QUrl::TolerantMode));
 }
 
 void FormScriptHost::requestExit() { m_window.requestExit(); }
 
-bool FormScriptHost::continueLongRun(std::int64_t)
-{
-    const std::unique_ptr<QMessageBox> box = qtplatform::makeMessageBox(
-        {.icon = QMessageBox::Question,
-         .title = qtplatform::boxTitle(BoxKind::Fault),
-         .text = QStringLiteral("This form's script is taking a long time. Stop it?"),
-         .objectName = QStringLiteral("LongRunBox"),
-         .buttons = QMessageBox::NoButton,
-         .textFormat = Qt::PlainText},
-        m_window.boxParent());
+bool FormScriptHost::continueLongRun(std::int64_t) {
+    const std::unique_ptr<QMessageBox> box =
+        qtplatform::makeMessageBox({.icon = QMessageBox::Question,
+                                    .title = qtplatform::boxTitle(BoxKind::Fault),
+                                    .text = QStringLiteral("This form's script is taking a long time. Stop it?"),
+                                    .objectName = QStringLiteral("LongRunBox"),
+                                    .buttons = QMessageBox::NoButton,
+                                    .textFormat = Qt::PlainText},
+                                   m_window.boxParent());
     QPushButton* stop = box->addButton(QStringLiteral("Stop"), QMessageBox::AcceptRole);
     stop->setObjectName(QStringLiteral("StopButton"));
     QPushButton* goOn = box->addButton(QStringLiteral("Continue"), QMessageBox::RejectRole);
@@ -154,8 +139,7 @@ bool FormScriptHost::continueLongRun(std::int64_t)
     return box->clickedButton() != stop;
 }
 
-PropertyContext FormScriptHost::propertyContext(const RuntimeComponent& component)
-{
+PropertyContext FormScriptHost::propertyContext(const RuntimeComponent& component) {
     return PropertyContext{m_window.fileFolder(), &m_window.itemBudget(), &m_window.itemUsage(component)};
 }
 

@@ -17,8 +17,7 @@ namespace {
 // Tests that start the program as a process cannot click its boxes: with
 // FORMSMITH_TEST_ANSWER_BOXES=1 every message box is written to stderr as
 // `box "<title>" icon <number>: <text>` and answered with its default button.
-void answerBoxesForTests(QApplication& app)
-{
+void answerBoxesForTests(QApplication& app) {
     if (qEnvironmentVariableIntValue("FORMSMITH_TEST_ANSWER_BOXES") != 1) return;
     auto* timer = new QTimer(&app);
     QObject::connect(timer, &QTimer::timeout, [] {
@@ -36,8 +35,7 @@ void answerBoxesForTests(QApplication& app)
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (!formsmith::formkit::checkDisplay(argc, argv)) return 1;
     formsmith::qtplatform::prepareApplication();
     QApplication app(argc, argv);

@@ -25,8 +25,7 @@ ReportOutputs::~ReportOutputs() = default;
 
 void ReportOutputs::toClipboard(const std::string& text) { QGuiApplication::clipboard()->setText(qstr(text)); }
 
-QFileDialog* ReportOutputs::saveDialog()
-{
+QFileDialog* ReportOutputs::saveDialog() {
     if (!m_saveDialog) {
         // Qt's own dialog rather than the desktop's, so that every desktop
         // (and a test) sees the same controls.
@@ -42,8 +41,7 @@ QFileDialog* ReportOutputs::saveDialog()
     return m_saveDialog;
 }
 
-void ReportOutputs::toFile(const std::string& proposedName, const std::string& text)
-{
+void ReportOutputs::toFile(const std::string& proposedName, const std::string& text) {
     QFileDialog* dialog = saveDialog();
     dialog->selectNameFilter(QStringLiteral("Text files (*.txt)"));
     dialog->selectFile(qstr(proposedName));
@@ -53,8 +51,7 @@ void ReportOutputs::toFile(const std::string& proposedName, const std::string& t
                       QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void ReportOutputs::toPrinter(const std::vector<std::string>& lines)
-{
+void ReportOutputs::toPrinter(const std::vector<std::string>& lines) {
     if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (m_printerChooser) {
         if (!m_printerChooser(*m_printer)) return;
@@ -68,8 +65,7 @@ void ReportOutputs::toPrinter(const std::vector<std::string>& lines)
     printReport(*m_printer, lines);
 }
 
-void printReport(QPrinter& printer, const std::vector<std::string>& lines)
-{
+void printReport(QPrinter& printer, const std::vector<std::string>& lines) {
     QStringList text;
     text.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines) text.append(qstr(line));

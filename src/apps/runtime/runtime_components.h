@@ -23,8 +23,7 @@ struct RuntimeComponent {
 };
 
 // The first entry whose name equals `name` exactly, letter case included.
-inline const RuntimeComponent* findComponent(const std::vector<RuntimeComponent>& table, const std::string& name)
-{
+inline const RuntimeComponent* findComponent(const std::vector<RuntimeComponent>& table, const std::string& name) {
     for (const RuntimeComponent& entry : table)
         if (entry.name == name) return &entry;
     return nullptr;

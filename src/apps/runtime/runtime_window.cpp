@@ -39,8 +39,7 @@ RuntimeWindow::RuntimeWindow(QWidget* parent)
       m_interpreter(std::make_unique<Interpreter>(m_scripts, m_host, m_report, m_pool)),
       m_outputs(std::make_unique<ReportOutputs>(this)),
       m_emailDialog(new EmailDialog(this)),
-      m_pages(new PageControl(this))
-{
+      m_pages(new PageControl(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setFont(qtplatform::windowFont());
@@ -60,8 +59,7 @@ RuntimeWindow::RuntimeWindow(QWidget* parent)
 
 RuntimeWindow::~RuntimeWindow() { qApp->removeEventFilter(this); }
 
-bool RuntimeWindow::loadExecutable(const std::string& executablePath)
-{
+bool RuntimeWindow::loadExecutable(const std::string& executablePath) {
     const PayloadResult payload = readPayload(executablePath);
     if (payload.status == PayloadResult::Status::CannotOpen) {
         qtplatform::showMessageBox(qtplatform::BoxKind::Error, qstr(payload.message));
@@ -76,8 +74,7 @@ bool RuntimeWindow::loadExecutable(const std::string& executablePath)
     return true;
 }
 
-void RuntimeWindow::loadProjectText(std::string_view text)
-{
+void RuntimeWindow::loadProjectText(std::string_view text) {
     const ReadResult result = readProjectText(text, ReadOptions{ReaderMode::Runtime});
     buildForm(result);
     if (!result.ok()) {
@@ -87,24 +84,21 @@ void RuntimeWindow::loadProjectText(std::string_view text)
     m_interpreter->runEvent(result.model.form.startEvent);
 }
 
-void RuntimeWindow::showCentred()
-{
+void RuntimeWindow::showCentred() {
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect();
     const QSize outer = qtplatform::outerSizeForClient(size());
     move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
     show();
 }
 
-void RuntimeWindow::requestExit()
-{
+void RuntimeWindow::requestExit() {
     m_exitRequested = true;
     // Before the event loop runs this does nothing; the start-up code checks
     // exitRequested() instead.
     if (m_exitAction) m_exitAction();
 }
 
-QWidget* RuntimeWindow::control(const std::string& name) const
-{
+QWidget* RuntimeWindow::control(const std::string& name) const {
     const RuntimeComponent* entry = findComponent(m_components, name);
     return entry ? entry->control : nullptr;
 }
@@ -113,8 +107,7 @@ int RuntimeWindow::pageNumber() const { return m_pages->count() > 0 ? std::max(0
 
 QWidget* RuntimeWindow::boxParent() { return isVisible() ? this : nullptr; }
 
-void RuntimeWindow::buildForm(const ReadResult& result)
-{
+void RuntimeWindow::buildForm(const ReadResult& result) {
     const ProjectModel& model = result.model;
     m_loaded = false;
     m_building = true;
@@ -129,8 +122,7 @@ void RuntimeWindow::buildForm(const ReadResult& result)
     m_loaded = result.ok();
 }
 
-void RuntimeWindow::applyFormSettings(const FormSettings& form)
-{
+void RuntimeWindow::applyFormSettings(const FormSettings& form) {
     const QSize client = qtplatform::clientSizeForOuter(QSize(form.width, form.height));
     if (form.hasWidth) setFixedWidth(clientExtent(client.width()));
     if (form.hasHeight) setFixedHeight(clientExtent(client.height()));
@@ -144,8 +136,7 @@ void RuntimeWindow::applyFormSettings(const FormSettings& form)
     if (form.decimal) m_interpreter->setDecimalSeparator(*form.decimal == 1 ? ',' : '.');
 }
 
-void RuntimeWindow::addComponent(const ComponentRecord& record, QWidget* control)
-{
+void RuntimeWindow::addComponent(const ComponentRecord& record, QWidget* control) {
     const int position = static_cast<int>(m_components.size());
     m_components.push_back({record.page, record.kind, control, record.name, record.event, {}});
     connectUserEvent(control, record.kind, this, [this, position] { controlEvent(position); });
@@ -153,31 +144,26 @@ void RuntimeWindow::addComponent(const ComponentRecord& record, QWidget* control
     if (isItemList(control)) m_itemBudget.record(m_components.back().items, itemUsageOf(controlItems(control)));
 }
 
-void RuntimeWindow::controlEvent(int position)
-{
+void RuntimeWindow::controlEvent(int position) {
     m_pool.stir(qtplatform::stirTick());
     if (!m_loaded) return;
     runScriptFromEvent(m_components[static_cast<std::size_t>(position)].event);
 }
 
-void RuntimeWindow::raiseControlEvent(int position)
-{
+void RuntimeWindow::raiseControlEvent(int position) {
     m_pool.stir(qtplatform::stirTick());
     if (!m_loaded) return;
     // Called by SetComponent inside a run: a fault here ends the whole run.
     m_interpreter->runEvent(m_components[static_cast<std::size_t>(position)].event);
 }
 
-void RuntimeWindow::pageChanged()
-{
+void RuntimeWindow::pageChanged() {
     if (m_building) return;
     runScriptFromEvent(m_pageEvent);
 }
 
-bool RuntimeWindow::runScriptFromEvent(const std::string& name)
-{
-    if (!m_interpreter->running())
-        return m_interpreter->runEvent(name);  // the outermost run shows its own faults
+bool RuntimeWindow::runScriptFromEvent(const std::string& name) {
+    if (!m_interpreter->running()) return m_interpreter->runEvent(name);  // the outermost run shows its own faults
     // Qt delivered an event while a script runs (scripts change controls
     // with their signals silenced, so this is rare): the fault must not
     // unwind through Qt's event delivery, so it is shown here.
@@ -189,8 +175,7 @@ bool RuntimeWindow::runScriptFromEvent(const std::string& name)
     }
 }
 
-void RuntimeWindow::closeEvent(QCloseEvent* event)
-{
+void RuntimeWindow::closeEvent(QCloseEvent* event) {
     if (m_exitRequested) {
         event->accept();
         return;
@@ -204,14 +189,12 @@ void RuntimeWindow::closeEvent(QCloseEvent* event)
         event->accept();
 }
 
-void RuntimeWindow::resizeEvent(QResizeEvent* event)
-{
+void RuntimeWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_pages->setGeometry(rect());
 }
 
-bool RuntimeWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool RuntimeWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {

@@ -63,8 +63,7 @@ public:
     EmailDialog& emailDialog() { return *m_emailDialog; }
     // The items of all list and combo boxes together, and one component's share.
     ItemBudget& itemBudget() { return m_itemBudget; }
-    ItemUsage& itemUsage(const RuntimeComponent& component)
-    {
+    ItemUsage& itemUsage(const RuntimeComponent& component) {
         return m_components[static_cast<std::size_t>(&component - m_components.data())].items;
     }
 

@@ -21,8 +21,7 @@ std::string_view trimmed(std::string_view s) {
 }
 
 std::string badHexMessage(std::string_view group, std::uint64_t lineNumber) {
-    return "Invalid hexadecimal number '" + std::string(group) + "' in line " +
-           std::to_string(lineNumber);
+    return "Invalid hexadecimal number '" + std::string(group) + "' in line " + std::to_string(lineNumber);
 }
 
 }  // namespace
@@ -43,17 +42,17 @@ bool BlockReader::feed(std::string_view line) {
     ++m_lineNumber;
 
     switch (m_state) {
-        case State::Ephemeral:
-            readEphemeralLine(trimmed(line));
-            return m_status == Status::Ok;
-        case State::PairSecond:
-            m_state = State::InBlock;
-            decryptPair(m_pending, line);
-            m_pending.clear();
-            return m_status == Status::Ok;
-        case State::Outside:
-        case State::InBlock:
-            break;
+    case State::Ephemeral:
+        readEphemeralLine(trimmed(line));
+        return m_status == Status::Ok;
+    case State::PairSecond:
+        m_state = State::InBlock;
+        decryptPair(m_pending, line);
+        m_pending.clear();
+        return m_status == Status::Ok;
+    case State::Outside:
+    case State::InBlock:
+        break;
     }
 
     if (line.find(kStartEncryptMarker) != std::string_view::npos) {

@@ -15,8 +15,7 @@ constexpr char kHexUpper[] = "0123456789ABCDEF";
 
 // Reads the public key text: 8-digit groups taken backwards from the end,
 // the last group being word 0. Only the four key lengths are accepted.
-std::optional<std::string> parsePublicKey(std::string_view text, crypto::KeySize& size,
-                                          crypto::BigNum& key) {
+std::optional<std::string> parsePublicKey(std::string_view text, crypto::KeySize& size, crypto::BigNum& key) {
     const auto found = crypto::keySizeFromHexDigits(text.size());
     if (!found) {
         return "The public key has " + std::to_string(text.size()) +
@@ -87,8 +86,8 @@ std::optional<std::string> Report::startEncrypt(std::string_view publicKeyHex, E
     platform::secureWipe(ephemeralExponent.w.data(), sizeof(ephemeralExponent.w));
     platform::secureWipe(sessionKey.data(), sessionKey.size());
 
-    push(std::string(kStartEncryptMarker) +
-                      crypto::hexWord(publicKey.w[static_cast<std::size_t>(words - 1)]) + " -----");
+    push(std::string(kStartEncryptMarker) + crypto::hexWord(publicKey.w[static_cast<std::size_t>(words - 1)]) +
+         " -----");
     const std::string valueText = crypto::toText(ephemeralValue, words);
     for (std::size_t at = 0; at < valueText.size(); at += 64) push(valueText.substr(at, 64));
     m_encrypting = true;

@@ -19,8 +19,8 @@ struct BigNum {
 
 enum class KeySize : int { Bits512 = 512, Bits768 = 768, Bits1024 = 1024, Bits1536 = 1536 };
 
-inline constexpr std::array<KeySize, 4> kAllKeySizes{KeySize::Bits512, KeySize::Bits768,
-                                                      KeySize::Bits1024, KeySize::Bits1536};
+inline constexpr std::array<KeySize, 4> kAllKeySizes{KeySize::Bits512, KeySize::Bits768, KeySize::Bits1024,
+                                                     KeySize::Bits1536};
 
 constexpr int bitsOf(KeySize s) { return static_cast<int>(s); }
 constexpr int wordCount(KeySize s) { return bitsOf(s) / 32; }
@@ -28,10 +28,14 @@ constexpr int hexDigits(KeySize s) { return bitsOf(s) / 4; }
 // RC4 key length used with a key size: 7, 10, 16 or 20 bytes.
 constexpr int sessionKeyLength(KeySize s) {
     switch (s) {
-        case KeySize::Bits768: return 10;
-        case KeySize::Bits1024: return 16;
-        case KeySize::Bits1536: return 20;
-        default: return 7;
+    case KeySize::Bits768:
+        return 10;
+    case KeySize::Bits1024:
+        return 16;
+    case KeySize::Bits1536:
+        return 20;
+    default:
+        return 7;
     }
 }
 std::optional<KeySize> keySizeFromBits(int bits);

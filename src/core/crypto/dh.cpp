@@ -36,7 +36,8 @@ void toLimbs(Limb* out, const BigNum& n, int words) {
 template <int L>
 BigNum fromLimbs(const Limb* limbs) {
     BigNum n;
-    for (int i = 0; i < 2 * L && i < kMaxWords; ++i) n.w[i] = static_cast<std::uint32_t>(limbs[i / 2] >> (32 * (i % 2)));
+    for (int i = 0; i < 2 * L && i < kMaxWords; ++i)
+        n.w[i] = static_cast<std::uint32_t>(limbs[i / 2] >> (32 * (i % 2)));
     return n;
 }
 
@@ -272,20 +273,28 @@ BigNum powModSized(const BigNum& base, const BigNum& e, const BigNum& m, int n) 
 
 BigNum publicValue(const BigNum& e, KeySize size) {
     switch (size) {
-        case KeySize::Bits512: return publicValueSized<8>(e);
-        case KeySize::Bits768: return publicValueSized<12>(e);
-        case KeySize::Bits1024: return publicValueSized<16>(e);
-        case KeySize::Bits1536: return publicValueSized<24>(e);
+    case KeySize::Bits512:
+        return publicValueSized<8>(e);
+    case KeySize::Bits768:
+        return publicValueSized<12>(e);
+    case KeySize::Bits1024:
+        return publicValueSized<16>(e);
+    case KeySize::Bits1536:
+        return publicValueSized<24>(e);
     }
     return BigNum{};
 }
 
 SessionKey sharedKey(const BigNum& e, const BigNum& base, KeySize size) {
     switch (size) {
-        case KeySize::Bits512: return sharedKeySized<8>(e, base);
-        case KeySize::Bits768: return sharedKeySized<12>(e, base);
-        case KeySize::Bits1024: return sharedKeySized<16>(e, base);
-        case KeySize::Bits1536: return sharedKeySized<24>(e, base);
+    case KeySize::Bits512:
+        return sharedKeySized<8>(e, base);
+    case KeySize::Bits768:
+        return sharedKeySized<12>(e, base);
+    case KeySize::Bits1024:
+        return sharedKeySized<16>(e, base);
+    case KeySize::Bits1536:
+        return sharedKeySized<24>(e, base);
     }
     return SessionKey{};
 }

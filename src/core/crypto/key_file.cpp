@@ -25,10 +25,14 @@ constexpr int kPrivateWords = 5;
 
 std::string_view publicKeyName(KeySize size) {
     switch (size) {
-        case KeySize::Bits768: return "PublicKey768";
-        case KeySize::Bits1024: return "PublicKey1024";
-        case KeySize::Bits1536: return "PublicKey1536";
-        default: return "PublicKey";
+    case KeySize::Bits768:
+        return "PublicKey768";
+    case KeySize::Bits1024:
+        return "PublicKey1024";
+    case KeySize::Bits1536:
+        return "PublicKey1536";
+    default:
+        return "PublicKey";
     }
 }
 
@@ -181,17 +185,17 @@ KeyLoadResult loadKeyFile(const std::string& path) {
     std::string text;
     int error = 0;
     switch (readKeyFile(path, text, error)) {
-        case ReadOutcome::OpenError: {
-            KeyLoadResult result = failure("Error opening " + path);
-            result.systemError = error;
-            return result;
-        }
-        case ReadOutcome::NotRegular:
-            return failure("Key file " + path + " is not a regular file");
-        case ReadOutcome::TooLarge:
-            return failure("Could not load public/private keys in " + path);
-        case ReadOutcome::Ok:
-            break;
+    case ReadOutcome::OpenError: {
+        KeyLoadResult result = failure("Error opening " + path);
+        result.systemError = error;
+        return result;
+    }
+    case ReadOutcome::NotRegular:
+        return failure("Key file " + path + " is not a regular file");
+    case ReadOutcome::TooLarge:
+        return failure("Could not load public/private keys in " + path);
+    case ReadOutcome::Ok:
+        break;
     }
     KeyLoadResult result = loadKeyText(text, path);
     wipeString(text);

@@ -12,8 +12,8 @@
 namespace formsmith::crypto {
 
 struct KeyMaterial {
-    BigNum privateKey;   // 160 bits, words 0..4
-    BigNum publicKey;    // wordCount(size) words
+    BigNum privateKey;  // 160 bits, words 0..4
+    BigNum publicKey;   // wordCount(size) words
     KeySize size = KeySize::Bits512;
     std::uint32_t checkWord = 0;  // most significant word of publicKey
 

@@ -7,21 +7,26 @@ namespace formsmith::crypto {
 namespace {
 
 // "Formsmith DH modulus 512", 5939 steps of 24 above the first candidate.
+// clang-format off
 constexpr BigNum kModulus512{{
     0x065474E3u, 0x3A01B662u, 0xADB7ABBFu, 0x59995D2Bu, 0xDE5AE47Bu, 0xAF4329E7u,
     0x76777D3Fu, 0x0FE6F9FBu, 0x66290A59u, 0x8E74BD4Bu, 0x064BD0FBu, 0x3A120C0Fu,
     0x20C90592u, 0x3971E7F8u, 0x0975A4ECu, 0xA906BCA5u,
 }};
+// clang-format on
 
 // "Formsmith DH modulus 768", 25623 steps of 24 above the first candidate.
+// clang-format off
 constexpr BigNum kModulus768{{
     0xA2C093A3u, 0x44333F95u, 0x24EEF30Eu, 0x41D2DC14u, 0x34131114u, 0xA4810350u,
     0x78DF3A70u, 0xB61CCB6Au, 0x1578A1BCu, 0x81DE33BAu, 0x84020212u, 0x4FC7914Du,
     0xCAA2414Bu, 0x8945079Cu, 0x8A0D25DBu, 0x5ABCDED7u, 0x758ADFDCu, 0x0CC33A6Cu,
     0x6034D0D4u, 0x02285069u, 0x4B097FF7u, 0xA2C23684u, 0x5BBF41A4u, 0xD9D08E72u,
 }};
+// clang-format on
 
 // "Formsmith DH modulus 1024", 17242 steps of 24 above the first candidate.
+// clang-format off
 constexpr BigNum kModulus1024{{
     0xA2A69F53u, 0x7B7617C1u, 0x7C36C0E3u, 0x6081D345u, 0xB54E2A6Fu, 0x2BE4F497u,
     0x731CB584u, 0x70016D9Fu, 0xA59965F9u, 0xF7FED8C9u, 0x43D7D89Bu, 0xC275CDF6u,
@@ -30,8 +35,10 @@ constexpr BigNum kModulus1024{{
     0x57C3C60Au, 0x72D1E0C9u, 0x07BCE042u, 0x0EA29745u, 0xB76027ADu, 0xA43E16E0u,
     0x101714C1u, 0xE4648104u,
 }};
+// clang-format on
 
 // "Formsmith DH modulus 1536", 69485 steps of 24 above the first candidate.
+// clang-format off
 constexpr BigNum kModulus1536{{
     0x5624BABBu, 0x79F2F421u, 0x669D5C07u, 0xB975708Fu, 0x7102D49Eu, 0xFFBE5DACu,
     0x747E9C3Fu, 0x3FC274DBu, 0xB57FB9EDu, 0x2034EC32u, 0xC873881Eu, 0x865CA44Cu,
@@ -42,6 +49,7 @@ constexpr BigNum kModulus1536{{
     0xA770386Eu, 0x9D36107Cu, 0xB5A0E5A7u, 0x9A734934u, 0x789C1DB1u, 0x2AA0EDF0u,
     0xCF01F0D8u, 0xB68C5556u, 0x84D8D8FDu, 0x1FF1EBDAu, 0xED3BA213u, 0xD85D6C74u,
 }};
+// clang-format on
 
 constexpr BigNum kNone{};
 
@@ -49,10 +57,14 @@ constexpr BigNum kNone{};
 
 const BigNum& modulusFor(KeySize size) {
     switch (size) {
-        case KeySize::Bits512: return kModulus512;
-        case KeySize::Bits768: return kModulus768;
-        case KeySize::Bits1024: return kModulus1024;
-        case KeySize::Bits1536: return kModulus1536;
+    case KeySize::Bits512:
+        return kModulus512;
+    case KeySize::Bits768:
+        return kModulus768;
+    case KeySize::Bits1024:
+        return kModulus1024;
+    case KeySize::Bits1536:
+        return kModulus1536;
     }
     return kNone;
 }

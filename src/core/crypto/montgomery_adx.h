@@ -240,8 +240,7 @@ struct AdxKernel {
             "leaq 8(%[t]), %[t]\n\t"
             "decq %[rows]\n\t"
             "jnz 1b\n\t"
-            : [t] "+r"(tp), [rows] "+r"(rows), [top] "+r"(top), [lo] "=&r"(lo), [hn] "=&r"(hiNew),
-              [hp] "=&r"(hiPrev)
+            : [t] "+r"(tp), [rows] "+r"(rows), [top] "+r"(top), [lo] "=&r"(lo), [hn] "=&r"(hiNew), [hp] "=&r"(hiPrev)
             : [m] "r"(c.m), [minv] "r"(c.minv), [n] "i"(L)
             : "rdx", "cc", "memory");
         subtractOnce<L>(r, t + L, top, c.m);

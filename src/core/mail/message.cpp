@@ -19,8 +19,7 @@ constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "Ma
 
 bool isValidDate(const MailDate& d) {
     if (d.year < 1900 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) return false;
-    const std::chrono::year_month_day ymd{std::chrono::year{d.year},
-                                          std::chrono::month{static_cast<unsigned>(d.month)},
+    const std::chrono::year_month_day ymd{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
                                           std::chrono::day{static_cast<unsigned>(d.day)}};
     return ymd.ok() && d.hour >= 0 && d.hour <= 23 && d.minute >= 0 && d.minute <= 59 && d.second >= 0 &&
            d.second <= 60 && d.utcOffsetMinutes > -24 * 60 && d.utcOffsetMinutes < 24 * 60;
@@ -78,9 +77,9 @@ std::string formatDate(const MailDate& date) {
     const std::chrono::weekday weekday{std::chrono::sys_days{ymd}};
     const int offset = d.utcOffsetMinutes < 0 ? -d.utcOffsetMinutes : d.utcOffsetMinutes;
     std::array<char, 64> buf{};
-    std::snprintf(buf.data(), buf.size(), "%s, %02d %s %04d %02d:%02d:%02d %c%02d%02d",
-                  kWeekdays[weekday.c_encoding()], d.day, kMonths[static_cast<std::size_t>(d.month - 1)], d.year,
-                  d.hour, d.minute, d.second, d.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    std::snprintf(buf.data(), buf.size(), "%s, %02d %s %04d %02d:%02d:%02d %c%02d%02d", kWeekdays[weekday.c_encoding()],
+                  d.day, kMonths[static_cast<std::size_t>(d.month - 1)], d.year, d.hour, d.minute, d.second,
+                  d.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
     return buf.data();
 }
 
@@ -104,8 +103,7 @@ std::string composeMessage(const MailMessage& m) {
     const std::string toAddress = cleanAddress(m.toAddress);
     const std::vector<std::string_view> body = physicalLines(m.bodyLines);
 
-    bool ascii = isAscii(fromName) && isAscii(toName) && isAscii(subject) && isAscii(fromAddress) &&
-                 isAscii(toAddress);
+    bool ascii = isAscii(fromName) && isAscii(toName) && isAscii(subject) && isAscii(fromAddress) && isAscii(toAddress);
     bool sevenBitSafe = true;
     for (std::string_view line : body) {
         ascii = ascii && isAscii(line);

@@ -29,10 +29,8 @@ public:
     bool valid() const { return m_fd >= 0; }
     // Closes now; false when the system reports an error (such as a delayed
     // write failure) on close.
-    bool close()
-    {
-        if (m_fd < 0)
-            return true;
+    bool close() {
+        if (m_fd < 0) return true;
         const int result = ::close(m_fd);
         m_fd = -1;
         return result == 0;
@@ -42,23 +40,17 @@ private:
     int m_fd;
 };
 
-std::string systemReason()
-{
-    return std::strerror(errno);
-}
+std::string systemReason() { return std::strerror(errno); }
 
 // Reads exactly `size` bytes at `offset`; false on an error or an early end.
-bool readAllAt(int fd, char* data, std::size_t size, off_t offset)
-{
+bool readAllAt(int fd, char* data, std::size_t size, off_t offset) {
     while (size > 0) {
         const ssize_t got = ::pread(fd, data, size, offset);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
-        if (got == 0)
-            return false;
+        if (got == 0) return false;
         data += got;
         size -= static_cast<std::size_t>(got);
         offset += got;
@@ -67,20 +59,16 @@ bool readAllAt(int fd, char* data, std::size_t size, off_t offset)
 }
 
 // Copies the template in fixed blocks; returns false with `error` set.
-bool copyTemplate(int from, int to, const std::string& templatePath, const std::string& outPath,
-                  std::string& error)
-{
+bool copyTemplate(int from, int to, const std::string& templatePath, const std::string& outPath, std::string& error) {
     std::vector<char> buffer(kTemplateCopyBlockSize);
     for (;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             error = "Unable to read " + templatePath + ": " + systemReason();
             return false;
         }
-        if (got == 0)
-            return true;
+        if (got == 0) return true;
         if (!platform::writeAll(to, buffer.data(), static_cast<std::size_t>(got))) {
             error = "Unable to write " + outPath + ": " + systemReason();
             return false;
@@ -88,27 +76,21 @@ bool copyTemplate(int from, int to, const std::string& templatePath, const std::
     }
 }
 
-PayloadResult corrupt()
-{
-    return {PayloadResult::Status::Corrupt, {}, std::string(kCorruptPayloadMessage)};
-}
+PayloadResult corrupt() { return {PayloadResult::Status::Corrupt, {}, std::string(kCorruptPayloadMessage)}; }
 
 }  // namespace
 
-std::string payloadTrailer(std::uint32_t length)
-{
+std::string payloadTrailer(std::uint32_t length) {
     std::string trailer(kPayloadTrailerSize, '\0');
-    for (int i = 0; i < 4; ++i)
-        trailer[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFFu);
+    for (int i = 0; i < 4; ++i) trailer[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFFu);
     trailer[4] = 'E';
     trailer[5] = 'O';
     trailer[6] = 'F';
     return trailer;
 }
 
-bool writeCompiledForm(const std::string& templatePath, const std::string& outPath,
-                       std::string_view projectText, std::string& error)
-{
+bool writeCompiledForm(const std::string& templatePath, const std::string& outPath, std::string_view projectText,
+                       std::string& error) {
     if (projectText.size() > 0xFFFFFFFFu) {
         error = "Unable to create " + outPath + ": the project text is too long";
         return false;
@@ -122,10 +104,9 @@ bool writeCompiledForm(const std::string& templatePath, const std::string& outPa
 
     const std::string trailer = payloadTrailer(static_cast<std::uint32_t>(projectText.size()));
     const platform::FileReplaceResult result = platform::replaceFile(outPath, 0755, [&](int target) {
-        if (!copyTemplate(source.fd(), target, templatePath, outPath, error))
-            return false;
-        if (!platform::writeAll(target, projectText.data(), projectText.size())
-            || !platform::writeAll(target, trailer.data(), trailer.size())) {
+        if (!copyTemplate(source.fd(), target, templatePath, outPath, error)) return false;
+        if (!platform::writeAll(target, projectText.data(), projectText.size()) ||
+            !platform::writeAll(target, trailer.data(), trailer.size())) {
             error = "Unable to write " + outPath + ": " + systemReason();
             return false;
         }
@@ -151,47 +132,36 @@ bool writeCompiledForm(const std::string& templatePath, const std::string& outPa
     return false;
 }
 
-PayloadResult readPayload(const std::string& executablePath)
-{
-    const PayloadResult cannotOpen{PayloadResult::Status::CannotOpen, {},
-                                   "Unable to open " + executablePath};
+PayloadResult readPayload(const std::string& executablePath) {
+    const PayloadResult cannotOpen{PayloadResult::Status::CannotOpen, {}, "Unable to open " + executablePath};
     FileHandle file(::open(executablePath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid())
-        return cannotOpen;
+    if (!file.valid()) return cannotOpen;
     struct stat info {};
-    if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode))
-        return cannotOpen;
+    if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) return cannotOpen;
 
     const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size < kPayloadTrailerSize)
-        return corrupt();
+    if (size < kPayloadTrailerSize) return corrupt();
     const std::uint64_t trailerOffset = size - kPayloadTrailerSize;
 
     unsigned char trailer[kPayloadTrailerSize];
-    if (!readAllAt(file.fd(), reinterpret_cast<char*>(trailer), sizeof trailer,
-                   static_cast<off_t>(trailerOffset)))
+    if (!readAllAt(file.fd(), reinterpret_cast<char*>(trailer), sizeof trailer, static_cast<off_t>(trailerOffset)))
         return corrupt();
-    if (trailer[4] != 'E' || trailer[5] != 'O' || trailer[6] != 'F')
-        return corrupt();
-    const std::uint32_t length = static_cast<std::uint32_t>(trailer[0])
-        | static_cast<std::uint32_t>(trailer[1]) << 8 | static_cast<std::uint32_t>(trailer[2]) << 16
-        | static_cast<std::uint32_t>(trailer[3]) << 24;
-    if (length > trailerOffset)
-        return corrupt();
+    if (trailer[4] != 'E' || trailer[5] != 'O' || trailer[6] != 'F') return corrupt();
+    const std::uint32_t length = static_cast<std::uint32_t>(trailer[0]) | static_cast<std::uint32_t>(trailer[1]) << 8 |
+                                 static_cast<std::uint32_t>(trailer[2]) << 16 |
+                                 static_cast<std::uint32_t>(trailer[3]) << 24;
+    if (length > trailerOffset) return corrupt();
 
     PayloadResult result{PayloadResult::Status::Ok, std::string(length, '\0'), {}};
-    if (!readAllAt(file.fd(), result.text.data(), length, static_cast<off_t>(trailerOffset - length)))
-        return corrupt();
+    if (!readAllAt(file.fd(), result.text.data(), length, static_cast<off_t>(trailerOffset - length))) return corrupt();
     return result;
 }
 
-std::string currentExecutablePath()
-{
+std::string currentExecutablePath() {
     std::vector<char> buffer(256);
     for (;;) {
         const ssize_t got = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (got < 0)
-            return {};
+        if (got < 0) return {};
         if (static_cast<std::size_t>(got) < buffer.size())
             return std::string(buffer.data(), static_cast<std::size_t>(got));
         buffer.resize(buffer.size() * 2);

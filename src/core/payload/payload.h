@@ -22,8 +22,8 @@ std::string payloadTrailer(std::uint32_t length);
 // an existing `outPath` as it was. On failure returns false with `error` set:
 // "Unable to open " + template path, "Unable to create " + target path, or a
 // read or write error naming the file and the system's reason.
-bool writeCompiledForm(const std::string& templatePath, const std::string& outPath,
-                       std::string_view projectText, std::string& error);
+bool writeCompiledForm(const std::string& templatePath, const std::string& outPath, std::string_view projectText,
+                       std::string& error);
 
 struct PayloadResult {
     enum class Status { Ok, CannotOpen, Corrupt };

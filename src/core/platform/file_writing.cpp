@@ -13,11 +13,9 @@ namespace formsmith::platform {
 
 namespace {
 
-std::string folderOf(const std::string& path)
-{
+std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return path.substr(0, slash == 0 ? 1 : slash);
 }
 
@@ -25,13 +23,11 @@ FileReplaceResult failed(FileReplaceResult::Stage stage, int error) { return {st
 
 }  // namespace
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
+bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         data += written;
@@ -40,8 +36,7 @@ bool writeAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill)
-{
+FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill) {
     using Stage = FileReplaceResult::Stage;
     // Beside the target, so the rename stays on one file system and replaces
     // the old file in one step.
@@ -49,8 +44,7 @@ FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::f
     std::vector<char> templ(tempPath.begin(), tempPath.end());
     templ.push_back('\0');
     const int fd = ::mkstemp(templ.data());  // created with mode 0600
-    if (fd < 0)
-        return failed(Stage::Create, errno);
+    if (fd < 0) return failed(Stage::Create, errno);
     tempPath.assign(templ.data());
 
     FileReplaceResult result;
@@ -59,10 +53,8 @@ FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::f
     else if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
         result = failed(Stage::Finish, errno);
     // A delayed write error may first show at close.
-    if (::close(fd) != 0 && result.ok())
-        result = failed(Stage::Finish, errno);
-    if (result.ok() && ::rename(tempPath.c_str(), path.c_str()) != 0)
-        result = failed(Stage::Rename, errno);
+    if (::close(fd) != 0 && result.ok()) result = failed(Stage::Finish, errno);
+    if (result.ok() && ::rename(tempPath.c_str(), path.c_str()) != 0) result = failed(Stage::Rename, errno);
     if (!result.ok()) {
         const int error = errno;
         ::unlink(tempPath.c_str());

@@ -28,8 +28,7 @@ void osRandomBytes(void* out, std::size_t size) {
 
 std::uint32_t tickCountMs() {
     using namespace std::chrono;
-    return static_cast<std::uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 LocalDateTime localNow() {

@@ -10,25 +10,23 @@ namespace {
 
 using K = ComponentKey;
 
-constexpr std::array kLabelKeys{K::Page, K::Name, K::Left, K::Top, K::Caption, K::FontHeight,
-                                K::FontName, K::Color, K::Width, K::Height, K::Bold, K::Align};
-constexpr std::array kEditKeys{K::Page, K::Name, K::Event, K::Left, K::Top, K::Width, K::Height,
-                               K::ReadOnly, K::Text};
-constexpr std::array kMemoKeys{K::Page, K::Name, K::Event, K::Left, K::Top, K::Width, K::Height,
-                               K::ReadOnly, K::ScrollBars, K::Line};
-constexpr std::array kButtonKeys{K::Page, K::Name, K::Event, K::Left, K::Top, K::Width, K::Height,
-                                 K::Caption};
-constexpr std::array kCheckBoxKeys{K::Page, K::Name, K::Event, K::Left, K::Top, K::Width,
-                                   K::Height, K::Caption, K::Checked};
-constexpr std::array kListKeys{K::Page, K::Name, K::Event, K::Left, K::Top, K::Width, K::Height,
-                               K::Line};
-constexpr std::array kRadioGroupKeys{K::Page, K::Name, K::Event, K::Left, K::Top, K::Width,
-                                     K::Height, K::Caption, K::Columns, K::Line};
-constexpr std::array kSpinEditKeys{K::Page, K::Name, K::Event, K::Left, K::Top, K::Width,
-                                   K::Height, K::MinValue, K::MaxValue, K::Value};
+constexpr std::array kLabelKeys{K::Page,     K::Name,  K::Left,  K::Top,    K::Caption, K::FontHeight,
+                                K::FontName, K::Color, K::Width, K::Height, K::Bold,    K::Align};
+constexpr std::array kEditKeys{K::Page, K::Name, K::Event, K::Left, K::Top, K::Width, K::Height, K::ReadOnly, K::Text};
+constexpr std::array kMemoKeys{K::Page,  K::Name,   K::Event,    K::Left,       K::Top,
+                               K::Width, K::Height, K::ReadOnly, K::ScrollBars, K::Line};
+constexpr std::array kButtonKeys{K::Page, K::Name, K::Event, K::Left, K::Top, K::Width, K::Height, K::Caption};
+constexpr std::array kCheckBoxKeys{K::Page,  K::Name,   K::Event,   K::Left,   K::Top,
+                                   K::Width, K::Height, K::Caption, K::Checked};
+constexpr std::array kListKeys{K::Page, K::Name, K::Event, K::Left, K::Top, K::Width, K::Height, K::Line};
+constexpr std::array kRadioGroupKeys{K::Page,  K::Name,   K::Event,   K::Left,    K::Top,
+                                     K::Width, K::Height, K::Caption, K::Columns, K::Line};
+constexpr std::array kSpinEditKeys{K::Page,  K::Name,   K::Event,    K::Left,     K::Top,
+                                   K::Width, K::Height, K::MinValue, K::MaxValue, K::Value};
 
 // The sizes other than the label's are the widget toolkit's customary
 // defaults; the designer places new components at these sizes.
+// clang-format off
 const std::array<ComponentKindInfo, 9> kKinds{{
     {ComponentKind::Label, "label", "Label", 41, 16, kLabelKeys, false},
     {ComponentKind::Edit, "edit", "Edit", 121, 25, kEditKeys, true},
@@ -40,35 +38,28 @@ const std::array<ComponentKindInfo, 9> kKinds{{
     {ComponentKind::RadioGroup, "radiogroup", "Radiogroup", 185, 105, kRadioGroupKeys, true},
     {ComponentKind::SpinEdit, "spinedit", "Spinedit", 121, 25, kSpinEditKeys, true},
 }};
+// clang-format on
 
 }  // namespace
 
-std::span<const ComponentKindInfo> componentKinds()
-{
-    return kKinds;
-}
+std::span<const ComponentKindInfo> componentKinds() { return kKinds; }
 
-const ComponentKindInfo& componentKindInfo(ComponentKind kind)
-{
+const ComponentKindInfo& componentKindInfo(ComponentKind kind) {
     // A code outside 1 to 9 can only come from a caller's cast; answering with
     // the label row keeps such a mistake from reading outside the table.
     const int code = static_cast<int>(kind);
-    if (code < 1 || code > static_cast<int>(kKinds.size()))
-        return kKinds[0];
+    if (code < 1 || code > static_cast<int>(kKinds.size())) return kKinds[0];
     return kKinds[static_cast<std::size_t>(code - 1)];
 }
 
-const ComponentKindInfo* findComponentKind(std::string_view keyword)
-{
+const ComponentKindInfo* findComponentKind(std::string_view keyword) {
     const auto it = std::find_if(kKinds.begin(), kKinds.end(),
                                  [keyword](const ComponentKindInfo& row) { return row.keyword == keyword; });
     return it == kKinds.end() ? nullptr : &*it;
 }
 
-std::optional<ComponentKind> componentKindFromCode(int code)
-{
-    if (code < 1 || code > static_cast<int>(kKinds.size()))
-        return std::nullopt;
+std::optional<ComponentKind> componentKindFromCode(int code) {
+    if (code < 1 || code > static_cast<int>(kKinds.size())) return std::nullopt;
     return static_cast<ComponentKind>(code);
 }
 

@@ -13,15 +13,16 @@ using P = ComponentProperty;
 using I = PropertyIndex;
 
 // The property words, in the order of the enumeration.
+// clang-format off
 constexpr std::array<std::string_view, 13> kWords{
     "add", "caption", "checked", "clear", "count", "delete", "item", "itemindex", "loadfromfile", "savetofile",
     "selecteditem", "text", "value",
 };
+// clang-format on
 
 enum Access { kRead = 1, kSet = 2, kReadSet = 3 };
 
-constexpr ComponentPropertyInfo row(K kind, P property, Access access, I index = I::None, bool raisesEvent = false)
-{
+constexpr ComponentPropertyInfo row(K kind, P property, Access access, I index = I::None, bool raisesEvent = false) {
     return {kind,
             kWords[static_cast<std::size_t>(property)],
             property,
@@ -33,6 +34,7 @@ constexpr ComponentPropertyInfo row(K kind, P property, Access access, I index =
 
 // Kinds in code order. Within a kind the words run alphabetically, which is
 // the order of both of the designer's lists.
+// clang-format off
 constexpr std::array kProperties{
     row(K::Label, P::Caption, kReadSet),
     row(K::Edit, P::Text, kReadSet),
@@ -62,13 +64,13 @@ constexpr std::array kProperties{
     row(K::RadioGroup, P::SelectedItem, kRead),
     row(K::SpinEdit, P::Value, kReadSet, I::None, true),
 };
+// clang-format on
 
 }  // namespace
 
 std::span<const ComponentPropertyInfo> componentProperties() { return kProperties; }
 
-const ComponentPropertyInfo* findComponentProperty(ComponentKind kind, std::string_view word)
-{
+const ComponentPropertyInfo* findComponentProperty(ComponentKind kind, std::string_view word) {
     const auto it = std::find_if(kProperties.begin(), kProperties.end(), [&](const ComponentPropertyInfo& info) {
         return info.kind == kind && info.word == word;
     });

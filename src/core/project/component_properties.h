@@ -11,7 +11,18 @@
 namespace formsmith {
 
 enum class ComponentProperty {
-    Add, Caption, Checked, Clear, Count, Delete, Item, ItemIndex, LoadFromFile, SaveToFile, SelectedItem, Text,
+    Add,
+    Caption,
+    Checked,
+    Clear,
+    Count,
+    Delete,
+    Item,
+    ItemIndex,
+    LoadFromFile,
+    SaveToFile,
+    SelectedItem,
+    Text,
     Value,
 };
 

@@ -50,21 +50,18 @@ const WordList& scrollBarsWords();
 // A set of component kinds, one bit per kind code.
 using KindSet = std::uint32_t;
 
-constexpr KindSet kindBit(ComponentKind kind)
-{
-    return KindSet{1} << static_cast<int>(kind);
-}
+constexpr KindSet kindBit(ComponentKind kind) { return KindSet{1} << static_cast<int>(kind); }
 
 struct ComponentKeyRow {
     ComponentKey key;
     std::string_view name;  // the lower-case key word
     KeyValueType type;
-    KindSet kinds;          // the kinds whose blocks read the key
+    KindSet kinds;  // the kinds whose blocks read the key
     // The field, by type; the others are null.
-    std::int32_t ComponentRecord::*integer = nullptr;         // Integer, Colour
-    std::string ComponentRecord::*text = nullptr;             // Text
-    bool ComponentRecord::*flag = nullptr;                    // Flag
-    const WordList* words = nullptr;                          // Words
+    std::int32_t ComponentRecord::*integer = nullptr;            // Integer, Colour
+    std::string ComponentRecord::*text = nullptr;                // Text
+    bool ComponentRecord::*flag = nullptr;                       // Flag
+    const WordList* words = nullptr;                             // Words
     std::vector<std::string> ComponentRecord::*lines = nullptr;  // Lines
     // Flag: set by the key's presence, whatever its value.
     bool setByPresence = false;

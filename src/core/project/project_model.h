@@ -30,8 +30,28 @@ enum class ScrollBars { None, Horizontal, Vertical, Both };
 // Keys a component block can carry. Their text spellings, value types and the
 // kinds that use them live in the key table (core/project/project_keys.h).
 enum class ComponentKey {
-    Page, Name, Event, Left, Top, Width, Height, Caption, FontHeight, FontName, Color,
-    Bold, Align, ReadOnly, ScrollBars, Checked, Columns, Line, MinValue, MaxValue, Value, Text,
+    Page,
+    Name,
+    Event,
+    Left,
+    Top,
+    Width,
+    Height,
+    Caption,
+    FontHeight,
+    FontName,
+    Color,
+    Bold,
+    Align,
+    ReadOnly,
+    ScrollBars,
+    Checked,
+    Columns,
+    Line,
+    MinValue,
+    MaxValue,
+    Value,
+    Text,
 };
 
 inline constexpr std::int32_t kWindowTextColor = static_cast<std::int32_t>(0x80000008u);
@@ -46,22 +66,22 @@ struct ComponentRecord {
     std::int32_t width = 0;
     std::int32_t height = 0;
 
-    std::string caption;                    // label, button, checkbox, radiogroup
-    std::string fontName = "MS Sans Serif";  // label
-    std::int32_t fontHeight = -11;          // label
-    std::int32_t color = kWindowTextColor;  // label, $00BBGGRR or $800000nn
-    bool bold = false;                      // label
-    Alignment align = Alignment::Left;      // label
-    std::string text;                       // edit
-    bool readOnly = false;                  // edit, memo
+    std::string caption;                       // label, button, checkbox, radiogroup
+    std::string fontName = "MS Sans Serif";    // label
+    std::int32_t fontHeight = -11;             // label
+    std::int32_t color = kWindowTextColor;     // label, $00BBGGRR or $800000nn
+    bool bold = false;                         // label
+    Alignment align = Alignment::Left;         // label
+    std::string text;                          // edit
+    bool readOnly = false;                     // edit, memo
     ScrollBars scrollBars = ScrollBars::None;  // memo
-    bool checked = false;                   // checkbox
-    std::int32_t columns = 1;               // radiogroup
-    std::vector<std::string> lines;         // memo lines; listbox/combobox/radiogroup items
-    std::int32_t itemIndex = -1;            // combobox/radiogroup: 0 once an item is read
-    std::int32_t minValue = 0;              // spinedit
-    std::int32_t maxValue = 0;              // spinedit
-    std::int32_t value = 0;                 // spinedit
+    bool checked = false;                      // checkbox
+    std::int32_t columns = 1;                  // radiogroup
+    std::vector<std::string> lines;            // memo lines; listbox/combobox/radiogroup items
+    std::int32_t itemIndex = -1;               // combobox/radiogroup: 0 once an item is read
+    std::int32_t minValue = 0;                 // spinedit
+    std::int32_t maxValue = 0;                 // spinedit
+    std::int32_t value = 0;                    // spinedit
 
     // The recognised keys of this component in the order they were read, one
     // entry per line, starting with the Page that created it; a repeated key
@@ -78,8 +98,7 @@ struct ComponentRecord {
 // raised to it, so the lower limit wins when a form sets the two the wrong
 // way round. Clamping again never changes the result, which keeps a saved
 // and reopened form's value where it was.
-constexpr std::int32_t clampSpinValue(std::int64_t value, std::int32_t minimum, std::int32_t maximum)
-{
+constexpr std::int32_t clampSpinValue(std::int64_t value, std::int32_t minimum, std::int32_t maximum) {
     if (minimum != maximum) {
         if (value > maximum) value = maximum;
         if (value < minimum) value = minimum;

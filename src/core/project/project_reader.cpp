@@ -44,24 +44,19 @@ private:
     std::optional<std::size_t> m_latest;
 };
 
-ReadResult ProjectReader::read(std::string_view text)
-{
+ReadResult ProjectReader::read(std::string_view text) {
     // A NUL byte ends the text.
-    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
-        text = text.substr(0, nul);
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
 
     LineSplitter lines(text);
     std::string_view line;
-    while (lines.next(line) && readLine(line)) {
-    }
+    while (lines.next(line) && readLine(line)) {}
     return {std::move(m_model), std::move(m_error)};
 }
 
-bool ProjectReader::readLine(std::string_view line)
-{
+bool ProjectReader::readLine(std::string_view line) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos)
-        return true;
+    if (equals == std::string_view::npos) return true;
     const std::string key = toLowerAscii(line.substr(0, equals));
     const std::string_view value = line.substr(equals + 1);
 
@@ -84,15 +79,13 @@ bool ProjectReader::readLine(std::string_view line)
     return true;
 }
 
-void ProjectReader::startBlock(std::string_view keyword)
-{
+void ProjectReader::startBlock(std::string_view keyword) {
     if (keyword == kFormKeyword) {
         m_block = Block::Form;
     } else if (keyword == kScriptKeyword) {
         m_block = Block::Script;
         m_scriptTaken = m_model.scripts.size() < static_cast<std::size_t>(kMaxScripts);
-        if (m_scriptTaken)
-            m_model.scripts.emplace_back();
+        if (m_scriptTaken) m_model.scripts.emplace_back();
     } else if (const ComponentKindInfo* info = findComponentKind(keyword)) {
         m_block = Block::Component;
         m_blockKind = info->kind;
@@ -101,25 +94,20 @@ void ProjectReader::startBlock(std::string_view keyword)
     }
 }
 
-bool ProjectReader::readInteger(std::string_view value, std::int32_t& out)
-{
-    if (readIntegerValue(value, out))
-        return true;
+bool ProjectReader::readInteger(std::string_view value, std::int32_t& out) {
+    if (readIntegerValue(value, out)) return true;
     m_error = invalidIntegerMessage(value);
     return false;
 }
 
-bool ProjectReader::readFormKey(std::string_view key, std::string_view value)
-{
+bool ProjectReader::readFormKey(std::string_view key, std::string_view value) {
     const FormKeyRow* row = findFormKey(key);
-    if (!row)
-        return true;
+    if (!row) return true;
     FormSettings& form = m_model.form;
     if (row->key == FormKey::Decimal) {
         if (m_options.mode == ReaderMode::Designer) {
             std::int32_t code = 0;
-            if (!readInteger(value, code))
-                return false;
+            if (!readInteger(value, code)) return false;
             form.decimal = code;
         } else if (value == "0" || value == "1") {
             form.decimal = value == "0" ? 0 : 1;
@@ -130,8 +118,7 @@ bool ProjectReader::readFormKey(std::string_view key, std::string_view value)
     }
     switch (row->type) {
     case KeyValueType::Integer:
-        if (!readInteger(value, form.*row->integer))
-            return false;
+        if (!readInteger(value, form.*row->integer)) return false;
         break;
     case KeyValueType::Text:
         form.*row->text = value;
@@ -144,15 +131,12 @@ bool ProjectReader::readFormKey(std::string_view key, std::string_view value)
     case KeyValueType::Colour:
         break;  // no form key has these types
     }
-    if (row->present)
-        form.*row->present = true;
+    if (row->present) form.*row->present = true;
     return true;
 }
 
-void ProjectReader::readScriptKey(std::string_view key, std::string_view value)
-{
-    if (!m_scriptTaken)
-        return;
+void ProjectReader::readScriptKey(std::string_view key, std::string_view value) {
+    if (!m_scriptTaken) return;
     ScriptRecord& script = m_model.scripts.back();
     if (key == kScriptNameKey) {
         if (m_options.mode == ReaderMode::Designer && value.size() > kDesignerScriptNameLength)
@@ -163,29 +147,22 @@ void ProjectReader::readScriptKey(std::string_view key, std::string_view value)
     }
 }
 
-bool ProjectReader::readComponentKey(std::string_view keyName, std::string_view value)
-{
+bool ProjectReader::readComponentKey(std::string_view keyName, std::string_view value) {
     const std::optional<ComponentKey> key = findComponentKey(keyName);
-    if (!key || !kindReadsKey(m_blockKind, *key))
-        return true;
-    if (*key == ComponentKey::Page)
-        return createComponent(value);
-    if (!m_latest)
-        return true;
+    if (!key || !kindReadsKey(m_blockKind, *key)) return true;
+    if (*key == ComponentKey::Page) return createComponent(value);
+    if (!m_latest) return true;
     ComponentRecord& component = m_model.components[*m_latest];
     // A key standing before a block's "page" line reaches the previous
     // block's component, which may be of another kind; only keys that kind
     // knows are applied.
-    if (!kindReadsKey(component.kind, *key))
-        return true;
-    if (!applyComponentKey(component, componentKeyRow(*key), value))
-        return false;
+    if (!kindReadsKey(component.kind, *key)) return true;
+    if (!applyComponentKey(component, componentKeyRow(*key), value)) return false;
     component.keyOrder.push_back(*key);
     return true;
 }
 
-bool ProjectReader::createComponent(std::string_view value)
-{
+bool ProjectReader::createComponent(std::string_view value) {
     if (m_model.components.size() >= static_cast<std::size_t>(kMaxComponents)) {
         // The table is full: drop this component and, with it, every key
         // until another component could be created.
@@ -193,8 +170,7 @@ bool ProjectReader::createComponent(std::string_view value)
         return true;
     }
     std::int32_t page = 0;
-    if (!readInteger(value, page))
-        return false;
+    if (!readInteger(value, page)) return false;
     if (page >= 0 && static_cast<std::size_t>(page) >= m_model.pages.size()) {
         m_error = listIndexMessage(page);
         return false;
@@ -207,14 +183,12 @@ bool ProjectReader::createComponent(std::string_view value)
     return true;
 }
 
-bool ProjectReader::applyComponentKey(ComponentRecord& c, const ComponentKeyRow& row, std::string_view value)
-{
+bool ProjectReader::applyComponentKey(ComponentRecord& c, const ComponentKeyRow& row, std::string_view value) {
     switch (row.type) {
     case KeyValueType::Integer:
     case KeyValueType::Colour: {
         std::int32_t number = 0;
-        if (!readInteger(value, number))
-            return false;
+        if (!readInteger(value, number)) return false;
         c.*row.integer = row.fit ? row.fit(c, number) : number;
         break;
     }
@@ -241,8 +215,7 @@ bool ProjectReader::applyComponentKey(ComponentRecord& c, const ComponentKeyRow&
         (c.*row.lines).emplace_back(value);
         // Combo boxes and radio groups show their first item once they have
         // one; a list box starts with nothing selected.
-        if (c.kind == ComponentKind::ComboBox || c.kind == ComponentKind::RadioGroup)
-            c.itemIndex = 0;
+        if (c.kind == ComponentKind::ComboBox || c.kind == ComponentKind::RadioGroup) c.itemIndex = 0;
         break;
     }
     return true;
@@ -250,21 +223,14 @@ bool ProjectReader::applyComponentKey(ComponentRecord& c, const ComponentKeyRow&
 
 }  // namespace
 
-std::string invalidIntegerMessage(std::string_view value)
-{
+std::string invalidIntegerMessage(std::string_view value) {
     std::string message = "'";
     message.append(value).append("' is not a valid integer value");
     return message;
 }
 
-std::string listIndexMessage(std::int32_t index)
-{
-    return "List index out of bounds (" + std::to_string(index) + ")";
-}
+std::string listIndexMessage(std::int32_t index) { return "List index out of bounds (" + std::to_string(index) + ")"; }
 
-ReadResult readProjectText(std::string_view text, ReadOptions options)
-{
-    return ProjectReader(options).read(text);
-}
+ReadResult readProjectText(std::string_view text, ReadOptions options) { return ProjectReader(options).read(text); }
 
 }  // namespace formsmith

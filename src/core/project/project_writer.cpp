@@ -17,8 +17,7 @@ class LineWriter {
 public:
     explicit LineWriter(std::vector<std::string>& lines) : m_lines(lines) {}
 
-    void text(std::string_view key, std::string_view value)
-    {
+    void text(std::string_view key, std::string_view value) {
         std::string line;
         line.reserve(key.size() + 1 + value.size());
         line.append(key).append("=").append(value);
@@ -33,8 +32,7 @@ private:
 
 }  // namespace
 
-std::string formatColorValue(std::int32_t color)
-{
+std::string formatColorValue(std::int32_t color) {
     // A system colour's top byte is $80, so six digits at least already
     // give it all eight.
     char buffer[16];
@@ -42,8 +40,7 @@ std::string formatColorValue(std::int32_t color)
     return buffer;
 }
 
-std::vector<std::string> writeProjectLines(const ProjectModel& model)
-{
+std::vector<std::string> writeProjectLines(const ProjectModel& model) {
     std::vector<std::string> lines;
     LineWriter out(lines);
 
@@ -53,8 +50,7 @@ std::vector<std::string> writeProjectLines(const ProjectModel& model)
         if (row.key == FormKey::Decimal) {
             out.integer(row.name, form.decimal.value_or(0));
         } else if (row.type == KeyValueType::Lines) {
-            for (const std::string& page : model.pages)
-                out.text(row.name, page);
+            for (const std::string& page : model.pages) out.text(row.name, page);
         } else if (row.integer) {
             out.integer(row.name, form.*row.integer);
         } else if (row.text) {
@@ -65,34 +61,28 @@ std::vector<std::string> writeProjectLines(const ProjectModel& model)
     for (const ScriptRecord& script : model.scripts) {
         out.text(kControlKey, kScriptKeyword);
         out.text(kScriptNameKey, script.name);
-        for (const std::string& line : script.lines)
-            out.text(kScriptLineKey, line);
+        for (const std::string& line : script.lines) out.text(kScriptLineKey, line);
     }
 
     for (const ComponentRecord& component : model.components) {
-        if (!componentKindFromCode(static_cast<int>(component.kind)))
-            continue;
+        if (!componentKindFromCode(static_cast<int>(component.kind))) continue;
         const ComponentKindInfo& info = componentKindInfo(component.kind);
         out.text(kControlKey, info.keyword);
         for (const ComponentKey key : info.keys) {
             const std::string_view name = componentKeyName(key);
-            for (const std::string& value : componentKeyValues(component, key))
-                out.text(name, value);
+            for (const std::string& value : componentKeyValues(component, key)) out.text(name, value);
         }
     }
     return lines;
 }
 
-std::string writeProjectText(const ProjectModel& model)
-{
+std::string writeProjectText(const ProjectModel& model) {
     const std::vector<std::string> lines = writeProjectLines(model);
     std::size_t size = 0;
-    for (const std::string& line : lines)
-        size += line.size() + 2;
+    for (const std::string& line : lines) size += line.size() + 2;
     std::string text;
     text.reserve(size);
-    for (const std::string& line : lines)
-        text.append(line).append("\r\n");
+    for (const std::string& line : lines) text.append(line).append("\r\n");
     return text;
 }
 

@@ -65,8 +65,7 @@ void divideCommand(CommandContext& c) {
         const Number left = c.number(1);
         const Number right = c.number(2);
         if (right != 0) quotient = left / right;
-    } catch (const ScriptFault&) {
-    }
+    } catch (const ScriptFault&) {}
     c.store(v, std::isfinite(quotient) ? c.format(quotient) : "0");
 }
 

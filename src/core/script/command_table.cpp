@@ -16,6 +16,7 @@ using F = DialogFamily;
 constexpr ParameterInfo target{K::Target, "variable"};
 constexpr ParameterInfo targetIn{K::TargetIn, "variable"};
 
+// clang-format off
 const CommandRow kCommands[] = {
     {"Append", "append", appendCommand, "Append: append string to end of variable",
      {targetIn, {K::Text, "text"}},
@@ -140,6 +141,7 @@ const CommandRow kCommands[] = {
     {"Uppercase", "uppercase", uppercaseCommand, "Uppercase: convert variable to uppercase text", {targetIn},
      F::Variable, "Convert text in variable to uppercase"},
 };
+// clang-format on
 
 // Rows ordered by keyword, built once, for a binary-search dispatch.
 const std::vector<const CommandRow*>& rowsByKeyword() {
@@ -153,22 +155,28 @@ const std::vector<const CommandRow*>& rowsByKeyword() {
     return rows;
 }
 
+// clang-format off
 constexpr ComparisonChoice kComparisonTests[] = {
     {"=", ComparisonTest::Equal},  {"<>", ComparisonTest::NotEqual}, {">", ComparisonTest::Greater},
     {">=", ComparisonTest::GreaterOrEqual}, {"<", ComparisonTest::Less}, {"<=", ComparisonTest::LessOrEqual},
 };
+// clang-format on
 
+// clang-format off
 constexpr ComparisonTypeChoice kComparisonTypes[] = {
     {"number", ComparisonType::Numeric},
     {"string", ComparisonType::Text},
 };
+// clang-format on
 
 using Clock = platform::LocalDateTime;
 
+// clang-format off
 constexpr ClockSetting kClockSettings[] = {
     {"Year", &Clock::year}, {"Month", &Clock::month},   {"Day", &Clock::day},
     {"Hour", &Clock::hour}, {"Minute", &Clock::minute}, {"Second", &Clock::second},
 };
+// clang-format on
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };

@@ -17,14 +17,14 @@ class CommandContext;
 using CommandHandler = void (*)(CommandContext&);
 
 enum class ParameterKind {
-    None,      // marks the unused slots of a row
-    Target,    // variable that receives the result
-    TargetIn,  // variable whose content is also an input
-    Text,      // variable or quoted literal read as text
-    Numeric,   // variable or quoted literal read as a number
+    None,          // marks the unused slots of a row
+    Target,        // variable that receives the result
+    TargetIn,      // variable whose content is also an input
+    Text,          // variable or quoted literal read as text
+    Numeric,       // variable or quoted literal read as a number
     TextOrNumber,  // text or number, as GoToIf's type decides
-    Raw,       // taken as written: names, operators, types, clock parts, keys
-    FreeText,  // a remark's text after "; "
+    Raw,           // taken as written: names, operators, types, clock parts, keys
+    FreeText,      // a remark's text after "; "
 };
 
 struct ParameterInfo {

@@ -14,12 +14,18 @@ namespace {
 template <typename T>
 bool holds(ComparisonTest test, const T& left, const T& right) {
     switch (test) {
-    case ComparisonTest::Equal: return left == right;
-    case ComparisonTest::NotEqual: return left != right;
-    case ComparisonTest::Greater: return left > right;
-    case ComparisonTest::GreaterOrEqual: return left >= right;
-    case ComparisonTest::Less: return left < right;
-    case ComparisonTest::LessOrEqual: return left <= right;
+    case ComparisonTest::Equal:
+        return left == right;
+    case ComparisonTest::NotEqual:
+        return left != right;
+    case ComparisonTest::Greater:
+        return left > right;
+    case ComparisonTest::GreaterOrEqual:
+        return left >= right;
+    case ComparisonTest::Less:
+        return left < right;
+    case ComparisonTest::LessOrEqual:
+        return left <= right;
     }
     return false;
 }

@@ -46,8 +46,7 @@ std::string faultBoxText(std::string_view fault) {
     return text;
 }
 
-Interpreter::Interpreter(const std::vector<ScriptRecord>& scripts, ScriptHost& host, Report& report,
-                         EntropyPool& pool)
+Interpreter::Interpreter(const std::vector<ScriptRecord>& scripts, ScriptHost& host, Report& report, EntropyPool& pool)
     : m_scripts(scripts), m_host(host), m_report(report), m_pool(pool) {}
 
 Interpreter::~Interpreter() = default;
@@ -65,8 +64,8 @@ const Interpreter::PreparedScript* Interpreter::prepared(const std::string& name
                 PreparedScript::Line line{parseScriptLine(text), nullptr};
                 line.row = findCommand(line.parsed.command);
                 if (line.parsed.command == "label" && slot->labels.size() < kMaxLabels) {
-                    slot->labels.push_back({toLowerAscii(line.parsed.parameter(1)),
-                                            static_cast<int>(slot->lines.size()), 0});
+                    slot->labels.push_back(
+                        {toLowerAscii(line.parsed.parameter(1)), static_cast<int>(slot->lines.size()), 0});
                 }
                 slot->lines.push_back(std::move(line));
             }

@@ -18,8 +18,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Rough decimal magnitude of a digit string with an exponent, used only to
 // tell an overflow from an underflow when std::from_chars gives up.
-bool magnitudeIsLarge(std::string_view intDigits, std::string_view fracDigits,
-                      std::string_view expDigits, bool expNegative) {
+bool magnitudeIsLarge(std::string_view intDigits, std::string_view fracDigits, std::string_view expDigits,
+                      bool expNegative) {
     std::int64_t exponent = 0;
     for (char c : expDigits) {
         exponent = exponent * 10 + (c - '0');
@@ -39,16 +39,18 @@ bool magnitudeIsLarge(std::string_view intDigits, std::string_view fracDigits,
 
 // 10^0 to 10^27 are exact in the 64-bit mantissa (5^27 < 2^64).
 constexpr int kExactPowers = 28;
+// clang-format off
 constexpr Number kPowersOfTen[kExactPowers] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
     1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L,
 };
+// clang-format on
 
 // Most script numbers have few digits: up to 19 significant digits form an
 // exact integer m, and m * 10^k or m / 10^k with |k| <= 27 is one correctly
 // rounded operation, the same value std::from_chars gives, many times faster.
-std::optional<Number> readExactly(std::string_view intDigits, std::string_view fracDigits,
-                                  std::string_view expDigits, bool expNegative) {
+std::optional<Number> readExactly(std::string_view intDigits, std::string_view fracDigits, std::string_view expDigits,
+                                  bool expNegative) {
     if (expDigits.size() > 4) return std::nullopt;
     int exponent = 0;
     for (char c : expDigits) exponent = exponent * 10 + (c - '0');
@@ -109,8 +111,8 @@ void fifteenDigits(Number a, std::string& digits, int& exponent10) {
     for (std::size_t i = 0; i < ePos; ++i) {
         if (isDigit(printed[i])) digits += printed[i];
     }
-    std::from_chars(printed.data() + ePos + 1 + (printed[ePos + 1] == '+' ? 1 : 0),
-                    printed.data() + printed.size(), exponent10);
+    std::from_chars(printed.data() + ePos + 1 + (printed[ePos + 1] == '+' ? 1 : 0), printed.data() + printed.size(),
+                    exponent10);
 }
 
 }  // namespace
@@ -283,8 +285,8 @@ std::string formatFixed(std::int64_t k, std::int32_t n, char separator) {
             fraction = all.substr(all.size() - kMaxDecimals);
         }
     }
-    const bool zero = whole.find_first_not_of('0') == std::string::npos &&
-                      fraction.find_first_not_of('0') == std::string::npos;
+    const bool zero =
+        whole.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
     std::string out = negative && !zero ? "-" : "";
     out += whole;
     out += separator;

@@ -67,8 +67,7 @@ std::size_t utf8CharLength(std::string_view text, std::size_t at) {
     if (lead >= 0xF0 && lead <= 0xF4) {
         const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
         const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        return isContinuation(text, at + 1, low, high) && isContinuation(text, at + 2) &&
-                       isContinuation(text, at + 3)
+        return isContinuation(text, at + 1, low, high) && isContinuation(text, at + 2) && isContinuation(text, at + 3)
                    ? 4
                    : 1;
     }
@@ -112,8 +111,7 @@ std::string_view cutAtCharacter(std::string_view text, std::size_t maxBytes) {
 
 std::size_t characterPosition(std::string_view text, std::string_view part) {
     if (part.empty()) return 0;
-    for (std::size_t found = text.find(part); found != std::string_view::npos;
-         found = text.find(part, found + 1)) {
+    for (std::size_t found = text.find(part); found != std::string_view::npos; found = text.find(part, found + 1)) {
         // Whole characters lead up to a boundary, so counting the text before
         // it counts the characters before the match.
         if (isBoundary(text, found) && isBoundary(text, found + part.size()))

@@ -3,13 +3,10 @@
 
 namespace formsmith {
 
-bool LineSplitter::next(std::string_view& line)
-{
-    if (m_start >= m_text.size())
-        return false;
+bool LineSplitter::next(std::string_view& line) {
+    if (m_start >= m_text.size()) return false;
     std::size_t end = m_text.find_first_of("\r\n", m_start);
-    if (end == std::string_view::npos)
-        end = m_text.size();
+    if (end == std::string_view::npos) end = m_text.size();
     line = m_text.substr(m_start, end - m_start);
     m_start = end;
     if (m_start < m_text.size())
@@ -17,13 +14,11 @@ bool LineSplitter::next(std::string_view& line)
     return true;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text)
-{
+std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     LineSplitter splitter(text);
     std::string_view line;
-    while (splitter.next(line))
-        lines.push_back(line);
+    while (splitter.next(line)) lines.push_back(line);
     return lines;
 }
 

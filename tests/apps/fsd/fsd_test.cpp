@@ -49,8 +49,7 @@ struct FsdProcess {
 // With `peakFile`, fsd runs under /usr/bin/time, which writes its peak
 // resident memory there in KiB: a small process forks fsd, so the figure
 // is fsd's own and not that of a copy of this test process.
-FsdProcess startFsd(const std::vector<std::string>& args, rlim_t addressSpace = 0,
-                    const std::string& peakFile = {}) {
+FsdProcess startFsd(const std::vector<std::string>& args, rlim_t addressSpace = 0, const std::string& peakFile = {}) {
     int pipeFds[2];
     EXPECT_EQ(::pipe(pipeFds), 0);
     const pid_t pid = ::fork();
@@ -152,9 +151,8 @@ TEST_P(FsdSizes, DecryptsAnOrderWrittenByTheCoreWriter) {
     const FsdRun r = runFsd({(dir / "in.txt").string(), (dir / "out.txt").string(), writeKey(key).string()});
     EXPECT_EQ(r.out, kBanner + "Decryption was successful\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(readFile(dir / "out.txt"),
-              crlf({"Order from Jane", "-----Start Decrypt-----", "Card 4111 1111 1111 1111", "Exp 12/29",
-                    "-----Stop Decrypt-----", "Total 12.50"}));
+    EXPECT_EQ(readFile(dir / "out.txt"), crlf({"Order from Jane", "-----Start Decrypt-----", "Card 4111 1111 1111 1111",
+                                               "Exp 12/29", "-----Stop Decrypt-----", "Total 12.50"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSizes, FsdSizes, ::testing::ValuesIn(crypto::kAllKeySizes),
@@ -173,8 +171,8 @@ TEST_F(Fsd, TextWithoutBlocksComesOutLineForLineWithCrLfEndings) {
     const FsdRun r = runFsd({(dir / "in.txt").string(), (dir / "out.txt").string(), writeKey(key).string()});
     EXPECT_EQ(r.out, kBanner + "Decryption was successful\nNo encrypted block was found.\n");
     EXPECT_EQ(r.status, 0);
-    const std::string expected = crlf({"one", "two", "three", "\xE9t\xE9", "", toBoundary, "after the boundary",
-                                       huge, "-----Stop Encrypt-----", "last"});
+    const std::string expected = crlf({"one", "two", "three", "\xE9t\xE9", "", toBoundary, "after the boundary", huge,
+                                       "-----Stop Encrypt-----", "last"});
     const std::string got = readFile(dir / "out.txt");
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
@@ -334,7 +332,8 @@ TEST_F(Fsd, BlocksCutOffAtTheEndAreWrittenAndReportedWithStatusTwo) {
     const auto key = test::testKey(KeySize::Bits1536);  // 6 ephemeral lines: data from line 9
     const Lines whole = orderLines(order(key, {"Card 4111 1111 1111 1111", "Exp 12/29"}));
     const Lines other = orderLines(order(key, {"second"}));
-    const std::string cutMessage = "The encrypted block that starts in line 2 has no end line; the order may be cut off.";
+    const std::string cutMessage =
+        "The encrypted block that starts in line 2 has no end line; the order may be cut off.";
     struct Case {
         const char* name;
         Lines input;
@@ -342,20 +341,34 @@ TEST_F(Fsd, BlocksCutOffAtTheEndAreWrittenAndReportedWithStatusTwo) {
         std::string messages;
         Lines output;  // when written
     };
-    Lines twoCut(whole.begin(), whole.begin() + 10);  // cut after the first pair, then
+    Lines twoCut(whole.begin(), whole.begin() + 10);                     // cut after the first pair, then
     twoCut.insert(twoCut.end(), other.begin() + 1, other.begin() + 10);  // a block from line 11, cut alike
     const std::vector<Case> cases = {
-        {"after the ephemeral value", Lines(whole.begin(), whole.begin() + 8), 2, cutMessage + "\n",
+        {"after the ephemeral value",
+         Lines(whole.begin(), whole.begin() + 8),
+         2,
+         cutMessage + "\n",
          {"Order from Jane", "-----Start Decrypt-----"}},
-        {"after a data line", Lines(whole.begin(), whole.begin() + 9), 1,
-         "Unexpected end of file during decryption.\n", {}},
-        {"after a whole pair", Lines(whole.begin(), whole.begin() + 10), 2, cutMessage + "\n",
+        {"after a data line",
+         Lines(whole.begin(), whole.begin() + 9),
+         1,
+         "Unexpected end of file during decryption.\n",
+         {}},
+        {"after a whole pair",
+         Lines(whole.begin(), whole.begin() + 10),
+         2,
+         cutMessage + "\n",
          {"Order from Jane", "-----Start Decrypt-----", "Card 4111 1111 1111 1111"}},
-        {"two blocks cut", twoCut, 2,
+        {"two blocks cut",
+         twoCut,
+         2,
          cutMessage + "\nThe encrypted block that starts in line 11 has no end line; the order may be cut off.\n",
          {"Order from Jane", "-----Start Decrypt-----", "Card 4111 1111 1111 1111", "-----Start Decrypt-----",
           "second"}},
-        {"complete", whole, 0, "Decryption was successful\n",
+        {"complete",
+         whole,
+         0,
+         "Decryption was successful\n",
          {"Order from Jane", "-----Start Decrypt-----", "Card 4111 1111 1111 1111", "Exp 12/29",
           "-----Stop Decrypt-----", "Total 12.50"}},
     };
@@ -383,14 +396,15 @@ TEST_F(Fsd, ACutOffBlockIsNamedByItsLineAfterCopiedAndStreamedLines) {
     const auto key = test::testKey(KeySize::Bits512);
     const Lines whole = orderLines(order(key, {"Card"}));
     std::string input;
-    for (int i = 0; i < 200000; ++i) input += "copied line\r\n";        // lines 1-200000
-    input += std::string(3 * kRead, 's') + "\n";                        // line 200001, over several reads
-    input += "lf line\nlone cr\r";                                      // lines 200002-200003
-    input += crlf(Lines(whole.begin(), whole.begin() + 6));              // "Order from Jane", header in 200005, ...
+    for (int i = 0; i < 200000; ++i) input += "copied line\r\n";  // lines 1-200000
+    input += std::string(3 * kRead, 's') + "\n";                  // line 200001, over several reads
+    input += "lf line\nlone cr\r";                                // lines 200002-200003
+    input += crlf(Lines(whole.begin(), whole.begin() + 6));       // "Order from Jane", header in 200005, ...
     writeFile(dir / "in.txt", input);
     const FsdRun r = runFsd({(dir / "in.txt").string(), (dir / "out.txt").string(), writeKey(key).string()});
-    EXPECT_EQ(r.out, kBanner + "The encrypted block that starts in line 200005 has no end line; the order may be "
-                               "cut off.\n");
+    EXPECT_EQ(r.out, kBanner +
+                         "The encrypted block that starts in line 200005 has no end line; the order may be "
+                         "cut off.\n");
     EXPECT_EQ(r.status, 2);
 }
 
@@ -401,10 +415,10 @@ TEST_F(Fsd, TheExampleOrderCutAfterTenLinesIsReported) {
     std::size_t at = 0;
     for (int i = 0; i < 10; ++i) at = example.find("\r\n", at) + 2;
     writeFile(dir / "t.txt", example.substr(0, at) + "\r\n");
-    const FsdRun r = runFsd({(dir / "t.txt").string(), (dir / "out.txt").string(),
-                             FORMSMITH_EXAMPLES "/merchant-1536.fsk"});
-    EXPECT_EQ(r.out, kBanner +
-                         "The encrypted block that starts in line 3 has no end line; the order may be cut off.\n");
+    const FsdRun r =
+        runFsd({(dir / "t.txt").string(), (dir / "out.txt").string(), FORMSMITH_EXAMPLES "/merchant-1536.fsk"});
+    EXPECT_EQ(r.out,
+              kBanner + "The encrypted block that starts in line 3 has no end line; the order may be cut off.\n");
     EXPECT_EQ(r.status, 2);
     const Lines lines = orderLines(example);
     EXPECT_EQ(readFile(dir / "out.txt"), crlf({lines[0], lines[1], "-----Start Decrypt-----", "Card number: 411"}));
@@ -415,13 +429,14 @@ TEST_F(Fsd, AHeaderWithTheCheckWordInLowerCaseDecrypts) {
     std::string text = order(key, {"Card 4111"});
     const std::size_t at = text.find("-----Start Encrypt ") + 19;
     const std::string upper = text.substr(at, 8);
-    for (std::size_t i = at; i < at + 8; ++i) text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    for (std::size_t i = at; i < at + 8; ++i)
+        text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
     ASSERT_NE(text.substr(at, 8), upper);
     writeFile(dir / "in.txt", text);
     const FsdRun r = runFsd({(dir / "in.txt").string(), (dir / "out.txt").string(), writeKey(key).string()});
     EXPECT_EQ(r.out, kBanner + "Decryption was successful\n");
-    EXPECT_EQ(readFile(dir / "out.txt"),
-              crlf({"Order from Jane", "-----Start Decrypt-----", "Card 4111", "-----Stop Decrypt-----", "Total 12.50"}));
+    EXPECT_EQ(readFile(dir / "out.txt"), crlf({"Order from Jane", "-----Start Decrypt-----", "Card 4111",
+                                               "-----Stop Decrypt-----", "Total 12.50"}));
 }
 
 TEST_F(Fsd, HelpPrintsTheUsageAndTheExitStatuses) {
@@ -487,8 +502,8 @@ TEST_F(Fsd, LongLinesAndMarkersAcrossReadsDecrypt) {
     const std::string before = text.substr(0, headerAt);  // "Order from Jane\r\n"
     const std::string header = text.substr(headerAt, text.find("\r\n", headerAt) - headerAt);
     const std::string rest = text.substr(headerAt + header.size());
-    const std::string decrypted = crlf({"-----Start Decrypt-----", "Card 4111 1111 1111 1111", "-----Stop Decrypt-----",
-                                        "Total 12.50"});
+    const std::string decrypted =
+        crlf({"-----Start Decrypt-----", "Card 4111 1111 1111 1111", "-----Stop Decrypt-----", "Total 12.50"});
     struct Case {
         const char* name;
         std::size_t markerAt;  // offset of the marker in the file; the line before it is padding
@@ -529,7 +544,7 @@ TEST_F(Fsd, AnOverlongLineInsideABlockStops) {
     for (const std::size_t length : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1, std::size_t{5} << 20}) {
         SCOPED_TRACE(length);
         Lines input(whole.begin(), whole.begin() + 4);  // text, header, ephemeral value
-        input.push_back(std::string(length, 'A'));     // line 5
+        input.push_back(std::string(length, 'A'));      // line 5
         input.push_back("00");
         input.push_back("-----Stop Encrypt-----");
         writeFile(dir / "in.txt", crlf(input));
@@ -556,7 +571,9 @@ bool fileIs(const fsys::path& p, std::size_t size, char fill, const std::string&
     while (seen < size) {
         const std::size_t want = std::min(buf.size(), size - seen);
         if (!in.read(buf.data(), static_cast<std::streamsize>(want))) return false;
-        if (std::any_of(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(want), [&](char c) { return c != fill; })) return false;
+        if (std::any_of(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(want),
+                        [&](char c) { return c != fill; }))
+            return false;
         seen += want;
     }
     std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -669,8 +686,8 @@ TEST_F(FsdInterrupted, AnInputTruncatedDuringTheRunIsAnError) {
         fsys::resize_file(dir / "in.txt", newSize);
         ::kill(p.pid, SIGCONT);
         const FsdRun r = waitFsd(p);
-        EXPECT_EQ(r.out, kBanner + "Error reading " + (dir / "in.txt").string() +
-                             ": the file changed while it was read\n");
+        EXPECT_EQ(r.out,
+                  kBanner + "Error reading " + (dir / "in.txt").string() + ": the file changed while it was read\n");
         EXPECT_EQ(r.status, 1);
         expectOnlyInputs();
     }

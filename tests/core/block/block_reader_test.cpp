@@ -38,6 +38,7 @@ Lines decryptedForm(const Lines& secret) {
     return out;
 }
 
+// clang-format off
 const Lines kSecret = {
     "Card: 4111 1111 1111 1111",
     "",
@@ -45,6 +46,7 @@ const Lines kSecret = {
     std::string("raw \xFF\xFE bytes\x01", 14),  // not UTF-8 at all
     std::string(300, 'x'),
 };
+// clang-format on
 
 class BlockRoundTrip : public ::testing::TestWithParam<KeySize> {};
 
@@ -230,7 +232,8 @@ TEST(BlockReader, AnotherKeysBlockStopsWithTheMismatchNamingTheHeaderDigitsAsFou
     const auto readerKey = test::testKey(KeySize::Bits512, 2);
     Lines input = encryptedReport(writerKey, {"x"});
     std::string& header = input[1];
-    for (std::size_t i = 19; i < 27; ++i) header[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(header[i])));
+    for (std::size_t i = 19; i < 27; ++i)
+        header[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(header[i])));
     const auto out = test::readBlocks(readerKey, input);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.status, Status::KeyMismatch);
@@ -254,26 +257,53 @@ std::string unexpectedEnd(const Lines&) { return "Unexpected end of file during 
 
 const std::vector<Damage>& damages() {
     static const std::vector<Damage> cases = {
-        {"TruncatedEphemeral", Mode::Console, [](Lines& l) { l.resize(5); }, Status::UnexpectedEnd,
-         unexpectedEnd, {"Order 17"}},
-        {"TruncatedEphemeralInWindow", Mode::Window, [](Lines& l) { l.resize(5); }, Status::UnexpectedEnd,
-         unexpectedEnd, {"Order 17"}},
-        {"LoneLastDataLineInConsole", Mode::Console, [](Lines& l) { l.resize(9); }, Status::UnexpectedEnd,
-         unexpectedEnd, {"Order 17", "-----Start Decrypt-----"}},
-        {"ShortEphemeralLine", Mode::Console, [](Lines& l) { l[4].resize(60); }, Status::BadHex,
+        {"TruncatedEphemeral",
+         Mode::Console,
+         [](Lines& l) { l.resize(5); },
+         Status::UnexpectedEnd,
+         unexpectedEnd,
+         {"Order 17"}},
+        {"TruncatedEphemeralInWindow",
+         Mode::Window,
+         [](Lines& l) { l.resize(5); },
+         Status::UnexpectedEnd,
+         unexpectedEnd,
+         {"Order 17"}},
+        {"LoneLastDataLineInConsole",
+         Mode::Console,
+         [](Lines& l) { l.resize(9); },
+         Status::UnexpectedEnd,
+         unexpectedEnd,
+         {"Order 17", "-----Start Decrypt-----"}},
+        {"ShortEphemeralLine",
+         Mode::Console,
+         [](Lines& l) { l[4].resize(60); },
+         Status::BadHex,
          [](const Lines& l) { return "Invalid hexadecimal number '" + l[4].substr(56) + "' in line 5"; },
          {"Order 17"}},
-        {"NonHexInEphemeral", Mode::Console, [](Lines& l) { l[3][9] = 'Z'; }, Status::BadHex,
+        {"NonHexInEphemeral",
+         Mode::Console,
+         [](Lines& l) { l[3][9] = 'Z'; },
+         Status::BadHex,
          [](const Lines& l) { return "Invalid hexadecimal number '" + l[3].substr(8, 8) + "' in line 4"; },
          {"Order 17"}},
         // "ab" gives two digits a line, so the second line starts a group.
-        {"NonHexInSecondDataLine", Mode::Window, [](Lines& l) { l[9][0] = 'q'; }, Status::BadHex,
+        {"NonHexInSecondDataLine",
+         Mode::Window,
+         [](Lines& l) { l[9][0] = 'q'; },
+         Status::BadHex,
          [](const Lines& l) { return "Invalid hexadecimal number '" + l[9].substr(0, 2) + "' in line 10"; },
          {"Order 17", "-----Start Decrypt-----"}},
-        {"NonHexInLaterPair", Mode::Console, [](Lines& l) { l[10][1] = '-'; }, Status::BadHex,
+        {"NonHexInLaterPair",
+         Mode::Console,
+         [](Lines& l) { l[10][1] = '-'; },
+         Status::BadHex,
          [](const Lines& l) { return "Invalid hexadecimal number '" + l[10].substr(0, 2) + "' in line 11"; },
          {"Order 17", "-----Start Decrypt-----", "ab"}},
-        {"NonHexHeader", Mode::Console, [](Lines& l) { l[1][20] = 'X'; }, Status::BadHex,
+        {"NonHexHeader",
+         Mode::Console,
+         [](Lines& l) { l[1][20] = 'X'; },
+         Status::BadHex,
          [](const Lines& l) { return "Invalid hexadecimal number '" + l[1].substr(19, 8) + "' in line 2"; },
          {"Order 17"}},
     };

@@ -54,9 +54,9 @@ TEST_P(ReportBlockShape, HeaderEphemeralLinesDataPairsAndEnd) {
         EXPECT_EQ(l.find_first_not_of("0123456789ABCDEF"), std::string::npos) << l;
     }
     const std::size_t data = 2 + ephemeralLines;
-    EXPECT_EQ(lines[data].size(), 9u);       // L digits
-    EXPECT_EQ(lines[data + 1].size(), 9u);   // and L more
-    EXPECT_EQ(lines[data + 2], "");          // an empty plain line gives two empty lines
+    EXPECT_EQ(lines[data].size(), 9u);      // L digits
+    EXPECT_EQ(lines[data + 1].size(), 9u);  // and L more
+    EXPECT_EQ(lines[data + 2], "");         // an empty plain line gives two empty lines
     EXPECT_EQ(lines[data + 3], "");
     EXPECT_EQ(lines.back(), "-----Stop Encrypt-----");
 }

@@ -22,7 +22,8 @@ TEST(KeySizes, FromHexDigitsAcceptsOnlyTheFourLengths) {
     EXPECT_EQ(keySizeFromHexDigits(192), KeySize::Bits768);
     EXPECT_EQ(keySizeFromHexDigits(256), KeySize::Bits1024);
     EXPECT_EQ(keySizeFromHexDigits(384), KeySize::Bits1536);
-    for (std::size_t digits : {0u, 5u, 40u, 127u, 129u, 512u}) EXPECT_EQ(keySizeFromHexDigits(digits), std::nullopt) << digits;
+    for (std::size_t digits : {0u, 5u, 40u, 127u, 129u, 512u})
+        EXPECT_EQ(keySizeFromHexDigits(digits), std::nullopt) << digits;
 }
 
 TEST(KeySizes, DerivedCounts) {
@@ -46,9 +47,9 @@ TEST(HexDigits, EveryCharacter) {
         const char ch = static_cast<char>(c);
         const auto upperAt = digits.find(ch);
         const auto lowerAt = lower.find(ch);
-        const int expected = upperAt != std::string::npos ? static_cast<int>(upperAt)
+        const int expected = upperAt != std::string::npos   ? static_cast<int>(upperAt)
                              : lowerAt != std::string::npos ? static_cast<int>(lowerAt)
-                                                             : -1;
+                                                            : -1;
         EXPECT_EQ(hexDigitValue(ch), expected) << "character " << c;
     }
 }
@@ -96,12 +97,12 @@ TEST(TextForm, ParseReportsTheFirstBadGroup) {
         const char* badGroup;
     };
     const Case cases[] = {
-        {"0123456789ABCDEF0123", 5, "0123"},          // short group
-        {"0123456789ABCDEF", 5, ""},                  // missing group
-        {"", 1, ""},                                  // empty value
-        {"0000000G00000000", 2, "0000000G"},          // not a digit
-        {"00000000 1234567", 2, " 1234567"},          // space inside
-        {"+1234567", 1, "+1234567"},                  // sign
+        {"0123456789ABCDEF0123", 5, "0123"},  // short group
+        {"0123456789ABCDEF", 5, ""},          // missing group
+        {"", 1, ""},                          // empty value
+        {"0000000G00000000", 2, "0000000G"},  // not a digit
+        {"00000000 1234567", 2, " 1234567"},  // space inside
+        {"+1234567", 1, "+1234567"},          // sign
         {"-1234567", 1, "-1234567"},
         {"0x123456", 1, "0x123456"},                  // prefix
         {"12345678zzzzzzzz12345678", 3, "zzzzzzzz"},  // the first bad group, not a later one

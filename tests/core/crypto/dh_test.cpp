@@ -203,7 +203,8 @@ TEST(PowMod, RandomModuliOfEveryWordCountMatchOpenSsl) {
             const BigNum reduced = fromBn(r.get());
             for (const BigNum& b : {reduced, randomWords(rng, n), allOnes(n)}) {
                 for (const BigNum& e : {randomWords(rng, 5), randomWords(rng, n), BigNum{}}) {
-                    SCOPED_TRACE("n=" + std::to_string(n) + " m=" + toText(m, n) + " b=" + toText(b, n) + " e=" + toText(e, n));
+                    SCOPED_TRACE("n=" + std::to_string(n) + " m=" + toText(m, n) + " b=" + toText(b, n) +
+                                 " e=" + toText(e, n));
                     EXPECT_EQ(powMod(b, e, m, n), referencePower(b, e, m, n, ctx.get()));
                 }
             }

@@ -2,9 +2,9 @@
 // text, the owner-only atomic save and the loader's rules.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <stdexcept>
 
 #include <cerrno>
 #include <cstdio>
@@ -71,7 +71,9 @@ protected:
         fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(m_dir);
     }
-    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator())); }
+    std::size_t entries() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()));
+    }
     fs::path m_dir;
 };
 
@@ -90,7 +92,8 @@ TEST(KeyPressBuffer, TwentyPressesMixKeyAndTickThenNothingChanges) {
         EXPECT_EQ(buffer.pressesLeft(), 19 - i);
         // Press i + 1 changes byte i only.
         for (int k = 0; k < 20; ++k) {
-            const std::uint8_t expected = k <= i ? static_cast<std::uint8_t>(before[k] ^ (0x41 + k) ^ (37 * k + 5)) : before[k];
+            const std::uint8_t expected =
+                k <= i ? static_cast<std::uint8_t>(before[k] ^ (0x41 + k) ^ (37 * k + 5)) : before[k];
             EXPECT_EQ(buffer.bytes()[k], expected) << "press " << i + 1 << ", byte " << k;
         }
     }
@@ -179,8 +182,7 @@ TEST(KeyWipeGuard, WipesTheKeyWhenItsScopeEndsByReturnOrThrow) {
     try {
         const KeyWipeGuard guard(key);
         throw std::runtime_error("fault");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(key.privateKey, BigNum{});
     EXPECT_EQ(key.checkWord, 0u);
 }
@@ -311,7 +313,7 @@ struct LoadCase {
     const char* name;
     std::string text;
     bool ok;
-    std::string message;          // when !ok
+    std::string message;              // when !ok
     KeySize size = KeySize::Bits512;  // when ok
     std::uint32_t checkWord = 0;      // when ok
 };
@@ -326,8 +328,9 @@ std::vector<LoadCase> loadCases() {
     const std::string couldNot = std::string("Could not load public/private keys in ") + kPath;
     return {
         {"plain", "Version=FS12\r\n" + pv + "\r\n" + pb + "\r\n", true, "", KeySize::Bits512, 0x0000ABCDu},
-        {"extra_lines", "Version=FS12\r\nComment=made on the shop PC\r\n" + pv + "\r\nno equals sign\r\n" + pb + "\r\n\r\n",
-         true, "", KeySize::Bits512, 0x0000ABCDu},
+        {"extra_lines",
+         "Version=FS12\r\nComment=made on the shop PC\r\n" + pv + "\r\nno equals sign\r\n" + pb + "\r\n\r\n", true, "",
+         KeySize::Bits512, 0x0000ABCDu},
         {"changed_version", "Version=ZZ99\r\n" + pv + "\r\n" + pb + "\r\n", true, "", KeySize::Bits512, 0x0000ABCDu},
         {"no_version", pv + "\r\n" + pb, true, "", KeySize::Bits512, 0x0000ABCDu},
         {"public_first", pb + "\r\n" + pv + "\r\n", true, "", KeySize::Bits512, 0x0000ABCDu},
@@ -350,7 +353,8 @@ std::vector<LoadCase> loadCases() {
         {"unknown_public_size", pv + "\r\nPublicKey2048=" + k1024 + k1024 + "\r\n", false, couldNot},
         {"short_private_group", "PrivateKey=0123456789ABCDEF0123\r\n" + pb + "\r\n", false,
          std::string("Invalid hexadecimal number '0123' in ") + kPath},
-        {"empty_private", "PrivateKey=\r\n" + pb + "\r\n", false, std::string("Invalid hexadecimal number '' in ") + kPath},
+        {"empty_private", "PrivateKey=\r\n" + pb + "\r\n", false,
+         std::string("Invalid hexadecimal number '' in ") + kPath},
         {"short_public", pv + "\r\nPublicKey=" + k512.substr(0, 124) + "\r\n", false,
          std::string("Invalid hexadecimal number '1111' in ") + kPath},
         {"bad_public_digit", pv + "\r\nPublicKey=0000ABCD1111111G" + std::string(112, '1') + "\r\n", false,
@@ -392,7 +396,8 @@ TEST(KeyLoader, DoesNotCheckThatTheHalvesBelongTogether) {
     b[0] = 1;
     const KeyMaterial first = makeKeyPair(a, KeySize::Bits512);
     const KeyMaterial second = makeKeyPair(b, KeySize::Bits512);
-    const std::string text = "PrivateKey=" + toText(first.privateKey, 5) + "\r\nPublicKey=" + toText(second.publicKey, 16) + "\r\n";
+    const std::string text =
+        "PrivateKey=" + toText(first.privateKey, 5) + "\r\nPublicKey=" + toText(second.publicKey, 16) + "\r\n";
     const KeyLoadResult r = loadKeyText(text, kPath);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.key.privateKey, first.privateKey);

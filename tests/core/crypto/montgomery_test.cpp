@@ -143,9 +143,9 @@ void checkSquare(const char* kernelName) {
     BN_set_bit(r.get(), 64 * L);
     std::vector<std::array<Limb, L>> moduli(4);
     for (int j = 0; j < L; ++j) {
-        moduli[0][j] = rng() | 1;          // random, full length
-        moduli[1][j] = ~Limb{0};           // R - 1
-        moduli[2][j] = j == L - 1 ? ~Limb{0} : rng() | 1;  // top limb all ones
+        moduli[0][j] = rng() | 1;                                    // random, full length
+        moduli[1][j] = ~Limb{0};                                     // R - 1
+        moduli[2][j] = j == L - 1 ? ~Limb{0} : rng() | 1;            // top limb all ones
         moduli[3][j] = j == L - 1 ? Limb{1} << 63 : j == 0 ? 1 : 0;  // 2^(64L-1) + 1
     }
     for (std::size_t k = 0; k < moduli.size(); ++k) {

@@ -21,7 +21,8 @@ std::vector<std::uint8_t> bytesFromHex(const std::string& hex) {
     for (char c : hex) {
         if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
     }
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) out.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
     return out;
 }
 

@@ -126,7 +126,8 @@ TEST(Sha1, KeyFormIsTheDigestReversed) {
     for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(k[i], d[d.size() - 1 - i]) << i;
     // The key form is the number form's bytes, least significant first.
     const BigNum n = digestNumberForm(d);
-    for (std::size_t i = 0; i < k.size(); ++i) EXPECT_EQ(k[i], static_cast<std::uint8_t>(n.w[i / 4] >> (8 * (i % 4)))) << i;
+    for (std::size_t i = 0; i < k.size(); ++i)
+        EXPECT_EQ(k[i], static_cast<std::uint8_t>(n.w[i / 4] >> (8 * (i % 4)))) << i;
 }
 
 TEST(Sha1, NumberFormWordsAreTheChainingWordsReversed) {

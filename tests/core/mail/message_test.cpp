@@ -62,9 +62,8 @@ void expectOnlyCrLfLineEnds(const std::string& message) {
     }
 }
 
-const std::vector<std::string> kExpectedHeaders = {"Date",         "From",         "To",
-                                                   "Subject",      "Message-ID",   "MIME-Version",
-                                                   "Content-Type", "Content-Transfer-Encoding"};
+const std::vector<std::string> kExpectedHeaders = {
+    "Date", "From", "To", "Subject", "Message-ID", "MIME-Version", "Content-Type", "Content-Transfer-Encoding"};
 
 MailMessage asciiOrder() {
     MailMessage m;
@@ -92,10 +91,18 @@ MailMessage utf8Order() {
     MailMessage m;
     m.fromName = "Zo\xC3\xAB \xC3\x9Cnal";
     m.fromAddress = "zoe@example.org";
-    m.toName = "L\xC3\xA4" "den & S\xC3\xB6hne";
+    m.toName =
+        "L\xC3\xA4"
+        "den & S\xC3\xB6hne";
     m.toAddress = "shop@example.net";
-    m.subject = "Bestellung Nr. 42: Gr\xC3\xB6\xC3\x9F" "e M \xE2\x80\x94 2 St\xC3\xBC" "ck \xC3\xA0 12 \xE2\x82\xAC zzgl. Versand";
-    m.bodyLines = {"Gr\xC3\xB6\xC3\x9F" "e: M", "Preis: 12 \xE2\x82\xAC", "a=b", "trailing blank ", "plain ascii line"};
+    m.subject =
+        "Bestellung Nr. 42: Gr\xC3\xB6\xC3\x9F"
+        "e M \xE2\x80\x94 2 St\xC3\xBC"
+        "ck \xC3\xA0 12 \xE2\x82\xAC zzgl. Versand";
+    m.bodyLines = {
+        "Gr\xC3\xB6\xC3\x9F"
+        "e: M",
+        "Preis: 12 \xE2\x82\xAC", "a=b", "trailing blank ", "plain ascii line"};
     m.date = {2020, 2, 29, 23, 59, 59, -210};
     m.messageIdRandom = "feedface";
     m.messageIdDomain = "mail.example.org";
@@ -174,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"subject non-ASCII", [](MailMessage& m) { m.subject = "\xC3\x84\r\nBcc: evil@example.com"; }},
         {"from address", [](MailMessage& m) { m.fromAddress = "ann@example.com\r\nBcc: evil@example.com"; }},
         {"to address", [](MailMessage& m) { m.toAddress = "o@example.com>\r\nBcc: <evil@example.com"; }},
-        {"message-id parts", [](MailMessage& m) {
+        {"message-id parts",
+         [](MailMessage& m) {
              m.messageIdRandom = "x\r\nBcc: y";
              m.messageIdDomain = "d\r\nBcc: z";
          }},
@@ -201,8 +209,13 @@ TEST(ComposeMessage, ArbitraryBytesNeverBreakTheMessageShape) {
         for (std::size_t i = random() % 5; i > 0; --i) m.bodyLines.push_back(text(1200));
         m.messageIdRandom = text(20);
         m.messageIdDomain = text(20);
-        m.date = {static_cast<int>(random() % 3000), static_cast<int>(random() % 14),
-                  static_cast<int>(random() % 33), 0, 0, 0, 0};
+        m.date = {static_cast<int>(random() % 3000),
+                  static_cast<int>(random() % 14),
+                  static_cast<int>(random() % 33),
+                  0,
+                  0,
+                  0,
+                  0};
         const std::string composed = composeMessage(m);
         expectOnlyCrLfLineEnds(composed);
         EXPECT_EQ(composed.find('\0'), std::string::npos);
@@ -225,8 +238,7 @@ TEST(ComposeMessage, LineBreaksInsideAReportLineBecomeMessageLines) {
     MailMessage m = emptyBody();
     m.bodyLines = {"one\r\ntwo", "three\nfour", "five\rsix", "seven\r\n", ""};
     const Parsed p = parse(composeMessage(m));
-    EXPECT_EQ(p.bodyLines,
-              (std::vector<std::string>{"one", "two", "three", "four", "five", "six", "seven", "", ""}));
+    EXPECT_EQ(p.bodyLines, (std::vector<std::string>{"one", "two", "three", "four", "five", "six", "seven", "", ""}));
 }
 
 TEST(ComposeMessage, AsciiThatIsNotSevenBitSafeIsQuotedPrintable) {
@@ -234,8 +246,8 @@ TEST(ComposeMessage, AsciiThatIsNotSevenBitSafeIsQuotedPrintable) {
         const char* what;
         std::string line;
     };
-    for (const Case& c : {Case{"line longer than 998", std::string(1000, 'x')},
-                          Case{"NUL byte", std::string("a\0b", 3)}}) {
+    for (const Case& c :
+         {Case{"line longer than 998", std::string(1000, 'x')}, Case{"NUL byte", std::string("a\0b", 3)}}) {
         SCOPED_TRACE(c.what);
         MailMessage m = emptyBody();
         m.bodyLines = {c.line};
@@ -250,9 +262,13 @@ TEST(ComposeMessage, AsciiThatIsNotSevenBitSafeIsQuotedPrintable) {
 
 TEST(ComposeMessage, ANonAsciiAddressMakesTheMessageUtf8) {
     MailMessage m = asciiOrder();
-    m.toAddress = "b\xC3\xBC" "ro@example.com";
+    m.toAddress =
+        "b\xC3\xBC"
+        "ro@example.com";
     const Parsed p = parse(composeMessage(m));
-    EXPECT_EQ(p.headerLines[2], "To: Larkmoor Orders <b\xC3\xBC" "ro@example.com>");
+    EXPECT_EQ(p.headerLines[2],
+              "To: Larkmoor Orders <b\xC3\xBC"
+              "ro@example.com>");
     EXPECT_EQ(p.headerLines[6], "Content-Type: text/plain; charset=UTF-8");
     EXPECT_EQ(p.headerLines[7], "Content-Transfer-Encoding: quoted-printable");
 }

@@ -62,8 +62,14 @@ bool isCompleteUtf8(std::string_view s) {
 
 TEST(Base64, MatchesTheRfc4648Vectors) {
     const std::vector<std::pair<std::string, std::string>> vectors = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFF\xFE", "//4="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xFF\xFE", "//4="},
     };
     for (const auto& [plain, encoded] : vectors) {
         SCOPED_TRACE(plain);
@@ -112,7 +118,9 @@ TEST(QuotedPrintable, EncodesOnlyWhatMustBeEncoded) {
         {"end ", "end=20"},
         {"end\t", "end=09"},
         {"mid\tdle", "mid\tdle"},
-        {"Gr\xC3\xB6\xC3\x9F" "e", "Gr=C3=B6=C3=9Fe"},
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "Gr=C3=B6=C3=9Fe"},
         {std::string("nul\0", 4), "nul=00"},
         {"del\x7F", "del=7F"},
         {" ", "=20"},
@@ -227,7 +235,8 @@ TEST(Mailbox, LongNamesFoldBetweenWords) {
 }
 
 TEST(UnstructuredHeader, FoldsAsciiAtItsOwnBlanks) {
-    const std::string subject = "Order 42 for " + std::string(30, 'w') + "  two blanks and a long tail of words "
+    const std::string subject = "Order 42 for " + std::string(30, 'w') +
+                                "  two blanks and a long tail of words "
                                 "that goes on past the fold width again and again until it wraps twice";
     const std::string header = unstructuredHeader("Subject", subject);
     ASSERT_EQ(header.substr(header.size() - 2), "\r\n");

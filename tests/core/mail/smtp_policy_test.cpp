@@ -90,7 +90,8 @@ TEST(ConnectFailedText, GivesTheReasonInPlainWords) {
     EXPECT_EQ(connectFailedText("fe80::1%2", 25, ECONNREFUSED),
               "Could not connect to the mail server fe80::1%2 on port 25: the connection was refused.");
     EXPECT_EQ(noAnswerText("fe80::1%2", 25), "The mail server fe80::1%2 on port 25 did not answer in time.");
-    EXPECT_EQ(serverNotFoundText("mail.exmaple"), "Could not find the mail server mail.exmaple: the name does not resolve.");
+    EXPECT_EQ(serverNotFoundText("mail.exmaple"),
+              "Could not find the mail server mail.exmaple: the name does not resolve.");
 }
 
 }  // namespace

@@ -10,17 +10,18 @@
 namespace formsmith {
 namespace {
 
-TEST(ComponentKinds, RowsInCodeOrderWithKeywordsAndPrefixes)
-{
+TEST(ComponentKinds, RowsInCodeOrderWithKeywordsAndPrefixes) {
     struct Row {
         int code;
         std::string keyword;
         std::string prefix;
     };
     const std::vector<Row> expected{
-        {1, "label", "Label"},       {2, "edit", "Edit"},         {3, "memo", "Memo"},
-        {4, "button", "Button"},     {5, "checkbox", "Checkbox"}, {6, "listbox", "Listbox"},
-        {7, "combobox", "Combobox"}, {8, "radiogroup", "Radiogroup"}, {9, "spinedit", "Spinedit"},
+        {1, "label", "Label"},       {2, "edit", "Edit"},
+        {3, "memo", "Memo"},         {4, "button", "Button"},
+        {5, "checkbox", "Checkbox"}, {6, "listbox", "Listbox"},
+        {7, "combobox", "Combobox"}, {8, "radiogroup", "Radiogroup"},
+        {9, "spinedit", "Spinedit"},
     };
     const auto rows = componentKinds();
     ASSERT_EQ(rows.size(), expected.size());
@@ -38,8 +39,7 @@ TEST(ComponentKinds, RowsInCodeOrderWithKeywordsAndPrefixes)
     }
 }
 
-TEST(ComponentKinds, UnknownKeywordsAndCodes)
-{
+TEST(ComponentKinds, UnknownKeywordsAndCodes) {
     for (const char* word : {"", "form", "script", "Label", "LABEL", "label ", "gadget", "spin"}) {
         SCOPED_TRACE(word);
         EXPECT_EQ(findComponentKind(word), nullptr);
@@ -52,12 +52,11 @@ TEST(ComponentKinds, UnknownKeywordsAndCodes)
     EXPECT_EQ(&componentKindInfo(static_cast<ComponentKind>(42)), &componentKinds()[0]);
 }
 
-TEST(ComponentKinds, KeyNamesAreUniqueAndFoundAgain)
-{
-    const std::vector<std::string> names{
-        "page", "name", "event", "left", "top", "width", "height", "caption", "fontheight", "fontname",
-        "color", "bold", "align", "readonly", "scrollbars", "checked", "columns", "line", "minvalue",
-        "maxvalue", "value", "text"};
+TEST(ComponentKinds, KeyNamesAreUniqueAndFoundAgain) {
+    const std::vector<std::string> names{"page",     "name",     "event",      "left",     "top",     "width",
+                                         "height",   "caption",  "fontheight", "fontname", "color",   "bold",
+                                         "align",    "readonly", "scrollbars", "checked",  "columns", "line",
+                                         "minvalue", "maxvalue", "value",      "text"};
     std::set<std::string> seen;
     for (int k = 0; k <= static_cast<int>(ComponentKey::Text); ++k) {
         const auto key = static_cast<ComponentKey>(k);
@@ -71,8 +70,7 @@ TEST(ComponentKinds, KeyNamesAreUniqueAndFoundAgain)
     EXPECT_FALSE(findComponentKey("Width").has_value());
 }
 
-TEST(ComponentKinds, EveryKindStartsWithPageAndNameAndListsEachKeyOnce)
-{
+TEST(ComponentKinds, EveryKindStartsWithPageAndNameAndListsEachKeyOnce) {
     for (const ComponentKindInfo& row : componentKinds()) {
         SCOPED_TRACE(std::string(row.keyword));
         ASSERT_GE(row.keys.size(), 2u);
@@ -80,13 +78,11 @@ TEST(ComponentKinds, EveryKindStartsWithPageAndNameAndListsEachKeyOnce)
         EXPECT_EQ(row.keys[1], ComponentKey::Name);
         const std::set<ComponentKey> unique(row.keys.begin(), row.keys.end());
         EXPECT_EQ(unique.size(), row.keys.size());
-        for (const ComponentKey key : row.keys)
-            EXPECT_TRUE(kindReadsKey(row.kind, key));
+        for (const ComponentKey key : row.keys) EXPECT_TRUE(kindReadsKey(row.kind, key));
     }
 }
 
-TEST(ComponentKinds, ReadKeysFollowTheWritingTablePlusLabelEvent)
-{
+TEST(ComponentKinds, ReadKeysFollowTheWritingTablePlusLabelEvent) {
     EXPECT_TRUE(kindReadsKey(ComponentKind::Label, ComponentKey::Event));
     EXPECT_TRUE(kindReadsKey(ComponentKind::Label, ComponentKey::Bold));
     EXPECT_FALSE(kindReadsKey(ComponentKind::Label, ComponentKey::Text));

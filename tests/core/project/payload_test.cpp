@@ -21,11 +21,10 @@ using namespace std::string_literals;
 
 class PayloadTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int counter = 0;
-        m_dir = fs::temp_directory_path()
-            / ("formsmith_payload_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        m_dir = fs::temp_directory_path() /
+                ("formsmith_payload_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -33,34 +32,28 @@ protected:
 
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
 
-    static void writeFile(const std::string& file, const std::string& bytes)
-    {
+    static void writeFile(const std::string& file, const std::string& bytes) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         ASSERT_TRUE(out.good()) << file;
     }
 
-    static std::string readFile(const std::string& file)
-    {
+    static std::string readFile(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    static std::string randomBytes(std::size_t size, std::uint32_t seed)
-    {
+    static std::string randomBytes(std::size_t size, std::uint32_t seed) {
         std::mt19937 rng(seed);
         std::string bytes(size, '\0');
-        for (char& c : bytes)
-            c = static_cast<char>(rng() & 0xFF);
+        for (char& c : bytes) c = static_cast<char>(rng() & 0xFF);
         return bytes;
     }
 
     // The names in the folder, to see that no temporary file was left behind.
-    std::vector<std::string> folderContents() const
-    {
+    std::vector<std::string> folderContents() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_dir))
-            names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -68,21 +61,23 @@ protected:
     fs::path m_dir;
 };
 
-TEST(PayloadTrailer, LengthLittleEndianThenEof)
-{
+TEST(PayloadTrailer, LengthLittleEndianThenEof) {
     EXPECT_EQ(payloadTrailer(0), "\0\0\0\0EOF"s);
-    EXPECT_EQ(payloadTrailer(0x04030201u), "\x01\x02\x03\x04" "EOF"s);
+    EXPECT_EQ(payloadTrailer(0x04030201u),
+              "\x01\x02\x03\x04"
+              "EOF"s);
     EXPECT_EQ(payloadTrailer(300), "\x2C\x01\0\0EOF"s);
-    EXPECT_EQ(payloadTrailer(0xFFFFFFFFu), "\xFF\xFF\xFF\xFF" "EOF"s);
+    EXPECT_EQ(payloadTrailer(0xFFFFFFFFu),
+              "\xFF\xFF\xFF\xFF"
+              "EOF"s);
 }
 
-TEST_F(PayloadTest, CompiledFileIsTemplateTextAndTrailer)
-{
+TEST_F(PayloadTest, CompiledFileIsTemplateTextAndTrailer) {
     const std::string text = "control=form\r\ncaption=Shop\r\n";
     // Sizes around the copy block so that short, exact and split last blocks
     // are all copied byte for byte.
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kTemplateCopyBlockSize - 1,
-                                   kTemplateCopyBlockSize, kTemplateCopyBlockSize + 1, std::size_t{3 * 8192 + 77}}) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kTemplateCopyBlockSize - 1, kTemplateCopyBlockSize,
+                                   kTemplateCopyBlockSize + 1, std::size_t{3 * 8192 + 77}}) {
         SCOPED_TRACE(size);
         const std::string templateBytes = randomBytes(size, static_cast<std::uint32_t>(size));
         writeFile(path("Formsmith.dat"), templateBytes);
@@ -100,8 +95,7 @@ TEST_F(PayloadTest, CompiledFileIsTemplateTextAndTrailer)
     }
 }
 
-TEST_F(PayloadTest, EmptyProjectText)
-{
+TEST_F(PayloadTest, EmptyProjectText) {
     writeFile(path("Formsmith.dat"), "MZ template");
     std::string error;
     ASSERT_TRUE(writeCompiledForm(path("Formsmith.dat"), path("empty.exe"), "", error)) << error;
@@ -111,8 +105,7 @@ TEST_F(PayloadTest, EmptyProjectText)
     EXPECT_EQ(payload.text, "");
 }
 
-TEST_F(PayloadTest, LastLineWithoutCrLfIsCarriedExactly)
-{
+TEST_F(PayloadTest, LastLineWithoutCrLfIsCarriedExactly) {
     const std::string text = "control=form\r\ncaption=No line end";
     writeFile(path("Formsmith.dat"), "T");
     std::string error;
@@ -123,8 +116,7 @@ TEST_F(PayloadTest, LastLineWithoutCrLfIsCarriedExactly)
     EXPECT_EQ(readProjectText(payload.text).model.form.caption, "No line end");
 }
 
-TEST_F(PayloadTest, CopyUnderAnotherNameReadsItsOwnPayload)
-{
+TEST_F(PayloadTest, CopyUnderAnotherNameReadsItsOwnPayload) {
     writeFile(path("Formsmith.dat"), randomBytes(10000, 7));
     std::string error;
     ASSERT_TRUE(writeCompiledForm(path("Formsmith.dat"), path("shop.exe"), "control=form\r\n", error)) << error;
@@ -136,8 +128,7 @@ TEST_F(PayloadTest, CopyUnderAnotherNameReadsItsOwnPayload)
     EXPECT_EQ(payload.text, "control=form\r\n");
 }
 
-TEST_F(PayloadTest, ResultIsExecutableWhateverTheUmask)
-{
+TEST_F(PayloadTest, ResultIsExecutableWhateverTheUmask) {
     writeFile(path("Formsmith.dat"), "T");
     const mode_t old = ::umask(077);
     std::string error;
@@ -149,8 +140,7 @@ TEST_F(PayloadTest, ResultIsExecutableWhateverTheUmask)
     EXPECT_EQ(info.st_mode & 07777, 0755u);
 }
 
-TEST_F(PayloadTest, ReplacesAnExistingProgram)
-{
+TEST_F(PayloadTest, ReplacesAnExistingProgram) {
     writeFile(path("Formsmith.dat"), "T");
     writeFile(path("x.exe"), "an older, longer program file");
     std::string error;
@@ -158,8 +148,7 @@ TEST_F(PayloadTest, ReplacesAnExistingProgram)
     EXPECT_EQ(readFile(path("x.exe")), "Tnew\x03\0\0\0EOF"s);
 }
 
-TEST_F(PayloadTest, MissingTemplateLeavesTheOldProgram)
-{
+TEST_F(PayloadTest, MissingTemplateLeavesTheOldProgram) {
     writeFile(path("x.exe"), "old program");
     std::string error;
     EXPECT_FALSE(writeCompiledForm(path("Formsmith.dat"), path("x.exe"), "text", error));
@@ -168,8 +157,7 @@ TEST_F(PayloadTest, MissingTemplateLeavesTheOldProgram)
     EXPECT_EQ(folderContents(), std::vector<std::string>{"x.exe"});
 }
 
-TEST_F(PayloadTest, UncreatableTargetReportsIt)
-{
+TEST_F(PayloadTest, UncreatableTargetReportsIt) {
     // Tests may run as root, so an unwritable folder is made from a path whose
     // parent is a regular file.
     writeFile(path("Formsmith.dat"), "T");
@@ -181,8 +169,7 @@ TEST_F(PayloadTest, UncreatableTargetReportsIt)
     EXPECT_EQ(readFile(path("plain")), "not a folder");
 }
 
-TEST_F(PayloadTest, FailedReplaceLeavesTheOldTargetAndNoTemporaryFile)
-{
+TEST_F(PayloadTest, FailedReplaceLeavesTheOldTargetAndNoTemporaryFile) {
     // A non-empty folder cannot be replaced by a file: the final step fails.
     writeFile(path("Formsmith.dat"), "T");
     fs::create_directories(m_dir / "x.exe");
@@ -194,8 +181,7 @@ TEST_F(PayloadTest, FailedReplaceLeavesTheOldTargetAndNoTemporaryFile)
     EXPECT_EQ(folderContents(), (std::vector<std::string>{"Formsmith.dat", "x.exe"}));
 }
 
-TEST_F(PayloadTest, MissingFileCannotBeOpened)
-{
+TEST_F(PayloadTest, MissingFileCannotBeOpened) {
     const PayloadResult payload = readPayload(path("missing.exe"));
     EXPECT_EQ(payload.status, PayloadResult::Status::CannotOpen);
     EXPECT_FALSE(payload.ok());
@@ -203,15 +189,13 @@ TEST_F(PayloadTest, MissingFileCannotBeOpened)
     EXPECT_EQ(payload.text, "");
 }
 
-TEST_F(PayloadTest, FolderCannotBeOpenedAsAProgram)
-{
+TEST_F(PayloadTest, FolderCannotBeOpenedAsAProgram) {
     const PayloadResult payload = readPayload(m_dir.string());
     EXPECT_EQ(payload.status, PayloadResult::Status::CannotOpen);
     EXPECT_EQ(payload.message, "Unable to open " + m_dir.string());
 }
 
-TEST_F(PayloadTest, CorruptFiles)
-{
+TEST_F(PayloadTest, CorruptFiles) {
     struct Case {
         std::string description;
         std::string bytes;
@@ -227,8 +211,12 @@ TEST_F(PayloadTest, CorruptFiles)
         {"trailer off by one", "text\x04\0\0\0EOG"s},
         {"trailer followed by a byte", "text\x04\0\0\0EOF\n"s},
         {"length one past the file", "text\x05\0\0\0EOF"s},
-        {"length far past the file", "text\xFF\xFF\xFF\xFF" "EOF"s},
-        {"length with a high byte", "text\x04\0\0\x01" "EOF"s},
+        {"length far past the file",
+         "text\xFF\xFF\xFF\xFF"
+         "EOF"s},
+        {"length with a high byte",
+         "text\x04\0\0\x01"
+         "EOF"s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -240,8 +228,7 @@ TEST_F(PayloadTest, CorruptFiles)
     }
 }
 
-TEST_F(PayloadTest, LengthLimits)
-{
+TEST_F(PayloadTest, LengthLimits) {
     struct Case {
         std::string description;
         std::string bytes;
@@ -250,7 +237,10 @@ TEST_F(PayloadTest, LengthLimits)
     const std::vector<Case> cases{
         {"seven bytes, empty text", "\0\0\0\0EOF"s, ""},
         {"length equal to size - 7", "text\x04\0\0\0EOF"s, "text"},
-        {"length smaller than size - 7", "head" "text\x04\0\0\0EOF"s, "text"},
+        {"length smaller than size - 7",
+         "head"
+         "text\x04\0\0\0EOF"s,
+         "text"},
         {"text containing its own trailer", "ab\x02\0\0\0EOF\x09\0\0\0EOF"s, "ab\x02\0\0\0EOF"s},
     };
     for (const Case& c : cases) {
@@ -262,8 +252,7 @@ TEST_F(PayloadTest, LengthLimits)
     }
 }
 
-TEST_F(PayloadTest, PayloadBeyondFourGigabytesOfTemplate)
-{
+TEST_F(PayloadTest, PayloadBeyondFourGigabytesOfTemplate) {
     // A sparse template larger than 32-bit offsets: only the trailer and the
     // text are read, at 64-bit positions.
     const std::string file = path("big.exe");
@@ -275,8 +264,7 @@ TEST_F(PayloadTest, PayloadBeyondFourGigabytesOfTemplate)
     const std::uintmax_t templateSize = (std::uintmax_t{1} << 32) + 123;
     std::error_code ec;
     fs::resize_file(file, templateSize, ec);
-    if (ec)
-        GTEST_SKIP() << "no large sparse files here: " << ec.message();
+    if (ec) GTEST_SKIP() << "no large sparse files here: " << ec.message();
     {
         std::ofstream out(file, std::ios::binary | std::ios::in | std::ios::out);
         out.seekp(static_cast<std::streamoff>(templateSize));
@@ -288,8 +276,7 @@ TEST_F(PayloadTest, PayloadBeyondFourGigabytesOfTemplate)
     EXPECT_EQ(payload.text, "control=form\r\n");
 }
 
-TEST(CurrentExecutablePath, NamesThisTestProgram)
-{
+TEST(CurrentExecutablePath, NamesThisTestProgram) {
     const std::string self = currentExecutablePath();
     ASSERT_FALSE(self.empty());
     EXPECT_TRUE(fs::path(self).is_absolute());

@@ -20,14 +20,12 @@ namespace {
 
 constexpr int kKeyCount = static_cast<int>(ComponentKey::Text) + 1;
 
-bool writesKey(ComponentKind kind, ComponentKey key)
-{
+bool writesKey(ComponentKind kind, ComponentKey key) {
     const auto keys = componentKindInfo(kind).keys;
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-TEST(ProjectKeys, EveryComponentKeyHasOneRowWithItsOwnField)
-{
+TEST(ProjectKeys, EveryComponentKeyHasOneRowWithItsOwnField) {
     const auto rows = componentKeyRows();
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kKeyCount));
     std::set<std::string_view> names;
@@ -56,8 +54,7 @@ TEST(ProjectKeys, EveryComponentKeyHasOneRowWithItsOwnField)
 
         // No other row reaches the same field.
         for (const ComponentKeyRow& other : rows) {
-            if (&other == &row)
-                continue;
+            if (&other == &row) continue;
             if (row.integer) {
                 EXPECT_NE(row.integer, other.integer) << other.name;
             }
@@ -74,8 +71,7 @@ TEST(ProjectKeys, EveryComponentKeyHasOneRowWithItsOwnField)
     }
 }
 
-TEST(ProjectKeys, KindsReadTheKeysTheyWritePlusTheLabelsEvent)
-{
+TEST(ProjectKeys, KindsReadTheKeysTheyWritePlusTheLabelsEvent) {
     for (const ComponentKindInfo& kind : componentKinds()) {
         for (const ComponentKeyRow& row : componentKeyRows()) {
             SCOPED_TRACE(std::string(kind.keyword) + "." + std::string(row.name));
@@ -88,8 +84,7 @@ TEST(ProjectKeys, KindsReadTheKeysTheyWritePlusTheLabelsEvent)
     EXPECT_FALSE(kindReadsKey(static_cast<ComponentKind>(10), ComponentKey::Page));
 }
 
-TEST(ProjectKeys, WordListsSpellEachChoiceOnce)
-{
+TEST(ProjectKeys, WordListsSpellEachChoiceOnce) {
     for (const WordList* list : {&alignmentWords(), &scrollBarsWords()}) {
         ASSERT_GE(list->words.size(), 2u);
         const std::set<std::string_view> unique(list->words.begin(), list->words.end());
@@ -105,16 +100,15 @@ TEST(ProjectKeys, WordListsSpellEachChoiceOnce)
     EXPECT_EQ(scrollBarsWords().words[static_cast<std::size_t>(ScrollBars::Both)], "both");
 }
 
-TEST(ProjectKeys, FormKeysAreUniqueAndFoundAgain)
-{
+TEST(ProjectKeys, FormKeysAreUniqueAndFoundAgain) {
     std::set<std::string_view> names;
     for (const FormKeyRow& row : formKeyRows()) {
         SCOPED_TRACE(std::string(row.name));
         EXPECT_TRUE(names.insert(row.name).second);
         EXPECT_EQ(findFormKey(row.name), &row);
         EXPECT_NE(row.name, kControlKey);
-        EXPECT_TRUE(row.type == KeyValueType::Integer || row.type == KeyValueType::Text
-                    || row.type == KeyValueType::Lines);
+        EXPECT_TRUE(row.type == KeyValueType::Integer || row.type == KeyValueType::Text ||
+                    row.type == KeyValueType::Lines);
         if (row.integer) {
             EXPECT_EQ(row.type, KeyValueType::Integer);
         }
@@ -128,8 +122,7 @@ TEST(ProjectKeys, FormKeysAreUniqueAndFoundAgain)
 
 // A value for the key that differs from a fresh record's; `round` varies the
 // word chosen from a word list.
-void setSample(ComponentRecord& c, const ComponentKeyRow& row, int round)
-{
+void setSample(ComponentRecord& c, const ComponentKeyRow& row, int round) {
     switch (row.type) {
     case KeyValueType::Integer:
         // The page must exist; the spin edit's value sits between its limits
@@ -167,8 +160,7 @@ void setSample(ComponentRecord& c, const ComponentKeyRow& row, int round)
     }
 }
 
-TEST(ProjectKeys, EveryKeyOfEveryKindSurvivesWriteAndRead)
-{
+TEST(ProjectKeys, EveryKeyOfEveryKindSurvivesWriteAndRead) {
     for (int round = 0; round < 3; ++round) {
         ProjectModel model;
         model.pages = {"One", "Two"};
@@ -222,16 +214,13 @@ TEST(ProjectKeys, EveryKeyOfEveryKindSurvivesWriteAndRead)
     }
 }
 
-TEST(ProjectKeys, EveryFormKeySurvivesWriteAndRead)
-{
+TEST(ProjectKeys, EveryFormKeySurvivesWriteAndRead) {
     ProjectModel model;
     int n = 0;
     for (const FormKeyRow& row : formKeyRows()) {
         ++n;
-        if (row.integer)
-            model.form.*row.integer = 100 * n;
-        if (row.text)
-            model.form.*row.text = std::string(row.name) + " value = " + std::to_string(n);
+        if (row.integer) model.form.*row.integer = 100 * n;
+        if (row.text) model.form.*row.text = std::string(row.name) + " value = " + std::to_string(n);
     }
     model.form.decimal = 1;
     model.pages = {"Page A", "", "Page = C"};

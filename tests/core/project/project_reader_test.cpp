@@ -23,15 +23,11 @@ struct ReaderCase {
     ReaderMode mode = ReaderMode::Runtime;
 };
 
-void PrintTo(const ReaderCase& c, std::ostream* os)
-{
-    *os << c.description;
-}
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.description; }
 
 class ReaderCases : public testing::TestWithParam<ReaderCase> {};
 
-TEST_P(ReaderCases, ReadsTheExpectedModel)
-{
+TEST_P(ReaderCases, ReadsTheExpectedModel) {
     const ReaderCase& param = GetParam();
     const ReadResult result = readProjectText(param.text, ReadOptions{param.mode});
     ProjectModel expected;
@@ -41,10 +37,7 @@ TEST_P(ReaderCases, ReadsTheExpectedModel)
     EXPECT_EQ(result.model, expected);
 }
 
-std::string caseName(const testing::TestParamInfo<ReaderCase>& info)
-{
-    return info.param.description;
-}
+std::string caseName(const testing::TestParamInfo<ReaderCase>& info) { return info.param.description; }
 
 // Splitting into lines, keys and blocks.
 INSTANTIATE_TEST_SUITE_P(
@@ -69,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
              m.form.caption = "ab";
              m.form.hasCaption = true;
          }},
-        {"NulEvenHidesALaterIntegerError", "control=form\r\n\0width=bad\r\n"s,
-         [](ProjectModel&) {}},
+        {"NulEvenHidesALaterIntegerError", "control=form\r\n\0width=bad\r\n"s, [](ProjectModel&) {}},
         {"KeysAndKeywordsInAnyCase", "Control=FORM\r\nWidth=640\r\nCAPTION=Mixed Case  \r\nPage=Tab One",
          [](ProjectModel& m) {
              m.form.width = 640;
@@ -113,16 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
              m.form.height = 2;
              m.form.hasWidth = m.form.hasHeight = true;
          }},
-        {"ControlValueIsLowerCased", "control=Form\r\nwidth=1\r\ncontrol=SCRIPT\r\nname=S\r\ncontrol=SpinEdit\r\npage=-1",
+        {"ControlValueIsLowerCased",
+         "control=Form\r\nwidth=1\r\ncontrol=SCRIPT\r\nname=S\r\ncontrol=SpinEdit\r\npage=-1",
          [](ProjectModel& m) {
              m.form.width = 1;
              m.form.hasWidth = true;
              m.scripts = {{"S", {}}};
              m.components = {readComponent(ComponentKind::SpinEdit, -1)};
          }},
-        {"Utf8PassesThrough", "control=form\r\ncaption=Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC\r\nCAPT\xC3\x8DON=x",
+        {"Utf8PassesThrough",
+         "control=form\r\ncaption=Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC\r\nCAPT\xC3\x8DON=x",
          [](ProjectModel& m) {
-             m.form.caption = "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC";
+             m.form.caption =
+                 "Gr\xC3\xB6\xC3\x9F"
+                 "e \xE2\x82\xAC";
              m.form.hasCaption = true;
          }},
     }),
@@ -139,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
              m.form = {640, 480, "Shop", 80, "Go", "Bye", "Flip", 1, true, true, true};
              m.pages = {"A", "", "C c"};
          }},
-        {"EmptyExitEventMeansNone", joinCrLf({"control=form", "exitevent=Bye", "exitevent="}),
-         [](ProjectModel&) {}},
+        {"EmptyExitEventMeansNone", joinCrLf({"control=form", "exitevent=Bye", "exitevent="}), [](ProjectModel&) {}},
         {"RepeatedKeysReplace", joinCrLf({"control=form", "width=1", "width=2", "caption=a", "caption=b"}),
          [](ProjectModel& m) {
              m.form.width = 2;
@@ -150,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"OtherKeysAreIgnored", joinCrLf({"control=form", "color=bad", "left=bad", "name=X", "line=Y"}),
          [](ProjectModel&) {}},
         {"SecondFormBlockGoesOn", joinCrLf({"control=form", "page=A", "control=form", "page=B"}),
-         [](ProjectModel& m) { m.pages = {"A", "B"}; }},
+         [](ProjectModel& m) {
+             m.pages = {"A", "B"};
+         }},
         {"BadWidthStopsReading", joinCrLf({"control=form", "height=3", "width=64O", "caption=late"}),
          [](ProjectModel& m) {
              m.form.height = 3;
@@ -169,32 +167,30 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 ReaderCase decimalCase(std::string description, std::string value, ReaderMode mode,
-                       std::optional<std::int32_t> expected, std::string error = {})
-{
+                       std::optional<std::int32_t> expected, std::string error = {}) {
     return {std::move(description), "control=form\r\ndecimal=" + value,
             [expected](ProjectModel& m) { m.form.decimal = expected; }, std::move(error), mode};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decimal, ReaderCases,
-    testing::ValuesIn(std::vector<ReaderCase>{
-        decimalCase("RuntimePoint", "0", ReaderMode::Runtime, 0),
-        decimalCase("RuntimeComma", "1", ReaderMode::Runtime, 1),
-        decimalCase("RuntimeOtherNumber", "2", ReaderMode::Runtime, std::nullopt),
-        decimalCase("RuntimeSpacedOne", " 1", ReaderMode::Runtime, std::nullopt),
-        decimalCase("RuntimeHexOne", "$1", ReaderMode::Runtime, std::nullopt),
-        decimalCase("RuntimeWord", "comma", ReaderMode::Runtime, std::nullopt),
-        decimalCase("RuntimeEmpty", "", ReaderMode::Runtime, std::nullopt),
-        decimalCase("RuntimeUnknownKeepsEarlier", "1\r\ndecimal=x", ReaderMode::Runtime, 1),
-        decimalCase("DesignerPoint", "0", ReaderMode::Designer, 0),
-        decimalCase("DesignerComma", "1", ReaderMode::Designer, 1),
-        decimalCase("DesignerOtherCode", "2", ReaderMode::Designer, 2),
-        decimalCase("DesignerSpacedHex", " $1", ReaderMode::Designer, 1),
-        decimalCase("DesignerNegative", "-1", ReaderMode::Designer, -1),
-        decimalCase("DesignerWordIsAnError", "comma", ReaderMode::Designer, std::nullopt,
-                    "'comma' is not a valid integer value"),
-    }),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Decimal, ReaderCases,
+                         testing::ValuesIn(std::vector<ReaderCase>{
+                             decimalCase("RuntimePoint", "0", ReaderMode::Runtime, 0),
+                             decimalCase("RuntimeComma", "1", ReaderMode::Runtime, 1),
+                             decimalCase("RuntimeOtherNumber", "2", ReaderMode::Runtime, std::nullopt),
+                             decimalCase("RuntimeSpacedOne", " 1", ReaderMode::Runtime, std::nullopt),
+                             decimalCase("RuntimeHexOne", "$1", ReaderMode::Runtime, std::nullopt),
+                             decimalCase("RuntimeWord", "comma", ReaderMode::Runtime, std::nullopt),
+                             decimalCase("RuntimeEmpty", "", ReaderMode::Runtime, std::nullopt),
+                             decimalCase("RuntimeUnknownKeepsEarlier", "1\r\ndecimal=x", ReaderMode::Runtime, 1),
+                             decimalCase("DesignerPoint", "0", ReaderMode::Designer, 0),
+                             decimalCase("DesignerComma", "1", ReaderMode::Designer, 1),
+                             decimalCase("DesignerOtherCode", "2", ReaderMode::Designer, 2),
+                             decimalCase("DesignerSpacedHex", " $1", ReaderMode::Designer, 1),
+                             decimalCase("DesignerNegative", "-1", ReaderMode::Designer, -1),
+                             decimalCase("DesignerWordIsAnError", "comma", ReaderMode::Designer, std::nullopt,
+                                         "'comma' is not a valid integer value"),
+                         }),
+                         caseName);
 
 // Script blocks.
 INSTANTIATE_TEST_SUITE_P(
@@ -203,31 +199,45 @@ INSTANTIATE_TEST_SUITE_P(
         {"NameAndLines",
          joinCrLf({"control=script", "name=Calc", "line=Add(v01, v02, v03)", "line=", "line=GoToIf(v01, =, 5, L1)",
                    "LINE=  Upper"}),
-         [](ProjectModel& m) { m.scripts = {{"Calc", {"Add(v01, v02, v03)", "", "GoToIf(v01, =, 5, L1)", "  Upper"}}}; }},
+         [](ProjectModel& m) {
+             m.scripts = {{"Calc", {"Add(v01, v02, v03)", "", "GoToIf(v01, =, 5, L1)", "  Upper"}}};
+         }},
         {"ControlLineAloneMakesAnUnnamedScript", joinCrLf({"control=script", "control=script", "name=B"}),
-         [](ProjectModel& m) { m.scripts = {{"", {}}, {"B", {}}}; }},
+         [](ProjectModel& m) {
+             m.scripts = {{"", {}}, {"B", {}}};
+         }},
         {"LaterNameReplaces", joinCrLf({"control=script", "name=A", "line=x", "name=B"}),
-         [](ProjectModel& m) { m.scripts = {{"B", {"x"}}}; }},
+         [](ProjectModel& m) {
+             m.scripts = {{"B", {"x"}}};
+         }},
         {"OtherKeysIgnored", joinCrLf({"control=script", "page=bad", "text=t", "width=w", "name=S"}),
-         [](ProjectModel& m) { m.scripts = {{"S", {}}}; }},
+         [](ProjectModel& m) {
+             m.scripts = {{"S", {}}};
+         }},
         {"RuntimeKeepsLongNames", joinCrLf({"control=script", "name=ABCDEFGHIJKLMNOPQRSTUVWXYZ"}),
-         [](ProjectModel& m) { m.scripts = {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {}}}; }},
+         [](ProjectModel& m) {
+             m.scripts = {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {}}};
+         }},
         {"DesignerCutsNamesTo20", joinCrLf({"control=script", "name=ABCDEFGHIJKLMNOPQRSTUVWXYZ"}),
-         [](ProjectModel& m) { m.scripts = {{"ABCDEFGHIJKLMNOPQRST", {}}}; }, "", ReaderMode::Designer},
+         [](ProjectModel& m) {
+             m.scripts = {{"ABCDEFGHIJKLMNOPQRST", {}}};
+         },
+         "", ReaderMode::Designer},
         {"DesignerKeepsAName20Long", joinCrLf({"control=script", "name=ABCDEFGHIJKLMNOPQRST"}),
-         [](ProjectModel& m) { m.scripts = {{"ABCDEFGHIJKLMNOPQRST", {}}}; }, "", ReaderMode::Designer},
+         [](ProjectModel& m) {
+             m.scripts = {{"ABCDEFGHIJKLMNOPQRST", {}}};
+         },
+         "", ReaderMode::Designer},
     }),
     caseName);
 
 // Builds an expected component the way the reader fills it, from the keys in
 // the order they are applied.
 ComponentRecord comp(ComponentKind kind, std::int32_t page, std::vector<K> keys,
-                     const std::function<void(ComponentRecord&)>& fill = {})
-{
+                     const std::function<void(ComponentRecord&)>& fill = {}) {
     ComponentRecord c = readComponent(kind, page);
     c.keyOrder.insert(c.keyOrder.end(), keys.begin(), keys.end());
-    if (fill)
-        fill(c);
+    if (fill) fill(c);
     return c;
 }
 
@@ -274,8 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                              })};
          }},
         {"KeysBeforePageChangeThePreviousComponent",
-         joinCrLf({"control=edit", "page=-1", "name=A", "control=button", "caption=Go", "name=B", "width=7",
-                   "page=-1", "name=C"}),
+         joinCrLf({"control=edit", "page=-1", "name=A", "control=button", "caption=Go", "name=B", "width=7", "page=-1",
+                   "name=C"}),
          [](ProjectModel& m) {
              // The edit has no caption: that key is not applied to it.
              m.components = {comp(ComponentKind::Edit, -1, {K::Name, K::Name, K::Width},
@@ -300,8 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
              m.components = {comp(ComponentKind::Edit, -1, {K::Text}, [](ComponentRecord& c) { c.text = "kept"; })};
          }},
         {"KeysAreRecordedInReadingOrderWithRepeats",
-         joinCrLf({"control=button", "page=-1", "height=2", "caption=a", "width=1", "height=3", "left=4",
-                   "top=5", "event=E", "caption=b"}),
+         joinCrLf({"control=button", "page=-1", "height=2", "caption=a", "width=1", "height=3", "left=4", "top=5",
+                   "event=E", "caption=b"}),
          [](ProjectModel& m) {
              m.components = {comp(ComponentKind::Button, -1,
                                   {K::Height, K::Caption, K::Width, K::Height, K::Left, K::Top, K::Event, K::Caption},
@@ -324,11 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 ReaderCase labelCase(std::string description, std::vector<std::string> keys, std::vector<K> order,
-                     std::function<void(ComponentRecord&)> fill, std::string error = {})
-{
+                     std::function<void(ComponentRecord&)> fill, std::string error = {}) {
     std::string text = "control=label\r\npage=-1\r\n";
-    for (const std::string& key : keys)
-        text += key + "\r\n";
+    for (const std::string& key : keys) text += key + "\r\n";
     return {std::move(description), text,
             [order, fill](ProjectModel& m) { m.components = {comp(ComponentKind::Label, -1, order, fill)}; },
             std::move(error)};
@@ -350,11 +358,13 @@ INSTANTIATE_TEST_SUITE_P(
         labelCase("DecimalColourIsTheSameRed", {"color=255"}, {K::Color}, [](ComponentRecord& c) { c.color = 255; }),
         labelCase("SystemColourIsNegative", {"color=$8000000f"}, {K::Color},
                   [](ComponentRecord& c) { c.color = static_cast<std::int32_t>(0x8000000Fu); }),
-        labelCase("BadColour", {"caption=c", "color=red"}, {K::Caption}, [](ComponentRecord& c) { c.caption = "c"; },
-                  "'red' is not a valid integer value"),
+        labelCase(
+            "BadColour", {"caption=c", "color=red"}, {K::Caption}, [](ComponentRecord& c) { c.caption = "c"; },
+            "'red' is not a valid integer value"),
         labelCase("BoldFalseStillBold", {"bold=false"}, {K::Bold}, [](ComponentRecord& c) { c.bold = true; }),
         labelCase("BoldEmptyStillBold", {"Bold="}, {K::Bold}, [](ComponentRecord& c) { c.bold = true; }),
-        labelCase("AlignRightAnyCase", {"align=RIGHT"}, {K::Align}, [](ComponentRecord& c) { c.align = Alignment::Right; }),
+        labelCase("AlignRightAnyCase", {"align=RIGHT"}, {K::Align},
+                  [](ComponentRecord& c) { c.align = Alignment::Right; }),
         labelCase("AlignCenter", {"align=Center"}, {K::Align}, [](ComponentRecord& c) { c.align = Alignment::Center; }),
         labelCase("AlignLeftChangesNothing", {"align=right", "align=left"}, {K::Align, K::Align},
                   [](ComponentRecord& c) { c.align = Alignment::Right; }),
@@ -365,12 +375,10 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     caseName);
 
-ReaderCase kindCase(std::string description, ComponentKind kind, std::vector<std::string> keys,
-                    std::vector<K> order, std::function<void(ComponentRecord&)> fill)
-{
+ReaderCase kindCase(std::string description, ComponentKind kind, std::vector<std::string> keys, std::vector<K> order,
+                    std::function<void(ComponentRecord&)> fill) {
     std::string text = "control=" + std::string(componentKindInfo(kind).keyword) + "\r\npage=-1\r\n";
-    for (const std::string& key : keys)
-        text += key + "\r\n";
+    for (const std::string& key : keys) text += key + "\r\n";
     return {std::move(description), text,
             [kind, order, fill](ProjectModel& m) { m.components = {comp(kind, -1, order, fill)}; }};
 }
@@ -505,8 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     caseName);
 
-TEST(ProjectReader, ErrorMessages)
-{
+TEST(ProjectReader, ErrorMessages) {
     EXPECT_EQ(invalidIntegerMessage("abc"), "'abc' is not a valid integer value");
     EXPECT_EQ(invalidIntegerMessage(""), "'' is not a valid integer value");
     EXPECT_EQ(listIndexMessage(3), "List index out of bounds (3)");
@@ -514,21 +521,18 @@ TEST(ProjectReader, ErrorMessages)
 
 // A text with `blocks` component blocks and `scripts` script blocks, then a
 // form block that shows reading went on to the end.
-std::string manyBlocks(int components, int scripts)
-{
+std::string manyBlocks(int components, int scripts) {
     std::string text;
     for (int i = 1; i <= scripts; ++i)
         text += "control=script\r\nname=S" + std::to_string(i) + "\r\nline=L" + std::to_string(i) + "\r\n";
-    for (int i = 1; i <= components; ++i)
-        text += "control=edit\r\npage=-1\r\nname=E" + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= components; ++i) text += "control=edit\r\npage=-1\r\nname=E" + std::to_string(i) + "\r\n";
     // Keys before a page line of a dropped block must not reach component 256.
     text += "control=edit\r\nname=Stray\r\ntext=stray\r\n";
     text += "control=form\r\ncaption=end\r\n";
     return text;
 }
 
-TEST(ProjectReader, TablesNeverOverflow)
-{
+TEST(ProjectReader, TablesNeverOverflow) {
     for (const ReaderMode mode : {ReaderMode::Runtime, ReaderMode::Designer}) {
         SCOPED_TRACE(mode == ReaderMode::Runtime ? "runtime" : "designer");
         const ReadResult result = readProjectText(manyBlocks(300, 120), ReadOptions{mode});
@@ -543,8 +547,7 @@ TEST(ProjectReader, TablesNeverOverflow)
     }
 }
 
-TEST(ProjectReader, ExactlyFullTablesReadEveryBlock)
-{
+TEST(ProjectReader, ExactlyFullTablesReadEveryBlock) {
     const ReadResult result = readProjectText(manyBlocks(256, 100));
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.model.scripts.size(), 100u);
@@ -555,8 +558,7 @@ TEST(ProjectReader, ExactlyFullTablesReadEveryBlock)
     EXPECT_EQ(result.model.components.back().text, "stray");
 }
 
-TEST(ProjectReader, DroppedComponentsNeverReportPageErrors)
-{
+TEST(ProjectReader, DroppedComponentsNeverReportPageErrors) {
     std::string text = manyBlocks(256, 0);
     text += "control=edit\r\npage=99\r\ncontrol=edit\r\npage=bad\r\n";
     const ReadResult result = readProjectText(text);

@@ -14,8 +14,7 @@ namespace {
 
 // The keys of each component block of a written text, in text order, found by
 // splitting the lines ourselves.
-std::vector<std::vector<ComponentKey>> writtenComponentKeys(const std::vector<std::string>& lines)
-{
+std::vector<std::vector<ComponentKey>> writtenComponentKeys(const std::vector<std::string>& lines) {
     std::vector<std::vector<ComponentKey>> blocks;
     bool inComponent = false;
     for (const std::string& line : lines) {
@@ -24,13 +23,11 @@ std::vector<std::vector<ComponentKey>> writtenComponentKeys(const std::vector<st
         const std::string value = line.substr(equals + 1);
         if (key == "control") {
             inComponent = value != "form" && value != "script";
-            if (inComponent)
-                blocks.emplace_back();
+            if (inComponent) blocks.emplace_back();
         } else if (inComponent) {
             const std::optional<ComponentKey> k = findComponentKey(key);
             EXPECT_TRUE(k.has_value()) << key;
-            if (k)
-                blocks.back().push_back(*k);
+            if (k) blocks.back().push_back(*k);
         }
     }
     return blocks;
@@ -38,19 +35,16 @@ std::vector<std::vector<ComponentKey>> writtenComponentKeys(const std::vector<st
 
 // What reading the written text must give back: the writer writes only the
 // fields of each kind, the reader fills in what the text implies.
-ProjectModel normalised(const ProjectModel& m, ReaderMode mode)
-{
+ProjectModel normalised(const ProjectModel& m, ReaderMode mode) {
     ProjectModel out;
     out.form = m.form;
     out.form.hasWidth = out.form.hasHeight = out.form.hasCaption = true;
     out.form.decimal = m.form.decimal.value_or(0);
-    if (mode == ReaderMode::Runtime && *out.form.decimal != 0 && *out.form.decimal != 1)
-        out.form.decimal.reset();
+    if (mode == ReaderMode::Runtime && *out.form.decimal != 0 && *out.form.decimal != 1) out.form.decimal.reset();
     out.pages = m.pages;
     out.scripts = m.scripts;
     if (mode == ReaderMode::Designer) {
-        for (ScriptRecord& s : out.scripts)
-            s.name = s.name.substr(0, 20);
+        for (ScriptRecord& s : out.scripts) s.name = s.name.substr(0, 20);
     }
     for (const ComponentRecord& c : m.components) {
         ComponentRecord n;
@@ -61,8 +55,7 @@ ProjectModel normalised(const ProjectModel& m, ReaderMode mode)
         n.top = c.top;
         n.width = c.width;
         n.height = c.height;
-        if (c.kind != ComponentKind::Label)
-            n.event = c.event;
+        if (c.kind != ComponentKind::Label) n.event = c.event;
         switch (c.kind) {
         case ComponentKind::Label:
             n.caption = c.caption;
@@ -106,10 +99,8 @@ ProjectModel normalised(const ProjectModel& m, ReaderMode mode)
             n.maxValue = c.maxValue;
             // The spin box's clamping, which applies only with distinct limits.
             n.value = c.value;
-            if (c.minValue != c.maxValue)
-                n.value = std::min(n.value, c.maxValue);
-            if (c.minValue != c.maxValue)
-                n.value = std::max(n.value, c.minValue);
+            if (c.minValue != c.maxValue) n.value = std::min(n.value, c.maxValue);
+            if (c.minValue != c.maxValue) n.value = std::max(n.value, c.minValue);
             break;
         }
         out.components.push_back(std::move(n));
@@ -117,8 +108,7 @@ ProjectModel normalised(const ProjectModel& m, ReaderMode mode)
     return out;
 }
 
-void expectRoundTrip(const ProjectModel& model, ReaderMode mode)
-{
+void expectRoundTrip(const ProjectModel& model, ReaderMode mode) {
     const std::vector<std::string> lines = writeProjectLines(model);
     const ReadResult result = readProjectText(writeProjectText(model), ReadOptions{mode});
     ASSERT_EQ(result.error, "");
@@ -133,8 +123,7 @@ void expectRoundTrip(const ProjectModel& model, ReaderMode mode)
     EXPECT_EQ(read, normalised(model, mode));
 }
 
-ComponentRecord allFieldsSet(ComponentKind kind, std::int32_t page)
-{
+ComponentRecord allFieldsSet(ComponentKind kind, std::int32_t page) {
     ComponentRecord c;
     c.kind = kind;
     c.page = page;
@@ -163,8 +152,7 @@ ComponentRecord allFieldsSet(ComponentKind kind, std::int32_t page)
     return c;
 }
 
-TEST(ProjectRoundTrip, EveryKindWithOptionalKeysSetAndUnset)
-{
+TEST(ProjectRoundTrip, EveryKindWithOptionalKeysSetAndUnset) {
     for (const bool withPages : {false, true}) {
         for (const bool set : {false, true}) {
             SCOPED_TRACE(std::string(withPages ? "pages, " : "no pages, ") + (set ? "set" : "unset"));
@@ -172,8 +160,7 @@ TEST(ProjectRoundTrip, EveryKindWithOptionalKeysSetAndUnset)
             m.form.width = 500;
             m.form.height = 400;
             m.form.caption = "Everything";
-            if (withPages)
-                m.pages = {"First", "Second"};
+            if (withPages) m.pages = {"First", "Second"};
             int n = 0;
             for (const ComponentKindInfo& row : componentKinds()) {
                 const std::int32_t page = withPages ? n++ % 2 : -1;
@@ -192,8 +179,7 @@ TEST(ProjectRoundTrip, EveryKindWithOptionalKeysSetAndUnset)
     }
 }
 
-TEST(ProjectRoundTrip, AlignmentAndScrollBarChoices)
-{
+TEST(ProjectRoundTrip, AlignmentAndScrollBarChoices) {
     ProjectModel m;
     for (const Alignment align : {Alignment::Left, Alignment::Right, Alignment::Center}) {
         ComponentRecord c;
@@ -216,8 +202,7 @@ class RandomProjects {
 public:
     explicit RandomProjects(std::uint32_t seed) : m_rng(seed) {}
 
-    ProjectModel next()
-    {
+    ProjectModel next() {
         ProjectModel m;
         m.form.width = integer();
         m.form.height = integer();
@@ -227,12 +212,9 @@ public:
         m.form.exitEvent = text(25);
         m.form.pageEvent = text(25);
         const int decimal = below(4);
-        if (decimal < 3)
-            m.form.decimal = decimal == 2 ? std::optional<std::int32_t>() : decimal;
-        for (int i = below(4); i > 0; --i)
-            m.pages.push_back(text(20));
-        for (int i = below(6); i > 0; --i)
-            m.scripts.push_back({text(26), list(5, 40)});
+        if (decimal < 3) m.form.decimal = decimal == 2 ? std::optional<std::int32_t>() : decimal;
+        for (int i = below(4); i > 0; --i) m.pages.push_back(text(20));
+        for (int i = below(6); i > 0; --i) m.scripts.push_back({text(26), list(5, 40)});
         for (int i = below(14); i > 0; --i)
             m.components.push_back(component(static_cast<std::int32_t>(m.pages.size())));
         return m;
@@ -241,8 +223,7 @@ public:
 private:
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
 
-    std::int32_t integer()
-    {
+    std::int32_t integer() {
         switch (below(4)) {
         case 0:
             return std::uniform_int_distribution<std::int32_t>(-20, 20)(m_rng);
@@ -255,27 +236,47 @@ private:
         }
     }
 
-    std::string text(int maxLength)
-    {
-        static const std::vector<std::string> pieces{
-            "a", "Z", "q", "0", "9", " ", "  ", "=", "==", "$", "$FF", "-", "+", ".", ",", "\t", "(", ")",
-            "control=form", "page=0", "\xC3\xA9", "\xE2\x82\xAC", "\xFF", "\x80", "\x01", "TRUE", "line="};
+    std::string text(int maxLength) {
+        static const std::vector<std::string> pieces{"a",
+                                                     "Z",
+                                                     "q",
+                                                     "0",
+                                                     "9",
+                                                     " ",
+                                                     "  ",
+                                                     "=",
+                                                     "==",
+                                                     "$",
+                                                     "$FF",
+                                                     "-",
+                                                     "+",
+                                                     ".",
+                                                     ",",
+                                                     "\t",
+                                                     "(",
+                                                     ")",
+                                                     "control=form",
+                                                     "page=0",
+                                                     "\xC3\xA9",
+                                                     "\xE2\x82\xAC",
+                                                     "\xFF",
+                                                     "\x80",
+                                                     "\x01",
+                                                     "TRUE",
+                                                     "line="};
         std::string s;
         for (int i = below(maxLength + 1); i > 0; --i)
             s += pieces[static_cast<std::size_t>(below(static_cast<int>(pieces.size())))];
         return s;
     }
 
-    std::vector<std::string> list(int maxCount, int maxLength)
-    {
+    std::vector<std::string> list(int maxCount, int maxLength) {
         std::vector<std::string> lines;
-        for (int i = below(maxCount + 1); i > 0; --i)
-            lines.push_back(text(maxLength));
+        for (int i = below(maxCount + 1); i > 0; --i) lines.push_back(text(maxLength));
         return lines;
     }
 
-    ComponentRecord component(std::int32_t pageCount)
-    {
+    ComponentRecord component(std::int32_t pageCount) {
         ComponentRecord c;
         c.kind = static_cast<ComponentKind>(1 + below(9));
         c.page = pageCount == 0 || below(5) == 0 ? -1 - below(3) : below(pageCount);
@@ -306,20 +307,17 @@ private:
     std::mt19937 m_rng;
 };
 
-TEST(ProjectRoundTrip, RandomProjects)
-{
+TEST(ProjectRoundTrip, RandomProjects) {
     RandomProjects generator(20240611u);
     for (int i = 0; i < 400; ++i) {
         const ProjectModel m = generator.next();
         SCOPED_TRACE("project " + std::to_string(i));
         expectRoundTrip(m, i % 2 == 0 ? ReaderMode::Runtime : ReaderMode::Designer);
-        if (HasFatalFailure() || HasNonfatalFailure())
-            break;  // one failing project is enough to read
+        if (HasFatalFailure() || HasNonfatalFailure()) break;  // one failing project is enough to read
     }
 }
 
-TEST(ProjectRoundTrip, DesignerAndRuntimeReadTheSameTextDifferently)
-{
+TEST(ProjectRoundTrip, DesignerAndRuntimeReadTheSameTextDifferently) {
     ProjectModel m;
     m.form.decimal = 2;  // only the designer keeps an unknown code
     m.scripts = {{"ThisNameIsLongerThanTwenty", {"x"}}};

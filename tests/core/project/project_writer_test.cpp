@@ -1,7 +1,7 @@
 // The project text writer: exact text of a small project, the key order of
 // every kind, the optional keys and the colour spelling.
-#include "core/project/project_reader.h"
 #include "core/project/project_writer.h"
+#include "core/project/project_reader.h"
 
 #include "project_test_support.h"
 
@@ -14,14 +14,12 @@
 namespace formsmith {
 namespace {
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ComponentRecord makeComponent(ComponentKind kind, std::int32_t page, std::string name)
-{
+ComponentRecord makeComponent(ComponentKind kind, std::int32_t page, std::string name) {
     ComponentRecord c;
     c.kind = kind;
     c.page = page;
@@ -30,8 +28,7 @@ ComponentRecord makeComponent(ComponentKind kind, std::int32_t page, std::string
 }
 
 // The project whose text is tests/data/project/small_form.fss.
-ProjectModel smallProject()
-{
+ProjectModel smallProject() {
     ProjectModel m;
     m.form.width = 400;
     m.form.height = 300;
@@ -92,48 +89,43 @@ ProjectModel smallProject()
     return m;
 }
 
-TEST(ProjectWriter, SmallProjectMatchesTheGoldenFile)
-{
+TEST(ProjectWriter, SmallProjectMatchesTheGoldenFile) {
     const std::string golden = readFile(FORMSMITH_TEST_DATA "/project/small_form.fss");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(writeProjectText(smallProject()), golden);
 }
 
-TEST(ProjectWriter, GoldenFileReadsBackAsTheSmallProject)
-{
+TEST(ProjectWriter, GoldenFileReadsBackAsTheSmallProject) {
     const ReadResult read = readProjectText(readFile(FORMSMITH_TEST_DATA "/project/small_form.fss"));
     ASSERT_EQ(read.error, "");
     ProjectModel expected = smallProject();
     expected.form.hasWidth = expected.form.hasHeight = expected.form.hasCaption = true;
     using K = ComponentKey;
-    const std::vector<K> labelKeys{K::Page,     K::Name,     K::Left,  K::Top,   K::Caption, K::FontHeight,
-                                   K::FontName, K::Color,    K::Width, K::Height};
+    const std::vector<K> labelKeys{K::Page,       K::Name,     K::Left,  K::Top,   K::Caption,
+                                   K::FontHeight, K::FontName, K::Color, K::Width, K::Height};
     expected.components[0].keyOrder = labelKeys;
     expected.components[0].keyOrder.insert(expected.components[0].keyOrder.end(), {K::Bold, K::Align});
     expected.components[1].keyOrder = {K::Page,  K::Name,   K::Event,    K::Left, K::Top,
                                        K::Width, K::Height, K::ReadOnly, K::Text};
-    expected.components[2].keyOrder = {K::Page,  K::Name,   K::Event, K::Left,
-                                       K::Top,   K::Width,  K::Height, K::Line, K::Line};
-    expected.components[3].keyOrder = {K::Page,   K::Name,     K::Event,    K::Left, K::Top,
-                                       K::Width,  K::Height,   K::MinValue, K::MaxValue, K::Value};
+    expected.components[2].keyOrder = {K::Page,  K::Name,   K::Event, K::Left, K::Top,
+                                       K::Width, K::Height, K::Line,  K::Line};
+    expected.components[3].keyOrder = {K::Page,  K::Name,   K::Event,    K::Left,     K::Top,
+                                       K::Width, K::Height, K::MinValue, K::MaxValue, K::Value};
     expected.components[4].keyOrder = labelKeys;
     EXPECT_EQ(read.model, expected);
 }
 
-TEST(ProjectWriter, TextIsTheLinesEachEndedByCrLf)
-{
+TEST(ProjectWriter, TextIsTheLinesEachEndedByCrLf) {
     const std::vector<std::string> lines = writeProjectLines(smallProject());
     std::string joined;
-    for (const std::string& line : lines)
-        joined += line + "\r\n";
+    for (const std::string& line : lines) joined += line + "\r\n";
     EXPECT_EQ(writeProjectText(smallProject()), joined);
 }
 
-TEST(ProjectWriter, EmptyProjectWritesTheFormBlockOnly)
-{
+TEST(ProjectWriter, EmptyProjectWritesTheFormBlockOnly) {
     EXPECT_EQ(writeProjectText(ProjectModel{}),
-              joinCrLf({"control=form", "width=0", "height=0", "caption=", "tabwidth=0", "startevent=",
-                        "exitevent=", "pageevent=", "decimal=0"}));
+              joinCrLf({"control=form", "width=0", "height=0", "caption=", "tabwidth=0",
+                        "startevent=", "exitevent=", "pageevent=", "decimal=0"}));
 }
 
 // Each kind with every optional key set, written by hand from the key tables.
@@ -142,8 +134,7 @@ struct KindCase {
     std::vector<std::string> lines;
 };
 
-ComponentRecord everythingSet(ComponentKind kind)
-{
+ComponentRecord everythingSet(ComponentKind kind) {
     ComponentRecord c = makeComponent(kind, -1, "N");
     c.event = "Ev";
     c.left = -3;
@@ -170,8 +161,7 @@ ComponentRecord everythingSet(ComponentKind kind)
 
 class WriterKeyOrder : public testing::TestWithParam<KindCase> {};
 
-TEST_P(WriterKeyOrder, WritesTheKindsKeysInOrder)
-{
+TEST_P(WriterKeyOrder, WritesTheKindsKeysInOrder) {
     ProjectModel m;
     m.components = {everythingSet(GetParam().kind)};
     std::vector<std::string> lines = writeProjectLines(m);
@@ -180,37 +170,37 @@ TEST_P(WriterKeyOrder, WritesTheKindsKeysInOrder)
     EXPECT_EQ(lines, GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, WriterKeyOrder,
-    testing::ValuesIn(std::vector<KindCase>{
-        {ComponentKind::Label,
-         {"control=label", "page=-1", "name=N", "left=-3", "top=4", "caption=Cap", "fontheight=20",
-          "fontname=Courier New", "color=$123456", "width=50", "height=20", "bold=true", "align=right"}},
-        {ComponentKind::Edit,
-         {"control=edit", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50", "height=20",
-          "readonly=true", "text=Txt"}},
-        {ComponentKind::Memo,
-         {"control=memo", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50", "height=20",
-          "readonly=true", "scrollbars=both", "line=a", "line=b"}},
-        {ComponentKind::Button,
-         {"control=button", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50", "height=20",
-          "caption=Cap"}},
-        {ComponentKind::CheckBox,
-         {"control=checkbox", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
-          "height=20", "caption=Cap", "checked=true"}},
-        {ComponentKind::ListBox,
-         {"control=listbox", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50", "height=20",
-          "line=a", "line=b"}},
-        {ComponentKind::ComboBox,
-         {"control=combobox", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
-          "height=20", "line=a", "line=b"}},
-        {ComponentKind::RadioGroup,
-         {"control=radiogroup", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
-          "height=20", "caption=Cap", "columns=3", "line=a", "line=b"}},
-        {ComponentKind::SpinEdit,
-         {"control=spinedit", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
-          "height=20", "minvalue=1", "maxvalue=9", "value=5"}},
-    }));
+INSTANTIATE_TEST_SUITE_P(Kinds, WriterKeyOrder,
+                         testing::ValuesIn(std::vector<KindCase>{
+                             {ComponentKind::Label,
+                              {"control=label", "page=-1", "name=N", "left=-3", "top=4", "caption=Cap", "fontheight=20",
+                               "fontname=Courier New", "color=$123456", "width=50", "height=20", "bold=true",
+                               "align=right"}},
+                             {ComponentKind::Edit,
+                              {"control=edit", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
+                               "height=20", "readonly=true", "text=Txt"}},
+                             {ComponentKind::Memo,
+                              {"control=memo", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
+                               "height=20", "readonly=true", "scrollbars=both", "line=a", "line=b"}},
+                             {ComponentKind::Button,
+                              {"control=button", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
+                               "height=20", "caption=Cap"}},
+                             {ComponentKind::CheckBox,
+                              {"control=checkbox", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
+                               "height=20", "caption=Cap", "checked=true"}},
+                             {ComponentKind::ListBox,
+                              {"control=listbox", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
+                               "height=20", "line=a", "line=b"}},
+                             {ComponentKind::ComboBox,
+                              {"control=combobox", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
+                               "height=20", "line=a", "line=b"}},
+                             {ComponentKind::RadioGroup,
+                              {"control=radiogroup", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
+                               "height=20", "caption=Cap", "columns=3", "line=a", "line=b"}},
+                             {ComponentKind::SpinEdit,
+                              {"control=spinedit", "page=-1", "name=N", "event=Ev", "left=-3", "top=4", "width=50",
+                               "height=20", "minvalue=1", "maxvalue=9", "value=5"}},
+                         }));
 
 // A value outside its limits (a text that gave the value before them) is
 // written clamped, since the limits come first in what is written.
@@ -247,15 +237,11 @@ struct OptionalKeyCase {
     std::string line;  // the optional line expected, empty for none
 };
 
-std::string optionalKeyCaseName(const testing::TestParamInfo<OptionalKeyCase>& info)
-{
-    return info.param.description;
-}
+std::string optionalKeyCaseName(const testing::TestParamInfo<OptionalKeyCase>& info) { return info.param.description; }
 
 class WriterOptionalKeys : public testing::TestWithParam<OptionalKeyCase> {};
 
-TEST_P(WriterOptionalKeys, WritesTheKeyOnlyWhenNotDefault)
-{
+TEST_P(WriterOptionalKeys, WritesTheKeyOnlyWhenNotDefault) {
     const OptionalKeyCase& param = GetParam();
     ComponentRecord c = makeComponent(param.kind, -1, "N");
     param.change(c);
@@ -266,8 +252,7 @@ TEST_P(WriterOptionalKeys, WritesTheKeyOnlyWhenNotDefault)
     std::vector<std::string> found;
     for (const std::string& line : lines) {
         for (const std::string& key : optionalKeys) {
-            if (line.rfind(key, 0) == 0)
-                found.push_back(line);
+            if (line.rfind(key, 0) == 0) found.push_back(line);
         }
     }
     const std::vector<std::string> expected =
@@ -281,23 +266,20 @@ INSTANTIATE_TEST_SUITE_P(
         {"LabelDefaults", ComponentKind::Label, [](ComponentRecord&) {}, ""},
         {"LabelBold", ComponentKind::Label, [](ComponentRecord& c) { c.bold = true; }, "bold=true"},
         {"LabelLeft", ComponentKind::Label, [](ComponentRecord& c) { c.align = Alignment::Left; }, ""},
-        {"LabelRight", ComponentKind::Label, [](ComponentRecord& c) { c.align = Alignment::Right; },
-         "align=right"},
-        {"LabelCenter", ComponentKind::Label, [](ComponentRecord& c) { c.align = Alignment::Center; },
-         "align=center"},
+        {"LabelRight", ComponentKind::Label, [](ComponentRecord& c) { c.align = Alignment::Right; }, "align=right"},
+        {"LabelCenter", ComponentKind::Label, [](ComponentRecord& c) { c.align = Alignment::Center; }, "align=center"},
         {"EditNotReadOnly", ComponentKind::Edit, [](ComponentRecord&) {}, ""},
         {"EditReadOnly", ComponentKind::Edit, [](ComponentRecord& c) { c.readOnly = true; }, "readonly=true"},
         {"MemoPlain", ComponentKind::Memo, [](ComponentRecord&) {}, ""},
         {"MemoReadOnly", ComponentKind::Memo, [](ComponentRecord& c) { c.readOnly = true; }, "readonly=true"},
-        {"MemoHorizontal", ComponentKind::Memo,
-         [](ComponentRecord& c) { c.scrollBars = ScrollBars::Horizontal; }, "scrollbars=horizontal"},
+        {"MemoHorizontal", ComponentKind::Memo, [](ComponentRecord& c) { c.scrollBars = ScrollBars::Horizontal; },
+         "scrollbars=horizontal"},
         {"MemoVertical", ComponentKind::Memo, [](ComponentRecord& c) { c.scrollBars = ScrollBars::Vertical; },
          "scrollbars=vertical"},
         {"MemoBoth", ComponentKind::Memo, [](ComponentRecord& c) { c.scrollBars = ScrollBars::Both; },
          "scrollbars=both"},
         {"CheckBoxUnchecked", ComponentKind::CheckBox, [](ComponentRecord&) {}, ""},
-        {"CheckBoxChecked", ComponentKind::CheckBox, [](ComponentRecord& c) { c.checked = true; },
-         "checked=true"},
+        {"CheckBoxChecked", ComponentKind::CheckBox, [](ComponentRecord& c) { c.checked = true; }, "checked=true"},
         // Fields of other kinds never leak into a block.
         {"ButtonIgnoresFlags", ComponentKind::Button,
          [](ComponentRecord& c) {
@@ -309,13 +291,11 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     optionalKeyCaseName);
 
-TEST(ProjectWriter, ColourSpelling)
-{
+TEST(ProjectWriter, ColourSpelling) {
     const std::vector<std::pair<std::uint32_t, std::string>> cases{
-        {0x00000000u, "$000000"},   {0x000000FFu, "$0000FF"},   {0x00123456u, "$123456"},
-        {0x00ABCDEFu, "$ABCDEF"},   {0x01000000u, "$1000000"},  {0x7FFFFFFFu, "$7FFFFFFF"},
-        {0x80000008u, "$80000008"}, {0x80000000u, "$80000000"}, {0x8000000Fu, "$8000000F"},
-        {0xFFFFFFFFu, "$FFFFFFFF"},
+        {0x00000000u, "$000000"},   {0x000000FFu, "$0000FF"},   {0x00123456u, "$123456"},   {0x00ABCDEFu, "$ABCDEF"},
+        {0x01000000u, "$1000000"},  {0x7FFFFFFFu, "$7FFFFFFF"}, {0x80000008u, "$80000008"}, {0x80000000u, "$80000000"},
+        {0x8000000Fu, "$8000000F"}, {0xFFFFFFFFu, "$FFFFFFFF"},
     };
     for (const auto& [bits, text] : cases) {
         SCOPED_TRACE(text);
@@ -323,8 +303,7 @@ TEST(ProjectWriter, ColourSpelling)
     }
 }
 
-TEST(ProjectWriter, IntegersAndFormKeys)
-{
+TEST(ProjectWriter, IntegersAndFormKeys) {
     ProjectModel m;
     m.form.width = -2147483647 - 1;
     m.form.height = 2147483647;
@@ -339,23 +318,20 @@ TEST(ProjectWriter, IntegersAndFormKeys)
     EXPECT_EQ(writeProjectLines(m)[8], "decimal=1");
 }
 
-TEST(ProjectWriter, ComponentsStayInModelOrderAcrossPages)
-{
+TEST(ProjectWriter, ComponentsStayInModelOrderAcrossPages) {
     ProjectModel m;
     m.pages = {"One", "Two"};
     m.components = {makeComponent(ComponentKind::Button, 1, "B"), makeComponent(ComponentKind::Edit, 0, "E"),
                     makeComponent(ComponentKind::Button, 1, "C")};
     std::vector<std::string> names;
     for (const std::string& line : writeProjectLines(m)) {
-        if (line.rfind("name=", 0) == 0 || line.rfind("page=", 0) == 0)
-            names.push_back(line);
+        if (line.rfind("name=", 0) == 0 || line.rfind("page=", 0) == 0) names.push_back(line);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"page=One", "page=Two", "page=1", "name=B", "page=0", "name=E",
-                                               "page=1", "name=C"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"page=One", "page=Two", "page=1", "name=B", "page=0", "name=E", "page=1",
+                                               "name=C"}));
 }
 
-TEST(ProjectWriter, ComponentOfUnknownKindIsLeftOut)
-{
+TEST(ProjectWriter, ComponentOfUnknownKindIsLeftOut) {
     ProjectModel m;
     m.components = {makeComponent(static_cast<ComponentKind>(0), -1, "Bad"),
                     makeComponent(ComponentKind::Button, -1, "Good"),
@@ -365,19 +341,22 @@ TEST(ProjectWriter, ComponentOfUnknownKindIsLeftOut)
     EXPECT_NE(text.find("control=button\r\npage=-1\r\nname=Good\r\n"), std::string::npos);
 }
 
-TEST(ProjectWriter, ValuesAreWrittenUnchanged)
-{
+TEST(ProjectWriter, ValuesAreWrittenUnchanged) {
     ProjectModel m;
     m.form.caption = "  a = b  ";
     m.scripts = {{"S", {"GoToIf(v01, =, 5, L1)", "", " x"}}};
     ComponentRecord edit = makeComponent(ComponentKind::Edit, -1, "E");
-    edit.text = "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC";  // UTF-8 passes through as bytes
+    edit.text =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e \xE2\x82\xAC";  // UTF-8 passes through as bytes
     m.components = {edit};
     const std::string text = writeProjectText(m);
     EXPECT_NE(text.find("\r\ncaption=  a = b  \r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\ncontrol=script\r\nname=S\r\nline=GoToIf(v01, =, 5, L1)\r\nline=\r\nline= x\r\n"),
               std::string::npos);
-    EXPECT_NE(text.find("\r\ntext=Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\ntext=Gr\xC3\xB6\xC3\x9F"
+                        "e \xE2\x82\xAC\r\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -17,13 +17,51 @@ namespace formsmith {
 namespace {
 
 TEST(CommandTable, HoldsTheCatalogueInEditorOrder) {
-    const std::vector<std::string> expected = {
-        "Append", "Assign", "Copy", "CreditCardChecksum", "Decrement", "DefaultEmailProgram", "Delete", "Divide",
-        "Exit", "GetComponent", "GoTo", "GoToIf", "Increment", "Label", "Length", "Log", "Lowercase", "Ln",
-        "Message", "MessageOkCancel", "Modulo", "Multiply", "PadLeft", "PadRight", "PageNumber", "Position",
-        "Power", "Prefix", "Remark", "ReportAddLine", "ReportAddList", "ReportClear", "ReportEncryptStart",
-        "ReportEncryptStop", "ReportToClipboard", "ReportToEmail", "ReportToFile", "ReportToListBox",
-        "ReportToPrinter", "Round", "RunScript", "SetComponent", "SystemClock", "Truncate", "Uppercase"};
+    const std::vector<std::string> expected = {"Append",
+                                               "Assign",
+                                               "Copy",
+                                               "CreditCardChecksum",
+                                               "Decrement",
+                                               "DefaultEmailProgram",
+                                               "Delete",
+                                               "Divide",
+                                               "Exit",
+                                               "GetComponent",
+                                               "GoTo",
+                                               "GoToIf",
+                                               "Increment",
+                                               "Label",
+                                               "Length",
+                                               "Log",
+                                               "Lowercase",
+                                               "Ln",
+                                               "Message",
+                                               "MessageOkCancel",
+                                               "Modulo",
+                                               "Multiply",
+                                               "PadLeft",
+                                               "PadRight",
+                                               "PageNumber",
+                                               "Position",
+                                               "Power",
+                                               "Prefix",
+                                               "Remark",
+                                               "ReportAddLine",
+                                               "ReportAddList",
+                                               "ReportClear",
+                                               "ReportEncryptStart",
+                                               "ReportEncryptStop",
+                                               "ReportToClipboard",
+                                               "ReportToEmail",
+                                               "ReportToFile",
+                                               "ReportToListBox",
+                                               "ReportToPrinter",
+                                               "Round",
+                                               "RunScript",
+                                               "SetComponent",
+                                               "SystemClock",
+                                               "Truncate",
+                                               "Uppercase"};
     std::vector<std::string> names;
     for (const CommandRow& row : commandTable()) names.emplace_back(row.name);
     EXPECT_EQ(names.size(), 45u);
@@ -100,7 +138,6 @@ TEST(CommandTable, ParameterListsMatchTheCatalogue) {
     }
 }
 
-
 TEST(CommandTable, EachCommandHasItsDialogFamily) {
     using D = DialogFamily;
     const std::map<D, std::vector<std::string_view>> families = {
@@ -127,18 +164,32 @@ TEST(CommandTable, EachCommandHasItsDialogFamily) {
     };
     // How many parameters each family's line carries.
     const std::map<D, int> fields = {
-        {D::NoParameters, 0}, {D::Variable, 1},    {D::Value, 1},         {D::VariableValue, 2},
-        {D::VariableStartLength, 3}, {D::GetProperty, 2}, {D::SetProperty, 2}, {D::GoToLabel, 1},
-        {D::GoToIf, 5},       {D::SystemClock, 2}, {D::Email, 6},         {D::ListBox, 1},
-        {D::MailProgram, 3},  {D::ScriptName, 1},  {D::LabelPrompt, 1},   {D::RemarkPrompt, 1},
-        {D::FileNamePrompt, 1}, {D::PublicKeyFile, 1},
+        {D::NoParameters, 0},
+        {D::Variable, 1},
+        {D::Value, 1},
+        {D::VariableValue, 2},
+        {D::VariableStartLength, 3},
+        {D::GetProperty, 2},
+        {D::SetProperty, 2},
+        {D::GoToLabel, 1},
+        {D::GoToIf, 5},
+        {D::SystemClock, 2},
+        {D::Email, 6},
+        {D::ListBox, 1},
+        {D::MailProgram, 3},
+        {D::ScriptName, 1},
+        {D::LabelPrompt, 1},
+        {D::RemarkPrompt, 1},
+        {D::FileNamePrompt, 1},
+        {D::PublicKeyFile, 1},
     };
     std::size_t listed = 0;
     for (const auto& [family, names] : families) {
         for (const std::string_view name : names) {
             SCOPED_TRACE(std::string(name));
             const auto rows = commandTable();
-            const auto row = std::find_if(rows.begin(), rows.end(), [name](const CommandRow& r) { return r.name == name; });
+            const auto row =
+                std::find_if(rows.begin(), rows.end(), [name](const CommandRow& r) { return r.name == name; });
             ASSERT_NE(row, rows.end());
             EXPECT_EQ(row->dialog, family);
             EXPECT_EQ(row->parameterCount(), fields.at(family));
@@ -169,7 +220,8 @@ TEST(CommandTable, DialogHelpTextsOfTheVariableAndValueDialogs) {
         {"PadLeft", "Prefix destination variable with spaces until length equals value/variable"},
         {"PadRight", "Append destination variable with spaces until length equals value/variable"},
         {"PageNumber", "Return current page number to variable"},
-        {"Position", "Get string position of value/variable inside destination variable and return result in destination variable"},
+        {"Position",
+         "Get string position of value/variable inside destination variable and return result in destination variable"},
         {"Power", "Raise destination variable to the power of value/variable"},
         {"Prefix", "Prefix value/variable to destination variable"},
         {"ReportAddLine", "Add raw string or contents of selected variable to current report"},
@@ -183,8 +235,9 @@ TEST(CommandTable, DialogHelpTextsOfTheVariableAndValueDialogs) {
         EXPECT_EQ(row.dialogHelp, it == expected.end() ? std::string_view{} : it->second);
         EXPECT_EQ(dialogHelpFor(row.name), row.dialogHelp);
         // Exactly the four dialogs with a help label carry one.
-        const bool helped = row.dialog == DialogFamily::Variable || row.dialog == DialogFamily::Value
-            || row.dialog == DialogFamily::VariableValue || row.dialog == DialogFamily::VariableStartLength;
+        const bool helped = row.dialog == DialogFamily::Variable || row.dialog == DialogFamily::Value ||
+                            row.dialog == DialogFamily::VariableValue ||
+                            row.dialog == DialogFamily::VariableStartLength;
         EXPECT_EQ(!row.dialogHelp.empty(), helped);
     }
     // Looked up by the name exactly as the catalogue spells it.
@@ -224,8 +277,7 @@ protected:
 
     // Runs a GoToIf with the given test and type on the two values and tells
     // whether it jumped.
-    bool goToIfJumps(std::string_view test, std::string_view type, const std::string& left,
-                     const std::string& right) {
+    bool goToIfJumps(std::string_view test, std::string_view type, const std::string& left, const std::string& right) {
         setVar(1, left);
         setVar(2, right);
         runAlone({"Assign(v03,\"no\")", "GoToIf(v01," + std::string(test) + "," + std::string(type) + ",v02,Yes)",
@@ -241,9 +293,9 @@ private:
 TEST_F(ChoiceHandlerTest, GoToIfAcceptsEveryListedTestAndNoOther) {
     // Whether each test holds for left below, equal to and above right.
     const std::map<ComparisonTest, std::array<bool, 3>> meaning = {
-        {ComparisonTest::Equal, {false, true, false}},       {ComparisonTest::NotEqual, {true, false, true}},
-        {ComparisonTest::Greater, {false, false, true}},     {ComparisonTest::GreaterOrEqual, {false, true, true}},
-        {ComparisonTest::Less, {true, false, false}},        {ComparisonTest::LessOrEqual, {true, true, false}},
+        {ComparisonTest::Equal, {false, true, false}},   {ComparisonTest::NotEqual, {true, false, true}},
+        {ComparisonTest::Greater, {false, false, true}}, {ComparisonTest::GreaterOrEqual, {false, true, true}},
+        {ComparisonTest::Less, {true, false, false}},    {ComparisonTest::LessOrEqual, {true, true, false}},
     };
     const std::array<std::string, 3> lefts = {"1", "2", "3"};
     for (const ComparisonTypeChoice& type : comparisonTypes()) {
@@ -251,8 +303,8 @@ TEST_F(ChoiceHandlerTest, GoToIfAcceptsEveryListedTestAndNoOther) {
             SCOPED_TRACE(std::string(choice.word) + " " + std::string(type.word));
             EXPECT_EQ(findComparisonTest(choice.word), &choice);
             for (std::size_t i = 0; i < lefts.size(); ++i)
-                EXPECT_EQ(goToIfJumps(choice.word, type.word, lefts[i], "2"),
-                          meaning.at(choice.test)[i]) << "left " << lefts[i];
+                EXPECT_EQ(goToIfJumps(choice.word, type.word, lefts[i], "2"), meaning.at(choice.test)[i])
+                    << "left " << lefts[i];
         }
     }
     for (const char* word : {"==", "=>", "=<", "!=", "><", "eq", "", " =", "= "}) {

@@ -56,7 +56,7 @@ TEST_F(ComponentTest, GetComponentReadsEachKindsProperties) {
         {"List1.item", "2", "blue"},
         {"List1.item", "3", ""},
         {"List1.item", "-1", ""},
-        {"List1.item", "abc", "red"},  // not a number: index 0
+        {"List1.item", "abc", "red"},   // not a number: index 0
         {"List1.item", "1.5", "blue"},  // rounds half to even
         {"List1.itemindex", "", "-1"},
         {"List1.selecteditem", "x", ""},
@@ -112,8 +112,8 @@ TEST_F(ComponentTest, SetComponentPassesTheTextValue) {
     setVar(5, "from variable");
     setVar(6, "l1\r\nl2");
     run({"SetComponent(Label1.caption,v05)", "SetComponent(Edit1.text,\"typed\")",
-         "SetComponent(Button1.caption,Plain)", "SetComponent(Memo2.text,v06)",
-         "SetComponent(Edit1.TEXT,\"ignored\")", "SetComponent(Nobody.text,\"x\")", "SetComponent(Edit1,\"x\")"});
+         "SetComponent(Button1.caption,Plain)", "SetComponent(Memo2.text,v06)", "SetComponent(Edit1.TEXT,\"ignored\")",
+         "SetComponent(Nobody.text,\"x\")", "SetComponent(Edit1,\"x\")"});
     EXPECT_EQ(host.find("Label1")->caption, "from variable");
     EXPECT_EQ(host.find("Edit1")->text, "typed");
     EXPECT_EQ(host.find("Button1")->caption, "Plain");
@@ -122,13 +122,13 @@ TEST_F(ComponentTest, SetComponentPassesTheTextValue) {
 }
 
 TEST_F(ComponentTest, CheckedRunsTheEventOnlyWhenTheStateChanges) {
-    run({"SetComponent(Check1.checked,\"1\")", "GetComponent(v01,Check1.checked)",
-         "SetComponent(Check1.checked,\"\")", "SetComponent(Check1.checked,\"0\")", "GetComponent(v02,Check1.checked)",
-         "SetComponent(Check1.checked,\"0\")", "SetComponent(Check1.checked,\"\")", "GetComponent(v03,Check1.checked)",
+    run({"SetComponent(Check1.checked,\"1\")", "GetComponent(v01,Check1.checked)", "SetComponent(Check1.checked,\"\")",
+         "SetComponent(Check1.checked,\"0\")", "GetComponent(v02,Check1.checked)", "SetComponent(Check1.checked,\"0\")",
+         "SetComponent(Check1.checked,\"\")", "GetComponent(v03,Check1.checked)",
          "SetComponent(Check1.checked,\" 0\")"});
     EXPECT_EQ(var(1), "1");
     EXPECT_EQ(var(2), "0");
-    EXPECT_EQ(var(3), "1");  // an empty value checks
+    EXPECT_EQ(var(3), "1");   // an empty value checks
     EXPECT_EQ(var(90), "3");  // on, off, on; " 0" is not exactly "0"
 }
 
@@ -142,8 +142,8 @@ TEST_F(ComponentTest, RadioGroupItemIndexClampsAndRaisesOnChange) {
     const std::pair<std::string, int> steps[] = {{"2", 2}, {"2", 2}, {"-5", -1}, {"99", 2}, {"0.5", 0}, {"abc", 0}};
     for (const auto& [value, selected] : steps) {
         SCOPED_TRACE(value);
-        scripts.push_back({"Set" + std::to_string(scripts.size()),
-                           {"SetComponent(Radio1.itemindex,\"" + value + "\")"}});
+        scripts.push_back(
+            {"Set" + std::to_string(scripts.size()), {"SetComponent(Radio1.itemindex,\"" + value + "\")"}});
         interpreter.runEvent(scripts.back().name);
         EXPECT_EQ(host.find("Radio1")->itemIndex, selected);
     }
@@ -152,13 +152,13 @@ TEST_F(ComponentTest, RadioGroupItemIndexClampsAndRaisesOnChange) {
 
 TEST_F(ComponentTest, SpinEditValueReadsAnIntegerAndClamps) {
     const std::tuple<std::string, std::string, int> steps[] = {
-        {"Spin1", "7", 7}, {"Spin1", "12abc", 5}, {"Spin1", "99", 10}, {"Spin1", " +8", 8},
+        {"Spin1", "7", 7},   {"Spin1", "12abc", 5}, {"Spin1", "99", 10},   {"Spin1", " +8", 8},
         {"Spin1", "$A", 10}, {"Spin2", "12abc", 0}, {"Spin2", "-40", -40}, {"Spin2", "7.5", 0},
     };
     for (const auto& [name, value, expected] : steps) {
         SCOPED_TRACE(name + " " + value);
-        scripts.push_back({"Set" + std::to_string(scripts.size()),
-                           {"SetComponent(" + name + ".value,\"" + value + "\")"}});
+        scripts.push_back(
+            {"Set" + std::to_string(scripts.size()), {"SetComponent(" + name + ".value,\"" + value + "\")"}});
         interpreter.runEvent(scripts.back().name);
         EXPECT_EQ(host.find(name)->value, expected);
     }
@@ -189,8 +189,8 @@ TEST_F(ComponentTest, LoadFromFileReplacesItemsOrFaults) {
 TEST_F(ComponentTest, MessageShowsTheText) {
     setVar(3, "Thanks (really)");
     run({"Message(\"Total: $34.95, incl. tax)\")", "Message(v03)", "Message(Hello)"});
-    EXPECT_EQ(host.log, (Log{"Information: Total: $34.95, incl. tax)", "Information: Thanks (really)",
-                             "Information: Hello"}));
+    EXPECT_EQ(host.log,
+              (Log{"Information: Total: $34.95, incl. tax)", "Information: Thanks (really)", "Information: Hello"}));
 }
 
 TEST_F(ComponentTest, MessageOkCancelStoresTheAnswer) {

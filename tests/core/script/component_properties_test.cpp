@@ -105,8 +105,8 @@ TEST(ComponentProperties, IndexAndEventColumns) {
 
 TEST(ComponentProperties, LookupIsExact) {
     const std::pair<ComponentKind, const char*> misses[] = {
-        {ComponentKind::Edit, "TEXT"}, {ComponentKind::Edit, "Text"},       {ComponentKind::Edit, "text "},
-        {ComponentKind::Edit, "caption"}, {ComponentKind::Label, "text"},   {ComponentKind::RadioGroup, "count"},
+        {ComponentKind::Edit, "TEXT"},    {ComponentKind::Edit, "Text"},     {ComponentKind::Edit, "text "},
+        {ComponentKind::Edit, "caption"}, {ComponentKind::Label, "text"},    {ComponentKind::RadioGroup, "count"},
         {ComponentKind::Memo, ""},        {ComponentKind::ListBox, "items"}, {static_cast<ComponentKind>(0), "text"},
     };
     for (const auto& [kind, word] : misses) {

@@ -14,9 +14,9 @@ struct DataCase {
     const char* title;
     std::vector<std::pair<int, std::string>> variables;  // set before the run
     std::string line;
-    std::string expected;     // the result variable afterwards
-    std::string fault = {};   // the fault text, when the line faults
-    int result = 1;           // the variable that receives the result
+    std::string expected;    // the result variable afterwards
+    std::string fault = {};  // the fault text, when the line faults
+    int result = 1;          // the variable that receives the result
     char separator = '.';
 };
 
@@ -47,6 +47,7 @@ const std::string kInvalid = "Invalid floating point operation";
 const std::string kZeroDivide = "Floating point division by zero";
 const std::string kOverflow = "Floating point overflow";
 
+// clang-format off
 const DataCase kTextCases[] = {
     {"assign quoted", {}, "Assign(v01,\"abc\")", "abc"},
     {"assign keeps a quoted comma", {}, "Assign(v01,\"1,5\")", "1,5"},
@@ -118,7 +119,9 @@ const DataCase kTextCases[] = {
     {"clock unknown part", {{1, "keep"}}, "SystemClock(v01,Week)", "keep"},
     {"page number", {}, "PageNumber(v01)", "0"},
 };
+// clang-format on
 
+// clang-format off
 const DataCase kArithmeticCases[] = {
     {"increment empty", {}, "Increment(v01,\"1\")", "1"},
     {"increment fraction", {{1, "1.5"}}, "Increment(v01,\"1\")", "2.5"},
@@ -183,7 +186,9 @@ const DataCase kArithmeticCases[] = {
     {"truncate to tens", {{1, "59"}}, "Truncate(v01,\"-1\")", "50"},
     {"truncate too large", {{1, "30000000"}}, "Truncate(v01,\"2\")", "30000000", kInvalid},
 };
+// clang-format on
 
+// clang-format off
 const DataCase kSeparatorCases[] = {
     {"comma reads comma", {{1, "1,5"}}, "Increment(v01,\"1\")", "2,5", {}, 1, ','},
     {"comma reads point as 0", {{1, "1.5"}}, "Increment(v01,\"1\")", "1", {}, 1, ','},
@@ -193,6 +198,7 @@ const DataCase kSeparatorCases[] = {
     {"comma divide", {{1, "1"}}, "Divide(v01,\"4\")", "0,25", {}, 1, ','},
     {"comma scientific", {{1, "1"}}, "Divide(v01,\"100000\")", "1E-5", {}, 1, ','},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Text, DataCommandTest, ::testing::ValuesIn(kTextCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Arithmetic, DataCommandTest, ::testing::ValuesIn(kArithmeticCases), caseName);

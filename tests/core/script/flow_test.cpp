@@ -38,8 +38,7 @@ TEST_F(ScriptTest, LoopGuardCountsPerRun) {
 
 TEST_F(ScriptTest, LoopGuardCountsPerLabel) {
     // Two labels alternate: each takes 1000 jumps before its first warning.
-    run({"GoTo(B)", "Label(A)", "Increment(v01,\"1\")", "GoTo(B)", "Label(B)", "Increment(v02,\"1\")",
-         "GoTo(A)"});
+    run({"GoTo(B)", "Label(A)", "Increment(v01,\"1\")", "GoTo(B)", "Label(B)", "Increment(v02,\"1\")", "GoTo(A)"});
     // B's 1001st jump falls through into B's body, which then asks for A's.
     EXPECT_EQ(var(1), "1000");
     EXPECT_EQ(var(2), "1001");
@@ -47,8 +46,8 @@ TEST_F(ScriptTest, LoopGuardCountsPerLabel) {
 }
 
 TEST_F(ScriptTest, LabelsIgnoreCaseAndTheFirstWins) {
-    run({"GoTo(Skip)", "Label(Top)", "Append(v01,\"first\")", "GoTo(End)", "Label(TOP)",
-         "Append(v01,\"second\")", "GoTo(End)", "Label(Skip)", "GoTo(tOp)", "Label(End)"});
+    run({"GoTo(Skip)", "Label(Top)", "Append(v01,\"first\")", "GoTo(End)", "Label(TOP)", "Append(v01,\"second\")",
+         "GoTo(End)", "Label(Skip)", "GoTo(tOp)", "Label(End)"});
     EXPECT_EQ(var(1), "first");
     EXPECT_TRUE(host.log.empty());
 }
@@ -94,6 +93,7 @@ TEST_P(GoToIfTest, ComparesByTypeAndOperator) {
     EXPECT_EQ(var(3), c.jumps ? "yes" : "no");
 }
 
+// clang-format off
 const GoToIfCase kGoToIfCases[] = {
     {"10", ">", "number", "9", true},
     {"10", ">", "string", "9", false},
@@ -122,6 +122,7 @@ const GoToIfCase kGoToIfCases[] = {
     {"", "<", "string", "a", true},
     {"", "=", "string", "", true},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Operators, GoToIfTest, ::testing::ValuesIn(kGoToIfCases));
 
@@ -325,9 +326,9 @@ TEST_F(ScriptTest, LongRunClockLeavesOutTheCustomersWaits) {
 TEST_F(ScriptTest, NestingLimitCountsEventRuns) {
     // Each change of the check box runs Flip, which changes it again.
     host.add(ComponentKind::CheckBox, "Check1", "Flip");
-    addScript("Flip", {"Increment(v01,\"1\")", "GetComponent(v02,Check1.checked)",
-                       "GoToIf(v02,=,string,\"1\",Off)", "SetComponent(Check1.checked,\"1\")", "GoTo(End)",
-                       "Label(Off)", "SetComponent(Check1.checked,\"0\")", "Label(End)"});
+    addScript("Flip", {"Increment(v01,\"1\")", "GetComponent(v02,Check1.checked)", "GoToIf(v02,=,string,\"1\",Off)",
+                       "SetComponent(Check1.checked,\"1\")", "GoTo(End)", "Label(Off)",
+                       "SetComponent(Check1.checked,\"0\")", "Label(End)"});
     run({"RunScript(Flip)"});
     EXPECT_EQ(var(1), "499");  // Main plus 499 runs of Flip
     ASSERT_FALSE(host.log.empty());

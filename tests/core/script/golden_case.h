@@ -18,8 +18,8 @@
 #pragma once
 
 #include <fstream>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,7 +54,7 @@ inline std::vector<std::string> readLines(const std::string& path) {
 }
 
 inline ComponentKind kindFromWord(const std::string& word) {
-    static const char* const kWords[] = {"label", "edit", "memo", "button", "checkbox",
+    static const char* const kWords[] = {"label",   "edit",     "memo",       "button",  "checkbox",
                                          "listbox", "combobox", "radiogroup", "spinedit"};
     for (int i = 0; i < 9; ++i) {
         if (word == kWords[i]) return static_cast<ComponentKind>(i + 1);
@@ -133,7 +133,8 @@ struct GoldenCase {
         std::string out;
         for (std::size_t i = 0; i < expectedLines.size(); ++i) {
             std::string line = expectedLines[i];
-            if (line.rfind("~hex ", 0) == 0 && i < actualLines.size() && isHex(actualLines[i], std::stoul(line.substr(5)))) {
+            if (line.rfind("~hex ", 0) == 0 && i < actualLines.size() &&
+                isHex(actualLines[i], std::stoul(line.substr(5)))) {
                 line = actualLines[i];
             }
             out += line + "\n";

@@ -5,10 +5,10 @@
 #include <cfloat>
 #include <charconv>
 #include <clocale>
-#include <random>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 
 #include "core/script/numbers.h"
 #include "core/script/script_fault.h"
@@ -188,8 +188,8 @@ TEST(FormatNumber, AgreesWithCorrectRoundingOnRandomValues) {
         // Random digits, and values right next to 15-digit rounding ties.
         Number x = static_cast<Number>(mantissa(random)) * std::pow(10.0L, exponent(random));
         if (i % 2) {
-            const Number tie = (static_cast<Number>(mantissa(random) % 1000000000000000u) + 0.5L) *
-                               std::pow(10.0L, exponent(random));
+            const Number tie =
+                (static_cast<Number>(mantissa(random) % 1000000000000000u) + 0.5L) * std::pow(10.0L, exponent(random));
             x = i % 4 == 1 ? tie : std::nextafter(tie, 0.0L);
         }
         if (i % 3 == 0) x = -x;
@@ -261,9 +261,9 @@ TEST(IntegerOf, RoundsHalfToEven) {
 }
 
 TEST(IntegerOf, FaultsOutsideTheInt32Range) {
-    for (const Number x : {2147483647.5L, 2147483648.0L, -2147483648.6L, -2147483649.0L, 1e300L,
-                           std::numeric_limits<Number>::infinity(), -std::numeric_limits<Number>::infinity(),
-                           std::numeric_limits<Number>::quiet_NaN()}) {
+    for (const Number x :
+         {2147483647.5L, 2147483648.0L, -2147483648.6L, -2147483649.0L, 1e300L, std::numeric_limits<Number>::infinity(),
+          -std::numeric_limits<Number>::infinity(), std::numeric_limits<Number>::quiet_NaN()}) {
         SCOPED_TRACE(formatNumber(x, '.'));
         EXPECT_EQ(faultOf([&] { integerOf(x); }), "Invalid floating point operation");
     }

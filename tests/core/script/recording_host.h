@@ -96,7 +96,9 @@ public:
 
     void messageBox(MessageKind kind, const std::string& text) override {
         if (onMessage) onMessage();
-        const char* title = kind == MessageKind::Warning ? "Warning" : kind == MessageKind::Error ? "Error" : "Information";
+        const char* title = kind == MessageKind::Warning ? "Warning"
+                            : kind == MessageKind::Error ? "Error"
+                                                         : "Information";
         record([&] { return std::string(title) + ": " + escaped(text); });
     }
 
@@ -110,7 +112,9 @@ public:
         return answer;
     }
 
-    void faultBox(const std::string& text) override { record([&] { return "Fault: " + escaped(text); }); }
+    void faultBox(const std::string& text) override {
+        record([&] { return "Fault: " + escaped(text); });
+    }
 
     std::optional<ComponentHandle> findComponent(const std::string& name) override {
         for (std::size_t i = 0; i < components.size(); ++i) {
@@ -175,7 +179,9 @@ public:
     int pageNumber() override { return page; }
     platform::LocalDateTime localTime() override { return clock; }
 
-    void reportToClipboard(const std::string& text) override { record([&] { return "Clipboard: " + escaped(text); }); }
+    void reportToClipboard(const std::string& text) override {
+        record([&] { return "Clipboard: " + escaped(text); });
+    }
 
     void reportToFile(const std::string& proposedName, const std::string& text) override {
         record([&] { return "File " + proposedName + ": " + escaped(text); });
@@ -195,8 +201,10 @@ public:
     }
 
     void reportToEmail(const EmailFields& f, Report& report) override {
-        record([&] { return "Email: " + f.toName + " <" + f.toAddress + "> via " + f.server + " from " + f.fromName + " <" +
-                      f.fromAddress + "> subject " + f.subject; });
+        record([&] {
+            return "Email: " + f.toName + " <" + f.toAddress + "> via " + f.server + " from " + f.fromName + " <" +
+                   f.fromAddress + "> subject " + f.subject;
+        });
         emailedReport = report.lines();
     }
 

@@ -18,9 +18,7 @@ const std::string kKey512 = [] {
 }();
 const std::string kHeader512 = "-----Start Encrypt 01234567 -----";
 
-bool isUpperHex(const std::string& text) {
-    return text.find_first_not_of("0123456789ABCDEF") == std::string::npos;
-}
+bool isUpperHex(const std::string& text) { return text.find_first_not_of("0123456789ABCDEF") == std::string::npos; }
 
 struct AddLineCase {
     std::string value;

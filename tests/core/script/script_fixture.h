@@ -32,7 +32,6 @@ protected:
     const std::string& var(int index) const { return interpreter.variables().get(index); }
     void setVar(int index, std::string value) { interpreter.variables().set(index, std::move(value)); }
 
-
     std::vector<ScriptRecord> scripts;
     RecordingHost host;
     Report report;

@@ -28,6 +28,7 @@ TEST_P(ParseScriptLineTest, SplitsCommandAndParameters) {
     }
 }
 
+// clang-format off
 const LineCase kLineCases[] = {
     {"empty line is a remark", "", ";", {}},
     {"semicolon starts a remark", "; Compute the total, then (maybe) print", ";", {}},
@@ -62,6 +63,7 @@ const LineCase kLineCases[] = {
     {"only ASCII letters lower-cased", "\xC3\x84" "BC(x)", "\xC3\x84" "bc", {"x"}},
     {"UTF-8 parameters unchanged", "Assign(v01,\"\xE2\x82\xAC 5\")", "assign", {"v01", "\"\xE2\x82\xAC 5\""}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseScriptLineTest, ::testing::ValuesIn(kLineCases),
                          [](const ::testing::TestParamInfo<LineCase>& p) {

@@ -16,13 +16,15 @@ TEST(Utf8Text, CountsCodePointsAndLoneBytes) {
         {"", 0},
         {"Widget", 6},
         {kMixed, 4},
-        {"a\xFF" "b", 3},              // invalid byte
-        {"\xE2\x82", 2},               // truncated sequence: each byte alone
-        {"\xC0\xAF", 2},               // overlong "/"
-        {"\xED\xA0\x80", 3},           // UTF-16 surrogate
-        {"\xF4\x90\x80\x80", 4},       // past U+10FFFF
-        {"\x80\x80", 2},               // stray continuation bytes
-        {"\xF4\x8F\xBF\xBF", 1},       // U+10FFFF itself
+        {"a\xFF"
+         "b",
+         3},                      // invalid byte
+        {"\xE2\x82", 2},          // truncated sequence: each byte alone
+        {"\xC0\xAF", 2},          // overlong "/"
+        {"\xED\xA0\x80", 3},      // UTF-16 surrogate
+        {"\xF4\x90\x80\x80", 4},  // past U+10FFFF
+        {"\x80\x80", 2},          // stray continuation bytes
+        {"\xF4\x8F\xBF\xBF", 1},  // U+10FFFF itself
     };
     for (const auto& [text, count] : cases) {
         SCOPED_TRACE(text);
@@ -91,7 +93,9 @@ TEST(Utf8Text, CopyFollowsTheSubstringRule) {
         {"abcdef", std::numeric_limits<std::int32_t>::min(), 2, "ab"},
         {kMixed, 2, 2, "\xC3\xA9\xE2\x82\xAC"},
         {kMixed, 4, 1, "\xF0\x9F\x98\x80"},
-        {"a\xFF" "b", 2, 1, "\xFF"},
+        {"a\xFF"
+         "b",
+         2, 1, "\xFF"},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.text + " " + std::to_string(c.start) + " " + std::to_string(c.count));
@@ -113,7 +117,11 @@ TEST(Utf8Text, DeleteFollowsTheDeletionRule) {
         {"", 1, 1, ""},
         {"abcdef", 2, std::numeric_limits<std::int32_t>::max(), "a"},
         {kMixed, 2, 2, "a\xF0\x9F\x98\x80"},
-        {"x\xE2\x82" "y", 2, 1, "x\x82" "y"},
+        {"x\xE2\x82"
+         "y",
+         2, 1,
+         "x\x82"
+         "y"},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.text + " " + std::to_string(c.start) + " " + std::to_string(c.count));
@@ -129,7 +137,9 @@ TEST(Utf8Text, PositionCountsCharactersAndRespectsBoundaries) {
         {"abc", "x", 0},
         {"", "a", 0},
         {"abc", "abcd", 0},
-        {"\xE2\x82\xAC" "5 f\xC3\xBCr \xE2\x82\xAC", "f\xC3\xBCr", 4},
+        {"\xE2\x82\xAC"
+         "5 f\xC3\xBCr \xE2\x82\xAC",
+         "f\xC3\xBCr", 4},
         {kMixed, "\xF0\x9F\x98\x80", 4},
         // Bytes that would match inside a character are not a match.
         {"\xC3\xA9", "\xA9", 0},
@@ -163,13 +173,15 @@ TEST(Utf8Text, CutAtCharacterKeepsWholeCharacters) {
         {"abc", 2, "ab"},
         {"abc", 0, ""},
         {kMixed, 1, "a"},
-        {kMixed, 2, "a"},                      // "é" does not fit whole
+        {kMixed, 2, "a"},  // "é" does not fit whole
         {kMixed, 3, "a\xC3\xA9"},
-        {kMixed, 5, "a\xC3\xA9"},             // nor "€"
+        {kMixed, 5, "a\xC3\xA9"},  // nor "€"
         {kMixed, 6, "a\xC3\xA9\xE2\x82\xAC"},
         {kMixed, 9, "a\xC3\xA9\xE2\x82\xAC"},  // nor the four-byte emoji
-        {"\xFF\xFF\xFF", 2, "\xFF\xFF"},      // lone bytes are characters of their own
-        {"a\xE2\x82" "b", 2, "a\xE2"},          // so is the lead of a broken sequence
+        {"\xFF\xFF\xFF", 2, "\xFF\xFF"},       // lone bytes are characters of their own
+        {"a\xE2\x82"
+         "b",
+         2, "a\xE2"},  // so is the lead of a broken sequence
     };
     for (const auto& [text, maxBytes, expected] : cases) {
         SCOPED_TRACE(text + " " + std::to_string(maxBytes));

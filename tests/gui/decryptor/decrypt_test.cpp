@@ -183,8 +183,8 @@ TEST_F(Decrypt, ASuccessfulPassIsOneEditThatUndoTakesBack) {
     const auto key = testKey(KeySize::Bits1024);
     keyBox()->setText(writeKey(key, "merchant.fsk"));
     const QStringList input = order(key, {"Order 19", ""}, {"Card 4111 1111 1111 1111", "", "Exp 12/29"}, {"Bye"});
-    const QStringList decrypted = {"Order 19", "", "-----Start Decrypt-----", "Card 4111 1111 1111 1111", "",
-                                   "Exp 12/29", "-----Stop Decrypt-----", "Bye"};
+    const QStringList decrypted = {"Order 19", "",          "-----Start Decrypt-----", "Card 4111 1111 1111 1111",
+                                   "",         "Exp 12/29", "-----Stop Decrypt-----",  "Bye"};
     setEditorLines(input);
     window->statusBar()->showMessage("an earlier note");
     decrypt();
@@ -211,8 +211,7 @@ struct Outcome {
 };
 
 void PrintTo(const Outcome& o, std::ostream* os) {
-    *os << "boxes {" << o.boxes.join(" | ").toStdString() << "} editor {" << o.editor.join(" | ").toStdString()
-        << "}";
+    *os << "boxes {" << o.boxes.join(" | ").toStdString() << "} editor {" << o.editor.join(" | ").toStdString() << "}";
 }
 
 class DecryptCutOff : public Decrypt {
@@ -239,8 +238,7 @@ protected:
 };
 
 QString cutOff(int line) {
-    return QString("W:The encrypted block that starts in line %1 has no end line; the order may be cut off.")
-        .arg(line);
+    return QString("W:The encrypted block that starts in line %1 has no end line; the order may be cut off.").arg(line);
 }
 
 TEST_F(DecryptCutOff, ABlockWithoutAnEndLineIsPutInAndThenReported) {
@@ -262,10 +260,14 @@ TEST_F(DecryptCutOff, ABlockWithoutAnEndLineIsPutInAndThenReported) {
         {"cut after the ephemeral value", good.mid(0, 5), {"Order 17", start}, {cutOff(2)}},
         {"cut after a data line", good.mid(0, 6), {"Order 17", start, good[5]}, {"E:" + kUnexpectedEnd, cutOff(2)}},
         {"cut after a whole pair", good.mid(0, 7), {"Order 17", start, "Card 4111 1111 1111 1111"}, {cutOff(2)}},
-        {"a new header inside a block", good.mid(0, 7) + second,
-         {"Order 17", start, "Card 4111 1111 1111 1111", start, "CVV 123", "-----Stop Decrypt-----"}, {cutOff(2)}},
-        {"two blocks cut off", good.mid(0, 7) + second.mid(0, 6),
-         {"Order 17", start, "Card 4111 1111 1111 1111", start, "CVV 123"}, {cutOff(2) + "\n" + cutOff(8).mid(2)}},
+        {"a new header inside a block",
+         good.mid(0, 7) + second,
+         {"Order 17", start, "Card 4111 1111 1111 1111", start, "CVV 123", "-----Stop Decrypt-----"},
+         {cutOff(2)}},
+        {"two blocks cut off",
+         good.mid(0, 7) + second.mid(0, 6),
+         {"Order 17", start, "Card 4111 1111 1111 1111", start, "CVV 123"},
+         {cutOff(2) + "\n" + cutOff(8).mid(2)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,9 +327,13 @@ TEST_F(DecryptCutOff, PastedTextAndTheSameTextOpenedFromAFileGiveTheSameResult) 
 TEST_F(Decrypt, TextWithoutBlocksAndAnEmptyEditorStayAsTheyAre) {
     const QString keyPath = writeKey(testKey(KeySize::Bits512), "merchant.fsk");
     keyBox()->setText(keyPath);
-    const QStringList plain = {"Dear merchant,", "", "  indented\tand tabbed  ", "-----Stop Encrypt-----",
+    const QStringList plain = {"Dear merchant,",
+                               "",
+                               "  indented\tand tabbed  ",
+                               "-----Stop Encrypt-----",
                                QString::fromUtf8("Zo\xC3\xAB paid 12,50 \xE2\x82\xAC") + QChar(0x00A0) + "net",
-                               "-----Start Encrypt- not a header", ""};
+                               "-----Start Encrypt- not a header",
+                               ""};
     for (const QStringList& input : {plain, QStringList()}) {
         setEditorLines(input);
         window->statusBar()->clearMessage();
@@ -347,8 +353,8 @@ TEST_F(Decrypt, AnOrderPastedFromMailDecryptsForEveryKeySize) {
         SCOPED_TRACE(crypto::bitsOf(size));
         const auto key = testKey(size, 3);
         keyBox()->setText(writeKey(key, QString("key%1.fsk").arg(crypto::bitsOf(size))));
-        const QStringList first = order(key, {"Order 17", ""}, {"Card 4111 1111 1111 1111", "", "Exp 12/29"},
-                                        {"Ship to: 1 Main St"});
+        const QStringList first =
+            order(key, {"Order 17", ""}, {"Card 4111 1111 1111 1111", "", "Exp 12/29"}, {"Ship to: 1 Main St"});
         const QStringList second = order(key, {}, {"CVV 123"}, {"Thank you"});
         QStringList mailed;
         for (const QString& line : first + second) mailed << ("   " + line + (mailed.size() % 2 ? " \t" : "  "));
@@ -359,10 +365,10 @@ TEST_F(Decrypt, AnOrderPastedFromMailDecryptsForEveryKeySize) {
         ASSERT_EQ(editorLines(), mailed);
         decrypt();
 
-        EXPECT_EQ(editorLines(), QStringList({mailed[0], mailed[1], "-----Start Decrypt-----",
-                                              "Card 4111 1111 1111 1111", "", "Exp 12/29", "-----Stop Decrypt-----",
-                                              mailed[first.size() - 1], "-----Start Decrypt-----", "CVV 123",
-                                              "-----Stop Decrypt-----", mailed.last()}));
+        EXPECT_EQ(editorLines(),
+                  QStringList({mailed[0], mailed[1], "-----Start Decrypt-----", "Card 4111 1111 1111 1111", "",
+                               "Exp 12/29", "-----Stop Decrypt-----", mailed[first.size() - 1],
+                               "-----Start Decrypt-----", "CVV 123", "-----Stop Decrypt-----", mailed.last()}));
     }
 }
 
@@ -395,8 +401,8 @@ TEST_F(Decrypt, AKeyChosenWithLoadKeyIsUsedByTheNextDecrypt) {
 
     setEditorLines(input);
     decrypt();
-    EXPECT_EQ(editorLines(),
-              QStringList({"Order 18", "-----Start Decrypt-----", "Card 5500 0000 0000 0004", "-----Stop Decrypt-----"}));
+    EXPECT_EQ(editorLines(), QStringList({"Order 18", "-----Start Decrypt-----", "Card 5500 0000 0000 0004",
+                                          "-----Stop Decrypt-----"}));
 
     // Cancelling Load key keeps the box.
     answers.then(cancelDialog());

@@ -40,7 +40,9 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 // The public key text as the key file holds it after "=".
-inline QString publicKeyQText(const crypto::KeyMaterial& key) { return QString::fromStdString(test::publicKeyText(key)); }
+inline QString publicKeyQText(const crypto::KeyMaterial& key) {
+    return QString::fromStdString(test::publicKeyText(key));
+}
 
 // An order as the order form writes it: `before`, one block around `secret`, `after`.
 inline QStringList order(const crypto::KeyMaterial& key, const QStringList& before, const QStringList& secret,

@@ -44,8 +44,8 @@ TEST_F(Settings, CloseWritesTheFourValuesAsTextAndTheNextStartReadsThem) {
     QTest::qWait(0);
     window->close();
     EXPECT_EQ(storedLines(decryptorSettings().fileName()),
-              QStringList({"FormHeight=500", "FormMaximized=0", "FormWidth=800",
-                           "KeyFile=/home/merchant/keys/merchant.fsk"}));
+              QStringList(
+                  {"FormHeight=500", "FormMaximized=0", "FormWidth=800", "KeyFile=/home/merchant/keys/merchant.fsk"}));
 
     openWindow();
     EXPECT_EQ(window->size(), QSize(800, 500));

@@ -9,14 +9,14 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QHeaderView>
-#include <QPrinter>
-#include <QTextCursor>
-#include <QTreeView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
+#include <QTextCursor>
 #include <QToolBar>
+#include <QTreeView>
 
 #include "tests/gui/decryptor/decryptor_fixture.h"
 #include "tests/gui/keygen/key_press_helpers.h"
@@ -49,7 +49,7 @@ TEST_F(Window, TheToolbarHoldsItsButtonsTheKeyBoxAndLoadKeyFileInOrder) {
     EXPECT_EQ(bar->iconSize(), QSize(20, 20));
 
     const std::vector<std::pair<const char*, QString>> buttons = {
-        {"NewFileButton", "New file"},    {"OpenFileButton", "Open file"},       {"SaveFileButton", "Save file"},
+        {"NewFileButton", "New file"},           {"OpenFileButton", "Open file"},   {"SaveFileButton", "Save file"},
         {"PasteButton", "Paste clipboard data"}, {"DecryptButton", "Decrypt data"}, {"PrintButton", "Print data"}};
     int lastX = -1;
     for (const auto& [name, tip] : buttons) {
@@ -91,8 +91,7 @@ TEST_F(Window, MenusHaveTheirItemsSeparatorsAndShortcuts) {
     EXPECT_EQ(menus, QStringList({"&File", "&Edit"}));
     EXPECT_EQ(items, QStringList({"&New Ctrl+N", "&Open Ctrl+O", "&Save Ctrl+S", "-", "&Create public key ",
                                   "Load &key ", "&Decrypt ", "&Print Ctrl+P", "-", "E&xit Ctrl+Q", "Cu&t Ctrl+X",
-                                  "&Copy Ctrl+C",
-                                  "&Paste Ctrl+V", "&Select all Ctrl+A"}));
+                                  "&Copy Ctrl+C", "&Paste Ctrl+V", "&Select all Ctrl+A"}));
 }
 
 TEST_F(Window, TheEditorIsFixedPitchWithoutWordWrapAndBothScrollBars) {

@@ -31,18 +31,26 @@ TEST_F(AppWindowTest, MenusCarryTheirItemsAndHelpContextNumbers) {
         QStringList items;
     };
     const MenuCase cases[] = {
-        {"File1", "&File", 300,
+        {"File1",
+         "&File",
+         300,
          {"&New", "&Open", "&Save", "Save &as", "&Close", "-", "Create public &key", "-", "E&xit"}},
         {"Edit2", "&Edit", 0, {"Undo", "Redo"}},
-        {"Component1", "&Component", 400,
-         {"&Label", "&Edit", "&Memo", "&Button", "&CheckBox", "L&istBox", "C&omboBox", "&RadioGroup", "&SpinEdit",
-          "-", "&Delete"}},
-        {"Project1", "&Project", 500,
+        {"Component1",
+         "&Component",
+         400,
+         {"&Label", "&Edit", "&Memo", "&Button", "&CheckBox", "L&istBox", "C&omboBox", "&RadioGroup", "&SpinEdit", "-",
+          "&Delete"}},
+        {"Project1",
+         "&Project",
+         500,
          {"&Form caption...", "&Startup script...", "E&xit script...", "&Decimal separator...", "&Page", "&Compile",
           "&Run", "Script &editor...", "Snap to &grid"}},
-        {"PageMenu1", "&Page", 0,
-         {"&Add new page...", "&Delete current page", "&Move current page", "&Change page caption...",
-          "&Tab width...", "OnChange &script..."}},
+        {"PageMenu1",
+         "&Page",
+         0,
+         {"&Add new page...", "&Delete current page", "&Move current page", "&Change page caption...", "&Tab width...",
+          "OnChange &script..."}},
         {"Help1", "&Help", 600, {"&Contents", "&About"}},
     };
     QStringList barTitles;
@@ -67,12 +75,12 @@ TEST_F(AppWindowTest, ShortcutsOfContentsUndoAndRedo) {
 }
 
 TEST_F(AppWindowTest, ToolButtonsCarryTheirHintsInOrder) {
-    const QStringList names = {"NewBtn",     "OpenBtn",     "SaveBtn",       "LabelBtn",    "EditBtn",
-                               "MemoBtn",    "ButtonBtn",   "CheckBoxBtn",   "ListBoxBtn",  "ComboBoxBtn",
-                               "RadioGroupBtn", "SpinEditBtn", "RunBtn",     "ScriptEdBtn"};
-    const QStringList hints = {"File/New", "File/Open", "File/Save", "Label",      "Edit",        "Memo",
-                               "Button",   "CheckBox",  "ListBox",   "ComboBox",   "RadioGroup",  "SpinEdit",
-                               "Run project", "Script Editor"};
+    const QStringList names = {"NewBtn",        "OpenBtn",     "SaveBtn",     "LabelBtn",   "EditBtn",
+                               "MemoBtn",       "ButtonBtn",   "CheckBoxBtn", "ListBoxBtn", "ComboBoxBtn",
+                               "RadioGroupBtn", "SpinEditBtn", "RunBtn",      "ScriptEdBtn"};
+    const QStringList hints = {"File/New",   "File/Open", "File/Save",   "Label",        "Edit",
+                               "Memo",       "Button",    "CheckBox",    "ListBox",      "ComboBox",
+                               "RadioGroup", "SpinEdit",  "Run project", "Script Editor"};
     int lastX = -1;
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
@@ -96,8 +104,8 @@ TEST_F(AppWindowTest, KindButtonsAllowAllUpAndFollowTheMenu) {
     };
     auto checkedItems = [&] {
         QStringList checked;
-        for (const char* name : {"Label1", "Edit1", "Memo1", "Button1", "CheckBox1", "ListBox1", "ComboBox1",
-                                 "RadioGroup1", "SpinEdit1"})
+        for (const char* name :
+             {"Label1", "Edit1", "Memo1", "Button1", "CheckBox1", "ListBox1", "ComboBox1", "RadioGroup1", "SpinEdit1"})
             if (action(name)->isChecked()) checked << name;
         return checked;
     };
@@ -161,8 +169,8 @@ TEST_F(AppWindowTest, StripLiesAcrossTheTopOfTheScreen) {
 
 TEST_F(AppWindowTest, ItemsStillBeingBuiltStayDisabledWithAProjectOpen) {
     window().newProject();
-    for (const char* name : {"Title1", "Startupscript1", "Exitscript1", "Decimalseparator1", "Page1",
-                             "Scripteditor1", "Addnewpage1", "OnChangescript1"})
+    for (const char* name : {"Title1", "Startupscript1", "Exitscript1", "Decimalseparator1", "Page1", "Scripteditor1",
+                             "Addnewpage1", "OnChangescript1"})
         EXPECT_FALSE(action(name)->isEnabled()) << name;
     EXPECT_FALSE(window().findChild<QToolButton*>("ScriptEdBtn")->isEnabled());
 }

@@ -90,18 +90,48 @@ TEST_F(CompileCommandTest, OutcomesGiveTheirMessagesAndExitStatus) {
         std::string written;  // the file that must exist afterwards, if any
     };
     const Case cases[] = {
-        {"default target", {"--compile", path("shop.fss")}, path("Formsmith.dat"), 0,
-         path("shop.exe") + " has been created.\n", "", path("shop.exe")},
-        {"given target", {"--compile", path("shop.fss"), path("order")}, path("Formsmith.dat"), 0,
-         path("order") + " has been created.\n", "", path("order")},
-        {"template missing", {"--compile", path("shop.fss"), path("t1")}, path("none.dat"), 1, "",
-         "Unable to open " + path("none.dat") + "\n", ""},
-        {"target folder missing", {"--compile", path("shop.fss"), path("gone/t2")}, path("Formsmith.dat"), 1, "",
-         "Unable to create " + path("gone/t2") + "\n", ""},
-        {"read error", {"--compile", path("broken.fss"), path("t3")}, path("Formsmith.dat"), 1, "",
-         invalidIntegerMessage("wide") + "\n", ""},
-        {"project missing", {"--compile", path("nothing.fss"), path("t4")}, path("Formsmith.dat"), 1, "",
-         "Unable to open " + path("nothing.fss") + "\n", ""},
+        {"default target",
+         {"--compile", path("shop.fss")},
+         path("Formsmith.dat"),
+         0,
+         path("shop.exe") + " has been created.\n",
+         "",
+         path("shop.exe")},
+        {"given target",
+         {"--compile", path("shop.fss"), path("order")},
+         path("Formsmith.dat"),
+         0,
+         path("order") + " has been created.\n",
+         "",
+         path("order")},
+        {"template missing",
+         {"--compile", path("shop.fss"), path("t1")},
+         path("none.dat"),
+         1,
+         "",
+         "Unable to open " + path("none.dat") + "\n",
+         ""},
+        {"target folder missing",
+         {"--compile", path("shop.fss"), path("gone/t2")},
+         path("Formsmith.dat"),
+         1,
+         "",
+         "Unable to create " + path("gone/t2") + "\n",
+         ""},
+        {"read error",
+         {"--compile", path("broken.fss"), path("t3")},
+         path("Formsmith.dat"),
+         1,
+         "",
+         invalidIntegerMessage("wide") + "\n",
+         ""},
+        {"project missing",
+         {"--compile", path("nothing.fss"), path("t4")},
+         path("Formsmith.dat"),
+         1,
+         "",
+         "Unable to open " + path("nothing.fss") + "\n",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,14 +260,16 @@ TEST_F(CompileCommandWindowTest, GivesTheBytesOfCompileInTheWindow) {
     // Defaults left out, names missing, keys in capitals, an unknown key: the
     // designer's reading fills in the same values both ways.
     writeBytes(path("Formsmith.dat"), "template");
-    writeBytes(path("odd.fss"), "CONTROL=FORM\r\nCaption=Odd\r\nbogus=1\r\ncontrol=script\r\nname=AVeryLongScriptNameOverTwenty\r\n"
-                                "line=Exit\r\ncontrol=label\r\npage=-1\r\nLEFT=13\r\ncontrol=label\r\npage=-1\r\n"
-                                "name=label2\r\ncontrol=label\r\npage=-1\r\ncontrol=radiogroup\r\npage=-1\r\n"
-                                "control=spinedit\r\npage=-1\r\nminvalue=1\r\nmaxvalue=5\r\nvalue=9\r\n"
-                                "control=checkbox\r\npage=-1\r\nchecked=true\r\n");
+    writeBytes(path("odd.fss"),
+               "CONTROL=FORM\r\nCaption=Odd\r\nbogus=1\r\ncontrol=script\r\nname=AVeryLongScriptNameOverTwenty\r\n"
+               "line=Exit\r\ncontrol=label\r\npage=-1\r\nLEFT=13\r\ncontrol=label\r\npage=-1\r\n"
+               "name=label2\r\ncontrol=label\r\npage=-1\r\ncontrol=radiogroup\r\npage=-1\r\n"
+               "control=spinedit\r\npage=-1\r\nminvalue=1\r\nmaxvalue=5\r\nvalue=9\r\n"
+               "control=checkbox\r\npage=-1\r\nchecked=true\r\n");
     // Components of two pages interleave in tab order: A1 B1 A2 for A1 A2 B1.
-    writeBytes(path("pages.fss"), "control=form\r\npage=A\r\npage=B\r\ncontrol=edit\r\npage=0\r\nname=A1\r\n"
-                                  "control=edit\r\npage=0\r\nname=A2\r\ncontrol=button\r\npage=1\r\nname=B1\r\n");
+    writeBytes(path("pages.fss"),
+               "control=form\r\npage=A\r\npage=B\r\ncontrol=edit\r\npage=0\r\nname=A1\r\n"
+               "control=edit\r\npage=0\r\nname=A2\r\ncontrol=button\r\npage=1\r\nname=B1\r\n");
     auto compileBothWays = [&](const QString& name) {
         SCOPED_TRACE(name.toStdString());
         window().openProjectFile(path(name + ".fss"));

@@ -102,13 +102,18 @@ TEST_P(CompileFailureTest, ShowsTheMessageAndWritesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, CompileFailureTest,
-    ::testing::Values(FailureCase{"TemplateMissing", false, true,
-                                  [](const QString& templatePath, const QString&) { return "Unable to open " + templatePath; }},
-                      FailureCase{"TargetFolderGone", true, false,
-                                  [](const QString&, const QString& targetPath) { return "Unable to create " + targetPath; }}),
-    [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Messages, CompileFailureTest,
+                         ::testing::Values(FailureCase{"TemplateMissing", false, true,
+                                                       [](const QString& templatePath, const QString&) {
+                                                           return "Unable to open " + templatePath;
+                                                       }},
+                                           FailureCase{"TargetFolderGone", true, false,
+                                                       [](const QString&, const QString& targetPath) {
+                                                           return "Unable to create " + targetPath;
+                                                       }}),
+                         [](const ::testing::TestParamInfo<FailureCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(CompileTest, CompileFailingHalfWayLeavesTheOldTargetAsItWas) {
     writeBytes(path("Formsmith.dat"), bigTemplate());
@@ -129,10 +134,11 @@ TEST_F(CompileTest, CompileFailingHalfWayLeavesTheOldTargetAsItWas) {
 TEST_F(CompileTest, CompiledFormRunsAsARealProgram) {
     // The start script saves a list beside the program and ends it.
     window().setTemplatePath(kRealTemplate);
-    openText("batch.fss", "control=form\r\ncaption=Batch\r\nstartevent=Start\r\ncontrol=script\r\nname=Start\r\n"
-                          "line=SetComponent(Store.add,\"from the designer\")\r\nline=Assign(v01,\"result.txt\")\r\n"
-                          "line=GetComponent(v01,Store.savetofile)\r\nline=Exit\r\n"
-                          "control=listbox\r\npage=-1\r\nname=Store\r\n");
+    openText("batch.fss",
+             "control=form\r\ncaption=Batch\r\nstartevent=Start\r\ncontrol=script\r\nname=Start\r\n"
+             "line=SetComponent(Store.add,\"from the designer\")\r\nline=Assign(v01,\"result.txt\")\r\n"
+             "line=GetComponent(v01,Store.savetofile)\r\nline=Exit\r\n"
+             "control=listbox\r\npage=-1\r\nname=Store\r\n");
     SeenBox seen;
     m_answers.then(clickOk(seen));
     window().compile();

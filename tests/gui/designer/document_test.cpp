@@ -10,8 +10,7 @@
 namespace formsmith {
 namespace {
 
-ComponentRecord component(ComponentKind kind, const std::string& name, int page = -1)
-{
+ComponentRecord component(ComponentKind kind, const std::string& name, int page = -1) {
     ComponentRecord record;
     record.kind = kind;
     record.name = name;
@@ -19,8 +18,7 @@ ComponentRecord component(ComponentKind kind, const std::string& name, int page 
     return record;
 }
 
-TEST(DesignDocument, RemovingAnEntryMovesLaterEntriesDownAndCompactsTabPositions)
-{
+TEST(DesignDocument, RemovingAnEntryMovesLaterEntriesDownAndCompactsTabPositions) {
     DesignDocument document;
     for (const char* name : {"A", "B", "C", "D", "E"})
         document.insertComponent(static_cast<int>(document.model().components.size()) + 1,
@@ -33,8 +31,7 @@ TEST(DesignDocument, RemovingAnEntryMovesLaterEntriesDownAndCompactsTabPositions
     EXPECT_EQ(document.selected(), 3);  // D moved down with its entry
 }
 
-TEST(DesignDocument, ProjectTextListsComponentsByTabPositionAcrossPages)
-{
+TEST(DesignDocument, ProjectTextListsComponentsByTabPositionAcrossPages) {
     // Table order A(page 0), B(page 0), C(page 1): tab positions 0, 1, 0, so
     // the text interleaves the pages as A, C, B.
     ProjectModel model;
@@ -59,15 +56,13 @@ TEST(DesignDocument, ProjectTextListsComponentsByTabPositionAcrossPages)
 namespace formsmith {
 namespace {
 
-std::string textOf(std::initializer_list<const char*> lines)
-{
+std::string textOf(std::initializer_list<const char*> lines) {
     std::string text;
     for (const char* line : lines) text.append(line).append("\r\n");
     return text;
 }
 
-TEST(DesignDocument, OpenedComponentsStartFromTheirCreationSettings)
-{
+TEST(DesignDocument, OpenedComponentsStartFromTheirCreationSettings) {
     // Blocks without name, size or caption keep what creation gave them; a
     // radio group keeps only the items of the text.
     const std::string text = textOf({"control=form", "width=300", "height=200", "control=label", "page=-1",
@@ -103,8 +98,7 @@ TEST(DesignDocument, OpenedComponentsStartFromTheirCreationSettings)
     EXPECT_EQ(openedProjectText(read.model), document.projectText());
 }
 
-TEST(DesignDocument, SavedTextReadsBackToTheSameText)
-{
+TEST(DesignDocument, SavedTextReadsBackToTheSameText) {
     DesignDocument document;
     ProjectModel model = newProjectModel();
     model.pages = {"One"};
@@ -125,8 +119,7 @@ TEST(DesignDocument, SavedTextReadsBackToTheSameText)
     EXPECT_EQ(reopened.projectText(), saved);
 }
 
-TEST(DesignDocument, SelectionFollowsItsEntryAndClearsWhenItGoes)
-{
+TEST(DesignDocument, SelectionFollowsItsEntryAndClearsWhenItGoes) {
     DesignDocument document;
     for (const char* name : {"A", "B", "C"}) document.insertComponent(99, component(ComponentKind::Label, name));
     document.setSelected(2);

@@ -133,11 +133,13 @@ TEST_F(HelpViewerTest, EveryMenuHelpContextHasAPageAndAnchor) {
         SCOPED_TRACE(context);
         const designer::HelpTopic* topic = designer::helpTopicFor(context);
         ASSERT_NE(topic, nullptr);
-        EXPECT_TRUE(hasAnchor(kInstalledHelp + "/" + topic->page, topic->anchor)) << topic->page << "#" << topic->anchor;
+        EXPECT_TRUE(hasAnchor(kInstalledHelp + "/" + topic->page, topic->anchor))
+            << topic->page << "#" << topic->anchor;
     }
     EXPECT_EQ(onMenus.size(), 4);
     // No topic is left for a number no menu carries.
-    for (const designer::HelpTopic& topic : designer::helpTopics()) EXPECT_TRUE(onMenus.contains(topic.context)) << topic.context;
+    for (const designer::HelpTopic& topic : designer::helpTopics())
+        EXPECT_TRUE(onMenus.contains(topic.context)) << topic.context;
     EXPECT_EQ(designer::helpTopicFor(12345), nullptr);
 }
 

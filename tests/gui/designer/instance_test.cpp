@@ -67,7 +67,7 @@ TEST_F(InstanceTest, LaterStartHandsItsProjectToTheRunningDesignerAndEnds) {
     designer::SingleInstance instance;
     ASSERT_TRUE(instance.listen());
     QObject::connect(&instance, &designer::SingleInstance::activationRequested, &window(),
-            &designer::MainWindow::activateFromOtherStart);
+                     &designer::MainWindow::activateFromOtherStart);
     writeBytes(path("shop.fss"), "control=form\r\ncaption=Shop\r\n");
     window().newProject();
     editCaption("unsaved");
@@ -86,16 +86,18 @@ TEST_F(InstanceTest, LaterStartHandsItsProjectToTheRunningDesignerAndEnds) {
 TEST_F(InstanceTest, SecondRealDesignerEndsAtOnceWhileTheFirstKeepsRunning) {
     auto first = startDesigner({});
     // The first is up once its socket answers.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QLocalSocket probe;
-        probe.connectToServer(designer::SingleInstance::serverName());
-        const bool up = probe.waitForConnected(100);
-        if (up) {
-            probe.write("\n");
-            probe.waitForBytesWritten(100);
-        }
-        return up;
-    }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QLocalSocket probe;
+            probe.connectToServer(designer::SingleInstance::serverName());
+            const bool up = probe.waitForConnected(100);
+            if (up) {
+                probe.write("\n");
+                probe.waitForBytesWritten(100);
+            }
+            return up;
+        },
+        20000));
     auto second = startDesigner({});
     EXPECT_EQ(exitStatusOf(*second), 0);
     EXPECT_EQ(first->state(), QProcess::Running);

@@ -20,9 +20,9 @@ QByteArray projectBytes(std::initializer_list<const char*> lines) {
     return text;
 }
 
-const QByteArray kShop = projectBytes({"control=form", "width=400", "height=300", "caption=Shop", "control=label",
-                                      "page=-1", "name=Title", "left=8", "top=8", "width=41", "height=16",
-                                      "fontheight=16", "caption=Garden gnomes"});
+const QByteArray kShop =
+    projectBytes({"control=form", "width=400", "height=300", "caption=Shop", "control=label", "page=-1", "name=Title",
+                  "left=8", "top=8", "width=41", "height=16", "fontheight=16", "caption=Garden gnomes"});
 const QByteArray kOther = projectBytes({"control=form", "width=320", "height=240", "caption=Other form"});
 
 using LifecycleTest = DesignerAppTest;
@@ -42,8 +42,8 @@ TEST_F(LifecycleTest, NoProjectThenNewThenCloseFollowTheStateTable) {
             EXPECT_EQ(action(name)->isEnabled(), expect.open) << name;
         for (const char* name : {"SaveBtn", "RunBtn"})
             EXPECT_EQ(window().findChild<QToolButton*>(name)->isEnabled(), expect.open) << name;
-        for (const char* name : {"New1", "Open1", "Createpublickey1", "Exit1", "Label1", "SpinEdit1", "Contents1",
-                                 "About1"})
+        for (const char* name :
+             {"New1", "Open1", "Createpublickey1", "Exit1", "Label1", "SpinEdit1", "Contents1", "About1"})
             EXPECT_TRUE(action(name)->isEnabled()) << name;
         for (const char* name : {"NewBtn", "OpenBtn", "LabelBtn", "SpinEditBtn"})
             EXPECT_TRUE(window().findChild<QToolButton*>(name)->isEnabled()) << name;
@@ -144,10 +144,18 @@ TEST_P(SavePromptTest, AnswerDecidesWhatIsSavedAndWhetherTheOperationGoesOn) {
     m_answers.then(clickButton(button, &prompt));
     if (c.operation == Operation::Open && c.answer != Answer::Cancel) m_answers.then(chooseFile(path("other.fss")));
     switch (c.operation) {
-    case Operation::New: action("New1")->trigger(); break;
-    case Operation::Open: action("Open1")->trigger(); break;
-    case Operation::Close: action("Close1")->trigger(); break;
-    case Operation::Exit: action("Exit1")->trigger(); break;
+    case Operation::New:
+        action("New1")->trigger();
+        break;
+    case Operation::Open:
+        action("Open1")->trigger();
+        break;
+    case Operation::Close:
+        action("Close1")->trigger();
+        break;
+    case Operation::Exit:
+        action("Exit1")->trigger();
+        break;
     }
 
     EXPECT_EQ(prompt.count, 1);
@@ -185,17 +193,14 @@ TEST_P(SavePromptTest, AnswerDecidesWhatIsSavedAndWhetherTheOperationGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryOperationAndAnswer, SavePromptTest,
-    ::testing::Values(PromptCase{"NewYes", Operation::New, Answer::Yes}, PromptCase{"NewNo", Operation::New, Answer::No},
-                      PromptCase{"NewCancel", Operation::New, Answer::Cancel},
-                      PromptCase{"OpenYes", Operation::Open, Answer::Yes},
-                      PromptCase{"OpenNo", Operation::Open, Answer::No},
-                      PromptCase{"OpenCancel", Operation::Open, Answer::Cancel},
-                      PromptCase{"CloseYes", Operation::Close, Answer::Yes},
-                      PromptCase{"CloseNo", Operation::Close, Answer::No},
-                      PromptCase{"CloseCancel", Operation::Close, Answer::Cancel},
-                      PromptCase{"ExitYes", Operation::Exit, Answer::Yes},
-                      PromptCase{"ExitNo", Operation::Exit, Answer::No},
-                      PromptCase{"ExitCancel", Operation::Exit, Answer::Cancel}),
+    ::testing::Values(
+        PromptCase{"NewYes", Operation::New, Answer::Yes}, PromptCase{"NewNo", Operation::New, Answer::No},
+        PromptCase{"NewCancel", Operation::New, Answer::Cancel}, PromptCase{"OpenYes", Operation::Open, Answer::Yes},
+        PromptCase{"OpenNo", Operation::Open, Answer::No}, PromptCase{"OpenCancel", Operation::Open, Answer::Cancel},
+        PromptCase{"CloseYes", Operation::Close, Answer::Yes}, PromptCase{"CloseNo", Operation::Close, Answer::No},
+        PromptCase{"CloseCancel", Operation::Close, Answer::Cancel},
+        PromptCase{"ExitYes", Operation::Exit, Answer::Yes}, PromptCase{"ExitNo", Operation::Exit, Answer::No},
+        PromptCase{"ExitCancel", Operation::Exit, Answer::Cancel}),
     [](const ::testing::TestParamInfo<PromptCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LifecycleTest, CleanProjectIsLeftWithoutAPrompt) {
@@ -294,8 +299,8 @@ TEST_P(OpenWithReadErrorTest, WhatWasReadIsBuiltThenTheMessageShownAndTheProject
     SeenBox seen;
     bool builtWhenShown = false;
     m_answers.then([&](QWidget* modal) {
-        builtWhenShown = window().designWindow()->isVisible() &&
-                         document().model().components.size() == c.componentsBuilt;
+        builtWhenShown =
+            window().designWindow()->isVisible() && document().model().components.size() == c.componentsBuilt;
         clickOk(seen)(modal);
     });
     window().openProjectFile(path("broken.fss"));
@@ -310,15 +315,14 @@ TEST_P(OpenWithReadErrorTest, WhatWasReadIsBuiltThenTheMessageShownAndTheProject
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, OpenWithReadErrorTest,
-    ::testing::Values(
-        ReadErrorCase{"NotAnInteger",
-                      projectBytes({"control=form", "caption=Broken", "control=edit", "page=-1", "name=First",
-                                    "control=edit", "page=-1", "name=Second", "left=1O"}),
-                      invalidIntegerMessage("1O"), 2},
-        ReadErrorCase{"NoSuchPage",
-                      projectBytes({"control=form", "control=button", "page=-1", "name=Before", "control=label",
-                                    "page=3"}),
-                      listIndexMessage(3), 1}),
+    ::testing::Values(ReadErrorCase{"NotAnInteger",
+                                    projectBytes({"control=form", "caption=Broken", "control=edit", "page=-1",
+                                                  "name=First", "control=edit", "page=-1", "name=Second", "left=1O"}),
+                                    invalidIntegerMessage("1O"), 2},
+                      ReadErrorCase{"NoSuchPage",
+                                    projectBytes({"control=form", "control=button", "page=-1", "name=Before",
+                                                  "control=label", "page=3"}),
+                                    listIndexMessage(3), 1}),
     [](const ::testing::TestParamInfo<ReadErrorCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LifecycleTest, OnlyTheFirstHundredOfOneHundredTwentyScriptsAreKept) {
@@ -337,9 +341,9 @@ TEST_F(LifecycleTest, SavedReopenedAndSavedAgainGivesTheSameBytes) {
     // Written by hand with keys in capitals, defaults left out and a caption
     // holding "=", the first save normalises; from then on it is stable.
     writeBytes(path("hand.fss"),
-               projectBytes({"junk before the first block", "CONTROL=Form", "WIDTH=500", "caption=a=b",
-                             "control=label", "page=-1", "left=8", "control=radiogroup", "page=-1",
-                             "line=One", "control=spinedit", "page=-1", "maxvalue=5", "value=9"}));
+               projectBytes({"junk before the first block", "CONTROL=Form", "WIDTH=500", "caption=a=b", "control=label",
+                             "page=-1", "left=8", "control=radiogroup", "page=-1", "line=One", "control=spinedit",
+                             "page=-1", "maxvalue=5", "value=9"}));
     window().openProjectFile(path("hand.fss"));
     EXPECT_EQ(document().model().form.caption, "a=b");
     ASSERT_TRUE(window().saveProject());

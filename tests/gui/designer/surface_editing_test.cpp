@@ -11,8 +11,7 @@ namespace {
 
 using SurfaceEditing = SurfaceTest;
 
-TEST_F(SurfaceEditing, DraggingTheSouthEastHandleFollowsTheWorkedExample)
-{
+TEST_F(SurfaceEditing, DraggingTheSouthEastHandleFollowsTheWorkedExample) {
     place(ComponentKind::Label, {16, 16});
     ASSERT_EQ(window->handle(Handle::SE)->pos(), QPoint(54, 29));
     const std::string placed = document->projectText();
@@ -35,8 +34,7 @@ TEST_F(SurfaceEditing, DraggingTheSouthEastHandleFollowsTheWorkedExample)
     EXPECT_EQ(undo->undoText(), QStringLiteral("Place Label1"));
 }
 
-TEST_F(SurfaceEditing, EachHandleDragChangesTheControl)
-{
+TEST_F(SurfaceEditing, EachHandleDragChangesTheControl) {
     const struct {
         Handle handle;
         QPoint by;
@@ -59,8 +57,7 @@ TEST_F(SurfaceEditing, EachHandleDragChangesTheControl)
     }
 }
 
-TEST_F(SurfaceEditing, DeletingEntryTwoOfFiveMovesTheLaterEntriesDown)
-{
+TEST_F(SurfaceEditing, DeletingEntryTwoOfFiveMovesTheLaterEntriesDown) {
     for (int i = 0; i < 5; ++i) place(ComponentKind::Button, {8, 8 + 40 * i});
     QWidget* third = window->control(3);
     QTest::mouseClick(window->control(2), Qt::LeftButton);
@@ -102,8 +99,7 @@ TEST_F(SurfaceEditing, DeletingEntryTwoOfFiveMovesTheLaterEntriesDown)
     EXPECT_EQ(window->control(2)->nextInFocusChain(), third);
 }
 
-TEST_F(SurfaceEditing, DeleteWithoutSelectionIsRefused)
-{
+TEST_F(SurfaceEditing, DeleteWithoutSelectionIsRefused) {
     place(ComponentKind::Button, {8, 8});
     clickSurface({300, 200});  // clears the selection
     BoxAnswerer boxes;
@@ -114,8 +110,7 @@ TEST_F(SurfaceEditing, DeleteWithoutSelectionIsRefused)
     EXPECT_EQ(count(), 1u);
 }
 
-TEST_F(SurfaceEditing, DeleteKeyInAFocusedControlAsksAndTypesNothing)
-{
+TEST_F(SurfaceEditing, DeleteKeyInAFocusedControlAsksAndTypesNothing) {
     place(ComponentKind::Edit, {8, 8});
     place(ComponentKind::SpinEdit, {8, 48});
     auto* spin = qobject_cast<FormSpinEdit*>(window->control(2));
@@ -138,8 +133,7 @@ TEST_F(SurfaceEditing, DeleteKeyInAFocusedControlAsksAndTypesNothing)
     EXPECT_EQ(entry(1).name, "Spinedit1");
 }
 
-TEST_F(SurfaceEditing, ArrowKeysMoveAndSizeTheSelectedComponentOneStepEach)
-{
+TEST_F(SurfaceEditing, ArrowKeysMoveAndSizeTheSelectedComponentOneStepEach) {
     place(ComponentKind::Button, {16, 16});
     const struct {
         Qt::Key key;
@@ -173,8 +167,7 @@ TEST_F(SurfaceEditing, ArrowKeysMoveAndSizeTheSelectedComponentOneStepEach)
     EXPECT_EQ(undo->index(), steps - 1);
 }
 
-TEST_F(SurfaceEditing, CheckBoxAndSpinEditChangesAreUndoableSteps)
-{
+TEST_F(SurfaceEditing, CheckBoxAndSpinEditChangesAreUndoableSteps) {
     place(ComponentKind::CheckBox, {8, 8});
     place(ComponentKind::SpinEdit, {8, 48});
     document->markSaved();

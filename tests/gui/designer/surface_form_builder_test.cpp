@@ -16,8 +16,7 @@
 namespace formsmith {
 namespace {
 
-ProjectModel readModel(std::initializer_list<const char*> lines)
-{
+ProjectModel readModel(std::initializer_list<const char*> lines) {
     std::string text;
     for (const char* line : lines) text.append(line).append("\r\n");
     const ReadResult read = readProjectText(text, ReadOptions{ReaderMode::Designer});
@@ -31,12 +30,12 @@ protected:
     PageControl* pages = new PageControl(&window);
 };
 
-TEST_P(FormBuilder, BuildsPagesAndOneControlPerComponentOnItsPage)
-{
-    const ProjectModel model = readModel({"control=form", "page=First", "page=Second", "control=button", "page=1",
-                                          "name=Send", "caption=Send it", "left=8", "top=16", "width=80",
-                                          "height=24", "control=listbox", "page=0", "name=Items", "line=a",
-                                          "line=b", "control=checkbox", "page=-1", "name=Agree", "checked=true"});
+TEST_P(FormBuilder, BuildsPagesAndOneControlPerComponentOnItsPage) {
+    const ProjectModel model =
+        readModel({"control=form", "page=First",       "page=Second", "control=button", "page=1",
+                   "name=Send",    "caption=Send it",  "left=8",      "top=16",         "width=80",
+                   "height=24",    "control=listbox",  "page=0",      "name=Items",     "line=a",
+                   "line=b",       "control=checkbox", "page=-1",     "name=Agree",     "checked=true"});
     const BuiltForm built = buildForm(model, &window, pages, GetParam());
     ASSERT_EQ(built.pages.size(), 2u);
     EXPECT_EQ(pages->count(), 2);
@@ -55,12 +54,11 @@ TEST_P(FormBuilder, BuildsPagesAndOneControlPerComponentOnItsPage)
 
 INSTANTIATE_TEST_SUITE_P(Modes, FormBuilder, ::testing::Values(BuildMode::Runtime, BuildMode::Design));
 
-TEST(FormBuilderModes, DesignTimeControlsDifferOnlyWhereTheMerchantNeedsIt)
-{
-    const ProjectModel model = readModel({"control=form", "control=label", "page=-1", "width=30", "height=20",
-                                          "caption=A much longer caption", "align=right", "control=edit", "page=-1",
-                                          "text=typed", "control=memo", "page=-1", "line=x", "control=listbox",
-                                          "page=-1", "width=0", "height=0"});
+TEST(FormBuilderModes, DesignTimeControlsDifferOnlyWhereTheMerchantNeedsIt) {
+    const ProjectModel model =
+        readModel({"control=form", "control=label", "page=-1", "width=30", "height=20", "caption=A much longer caption",
+                   "align=right", "control=edit", "page=-1", "text=typed", "control=memo", "page=-1", "line=x",
+                   "control=listbox", "page=-1", "width=0", "height=0"});
     QWidget runtimeWindow;
     QWidget designWindow;
     const BuiltForm runtime = buildForm(model, &runtimeWindow, new PageControl(&runtimeWindow), BuildMode::Runtime);
@@ -89,8 +87,7 @@ TEST(FormBuilderModes, DesignTimeControlsDifferOnlyWhereTheMerchantNeedsIt)
     EXPECT_FALSE(design.controls[3]->isHidden());
 }
 
-TEST(FormBuilderModes, SyncingARecordTwiceChangesNothingMore)
-{
+TEST(FormBuilderModes, SyncingARecordTwiceChangesNothingMore) {
     QWidget window;
     ComponentRecord spin = designDefaults(ComponentKind::SpinEdit);
     // Read as value 50, then limits 0 to 10 set afterwards: the value stays 50.

@@ -6,13 +6,12 @@
 namespace formsmith {
 namespace {
 
-TEST(SnapToGrid, RoundsToTheNearestMultipleOfEightWithHalvesToEven)
-{
+TEST(SnapToGrid, RoundsToTheNearestMultipleOfEightWithHalvesToEven) {
     const struct {
         int in;
         int out;
-    } cases[] = {{0, 0},   {3, 0},   {4, 0},   {5, 8},   {12, 16}, {13, 16}, {20, 16},  {21, 24},
-                 {28, 32}, {36, 32}, {-3, 0},  {-4, 0},  {-5, -8}, {-12, -16}, {-20, -16}, {-28, -32}};
+    } cases[] = {{0, 0},   {3, 0},   {4, 0},  {5, 8},  {12, 16}, {13, 16},   {20, 16},   {21, 24},
+                 {28, 32}, {36, 32}, {-3, 0}, {-4, 0}, {-5, -8}, {-12, -16}, {-20, -16}, {-28, -32}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(snapToGrid(c.in), c.out);
@@ -22,8 +21,7 @@ TEST(SnapToGrid, RoundsToTheNearestMultipleOfEightWithHalvesToEven)
     EXPECT_EQ(snapToGrid(INT32_MIN), INT32_MIN);
 }
 
-TEST(HandlePosition, SurroundsTheControl)
-{
+TEST(HandlePosition, SurroundsTheControl) {
     // 41 by 16 at 16,16: (W - 5) div 2 = 18, (H - 5) div 2 = 5.
     const Bounds b{16, 16, 41, 16};
     const struct {
@@ -52,8 +50,7 @@ struct DragCase {
 
 class HandleDrag : public ::testing::TestWithParam<DragCase> {};
 
-TEST_P(HandleDrag, ChangesTheControlAsTheTableSays)
-{
+TEST_P(HandleDrag, ChangesTheControlAsTheTableSays) {
     const DragCase& c = GetParam();
     const DragStep step = dragHandle(c.handle, handlePosition(c.handle, c.before), c.delta, c.before, c.snap);
     EXPECT_EQ(step.handle, c.handleAfter);

@@ -12,14 +12,16 @@ namespace {
 
 using SurfacePlacement = SurfaceTest;
 
-TEST_F(SurfacePlacement, ClicksSnapToTheGridUnlessSnappingIsOff)
-{
+TEST_F(SurfacePlacement, ClicksSnapToTheGridUnlessSnappingIsOff) {
     const struct {
         QPoint click;
         bool snap;
         QPoint placed;
-    } cases[] = {{{13, 21}, true, {16, 24}}, {{13, 21}, false, {13, 21}}, {{4, 12}, true, {0, 16}},
-                 {{3, 5}, true, {0, 8}},     {{20, 300}, true, {16, 304}}};
+    } cases[] = {{{13, 21}, true, {16, 24}},
+                 {{13, 21}, false, {13, 21}},
+                 {{4, 12}, true, {0, 16}},
+                 {{3, 5}, true, {0, 8}},
+                 {{20, 300}, true, {16, 304}}};
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.click.x() << "," << c.click.y() << " snap " << c.snap);
@@ -33,17 +35,17 @@ TEST_F(SurfacePlacement, ClicksSnapToTheGridUnlessSnappingIsOff)
     }
 }
 
-TEST_F(SurfacePlacement, EveryKindGetsItsCreationSettingsAndIsSelected)
-{
+TEST_F(SurfacePlacement, EveryKindGetsItsCreationSettingsAndIsSelected) {
     const struct {
         ComponentKind kind;
         const char* name;
         QSize size;
-    } cases[] = {{ComponentKind::Label, "Label1", {41, 16}},         {ComponentKind::Edit, "Edit1", {121, 25}},
-                 {ComponentKind::Memo, "Memo1", {185, 89}},           {ComponentKind::Button, "Button1", {75, 25}},
-                 {ComponentKind::CheckBox, "Checkbox1", {97, 17}},    {ComponentKind::ListBox, "Listbox1", {121, 97}},
-                 {ComponentKind::ComboBox, "Combobox1", {145, 25}},   {ComponentKind::RadioGroup, "Radiogroup1", {185, 105}},
-                 {ComponentKind::SpinEdit, "Spinedit1", {121, 25}}};
+    } cases[] = {
+        {ComponentKind::Label, "Label1", {41, 16}},        {ComponentKind::Edit, "Edit1", {121, 25}},
+        {ComponentKind::Memo, "Memo1", {185, 89}},         {ComponentKind::Button, "Button1", {75, 25}},
+        {ComponentKind::CheckBox, "Checkbox1", {97, 17}},  {ComponentKind::ListBox, "Listbox1", {121, 97}},
+        {ComponentKind::ComboBox, "Combobox1", {145, 25}}, {ComponentKind::RadioGroup, "Radiogroup1", {185, 105}},
+        {ComponentKind::SpinEdit, "Spinedit1", {121, 25}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open(newProjectModel());
@@ -59,8 +61,7 @@ TEST_F(SurfacePlacement, EveryKindGetsItsCreationSettingsAndIsSelected)
     }
 }
 
-TEST_F(SurfacePlacement, CreationSettingsOfTheKindsThatHaveThem)
-{
+TEST_F(SurfacePlacement, CreationSettingsOfTheKindsThatHaveThem) {
     place(ComponentKind::Label, {8, 8});
     place(ComponentKind::Edit, {8, 40});
     place(ComponentKind::CheckBox, {8, 80});
@@ -79,8 +80,7 @@ TEST_F(SurfacePlacement, CreationSettingsOfTheKindsThatHaveThem)
     EXPECT_FALSE(entry(2).readOnly);
 }
 
-TEST_F(SurfacePlacement, AnyMouseButtonPlacesAndShiftKeepsTheKind)
-{
+TEST_F(SurfacePlacement, AnyMouseButtonPlacesAndShiftKeepsTheKind) {
     QSignalSpy released(window.get(), &DesignWindow::componentToolReleased);
     place(ComponentKind::Label, {8, 8}, Qt::ShiftModifier);
     EXPECT_EQ(window->componentTool(), static_cast<int>(ComponentKind::Label));
@@ -98,8 +98,7 @@ TEST_F(SurfacePlacement, AnyMouseButtonPlacesAndShiftKeepsTheKind)
     EXPECT_FALSE(window->handle(Handle::Move)->isVisible());
 }
 
-TEST_F(SurfacePlacement, NamesSkipNamesInUseWhateverTheirCase)
-{
+TEST_F(SurfacePlacement, NamesSkipNamesInUseWhateverTheirCase) {
     for (int i = 0; i < 3; ++i) place(ComponentKind::Label, {8, 8 + 24 * i});
     EXPECT_EQ(entry(3).name, "Label3");
     BoxAnswerer boxes;
@@ -121,8 +120,7 @@ TEST_F(SurfacePlacement, NamesSkipNamesInUseWhateverTheirCase)
     EXPECT_EQ(generateName(model, 5, ComponentKind::SpinEdit), "Spinedit1");
 }
 
-TEST_F(SurfacePlacement, The256thComponentIsPlacedAndThe257thRefused)
-{
+TEST_F(SurfacePlacement, The256thComponentIsPlacedAndThe257thRefused) {
     ProjectModel model = newProjectModel();
     ComponentRecord label = designDefaults(ComponentKind::Label);
     label.keyOrder = {ComponentKey::Page, ComponentKey::Width, ComponentKey::Height, ComponentKey::Caption};
@@ -144,8 +142,7 @@ TEST_F(SurfacePlacement, The256thComponentIsPlacedAndThe257thRefused)
     EXPECT_EQ(window->componentTool(), static_cast<int>(ComponentKind::Edit));
 }
 
-TEST_F(SurfacePlacement, StatusLineShowsSelectionFormSizeAndPointer)
-{
+TEST_F(SurfacePlacement, StatusLineShowsSelectionFormSizeAndPointer) {
     place(ComponentKind::Button, {13, 21});
     EXPECT_EQ(status, QStringLiteral(" Button1:  left=16  top=24  width=75  height=25"));
     QTest::mouseMove(window.get(), QPoint(200, 150));
@@ -156,8 +153,7 @@ TEST_F(SurfacePlacement, StatusLineShowsSelectionFormSizeAndPointer)
     EXPECT_EQ(document->model().form.height, 357);
 }
 
-TEST_F(SurfacePlacement, OpenedPagesAreShownAndPlacementGoesOnTheActivePage)
-{
+TEST_F(SurfacePlacement, OpenedPagesAreShownAndPlacementGoesOnTheActivePage) {
     ProjectModel model = newProjectModel();
     model.pages = {"First", "Second"};
     ComponentRecord button = designDefaults(ComponentKind::Button);
@@ -184,8 +180,7 @@ TEST_F(SurfacePlacement, OpenedPagesAreShownAndPlacementGoesOnTheActivePage)
     EXPECT_EQ(status, QStringLiteral(" x=120  y=90"));  // in the page's own pixels
 }
 
-TEST_F(SurfacePlacement, SelectionByPressFocusAndContextMenuButNotWhileLoading)
-{
+TEST_F(SurfacePlacement, SelectionByPressFocusAndContextMenuButNotWhileLoading) {
     place(ComponentKind::Label, {8, 8});
     place(ComponentKind::Edit, {8, 40});
     place(ComponentKind::ComboBox, {8, 80});
@@ -206,8 +201,7 @@ TEST_F(SurfacePlacement, SelectionByPressFocusAndContextMenuButNotWhileLoading)
     window->setLoading(false);
 }
 
-TEST_F(SurfacePlacement, LabelTextFollowsItsHeightAtEachSelection)
-{
+TEST_F(SurfacePlacement, LabelTextFollowsItsHeightAtEachSelection) {
     ProjectModel model = newProjectModel();
     ComponentRecord label = designDefaults(ComponentKind::Label);
     label.height = 40;

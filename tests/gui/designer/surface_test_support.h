@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/design_model.h"
@@ -24,8 +24,7 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QPoint& p, std::ostream* out) { *out << '(' << p.x() << ", " << p.y() << ')'; }
 inline void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << 'x' << s.height(); }
-inline void PrintTo(const QRect& r, std::ostream* out)
-{
+inline void PrintTo(const QRect& r, std::ostream* out) {
     *out << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
 QT_END_NAMESPACE
@@ -44,8 +43,7 @@ struct BoxSeen {
 // button text, or OK when nothing is queued, so a box never hangs a test.
 class BoxAnswerer {
 public:
-    BoxAnswerer()
-    {
+    BoxAnswerer() {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
@@ -56,8 +54,7 @@ public:
     std::vector<BoxSeen> boxes;
 
 private:
-    void poll()
-    {
+    void poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || box == m_handled) return;
         m_handled = box;
@@ -85,8 +82,7 @@ private:
 
 class SurfaceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         document = std::make_unique<DesignDocument>();
         window = std::make_unique<DesignWindow>(document.get());
         QObject::connect(window.get(), &DesignWindow::statusTextChanged,
@@ -98,15 +94,13 @@ protected:
         QApplication::setActiveWindow(window.get());
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         window->setCloseAllowed(true);
         window.reset();
         document.reset();
     }
 
-    void open(ProjectModel model)
-    {
+    void open(ProjectModel model) {
         window->setLoading(true);
         document->load(std::move(model));
         window->rebuild();
@@ -115,20 +109,17 @@ protected:
 
     // A click with `button` at `at` of the window's client area.
     void clickSurface(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
-                      QWidget* on = nullptr)
-    {
+                      QWidget* on = nullptr) {
         QTest::mouseClick(on ? on : window.get(), button, modifiers, at);
     }
 
     // Chooses `kind` and clicks at `at`.
-    void place(ComponentKind kind, QPoint at, Qt::KeyboardModifiers modifiers = {})
-    {
+    void place(ComponentKind kind, QPoint at, Qt::KeyboardModifiers modifiers = {}) {
         window->setComponentTool(static_cast<int>(kind));
         clickSurface(at, Qt::LeftButton, modifiers);
     }
 
-    const ComponentRecord& entry(int index) const
-    {
+    const ComponentRecord& entry(int index) const {
         return document->model().components.at(static_cast<std::size_t>(index - 1));
     }
     std::size_t count() const { return document->model().components.size(); }
@@ -137,8 +128,7 @@ protected:
     // moved by each of `steps` in turn (offsets from the press point, in
     // the container's pixels), then released. While its button is held the
     // handle receives every move in its own pixels, wherever it now stands.
-    void drag(Handle which, std::initializer_list<QPoint> steps)
-    {
+    void drag(Handle which, std::initializer_list<QPoint> steps) {
         DragHandle* handle = window->handle(which);
         const QPoint pressed = handle->pos() + QPoint(2, 2);
         QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(2, 2));

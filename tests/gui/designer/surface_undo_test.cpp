@@ -14,14 +14,19 @@ namespace {
 
 using SurfaceUndo = SurfaceTest;
 
-TEST_F(SurfaceUndo, EveryChangeUndoesAndRedoesToTheExactText)
-{
+TEST_F(SurfaceUndo, EveryChangeUndoesAndRedoesToTheExactText) {
     const struct {
         const char* name;
         std::function<void()> change;
     } cases[] = {
-        {"place", [this] { place(ComponentKind::Memo, {40, 40}); }},
-        {"move", [this] { drag(Handle::Move, {QPoint(3, 3), QPoint(30, 12)}); }},
+        {"place",
+         [this] {
+             place(ComponentKind::Memo, {40, 40});
+         }},
+        {"move",
+         [this] {
+             drag(Handle::Move, {QPoint(3, 3), QPoint(30, 12)});
+         }},
         {"resize", [this] { drag(Handle::NW, {QPoint(-17, -9)}); }},
         {"arrow", [this] { QTest::keyClick(window->control(1), Qt::Key_Left); }},
         {"delete",
@@ -62,8 +67,7 @@ TEST_F(SurfaceUndo, EveryChangeUndoesAndRedoesToTheExactText)
     EXPECT_EQ(window->control(1)->objectName(), QStringLiteral("Memo1"));
 }
 
-TEST_F(SurfaceUndo, ModifiedFollowsTheCleanState)
-{
+TEST_F(SurfaceUndo, ModifiedFollowsTheCleanState) {
     QSignalSpy modified(document.get(), &DesignDocument::modifiedChanged);
     place(ComponentKind::Button, {8, 8});
     EXPECT_TRUE(document->isModified());
@@ -75,8 +79,7 @@ TEST_F(SurfaceUndo, ModifiedFollowsTheCleanState)
     EXPECT_EQ(window->controlCount(), 0);
 }
 
-TEST_F(SurfaceUndo, ConsecutiveFormResizesAreOneStep)
-{
+TEST_F(SurfaceUndo, ConsecutiveFormResizesAreOneStep) {
     const QSize start = window->size();
     window->resize(start + QSize(8, 0));
     window->resize(start + QSize(16, 8));
@@ -96,8 +99,7 @@ TEST_F(SurfaceUndo, ConsecutiveFormResizesAreOneStep)
     EXPECT_EQ(document->model().form.width, kNewFormWidth + 40);
 }
 
-TEST_F(SurfaceUndo, ClosingIsRefusedUnlessAllowed)
-{
+TEST_F(SurfaceUndo, ClosingIsRefusedUnlessAllowed) {
     BoxAnswerer boxes;
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
@@ -109,8 +111,7 @@ TEST_F(SurfaceUndo, ClosingIsRefusedUnlessAllowed)
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
-TEST_F(SurfaceUndo, NewProjectWindowIsCentredAtItsDesignedSize)
-{
+TEST_F(SurfaceUndo, NewProjectWindowIsCentredAtItsDesignedSize) {
     EXPECT_EQ(qtplatform::outerSizeForClient(window->size()), QSize(kNewFormWidth, kNewFormHeight));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Your Caption Here"));
     const QRect screen = window->screen()->geometry();

@@ -51,30 +51,34 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"offscreen platform", {}, {{"QT_QPA_PLATFORM", "offscreen"}}, true},
         DisplayCase{"minimal platform", {}, {{"QT_QPA_PLATFORM", "minimal"}}, true},
         DisplayCase{"vnc platform with options", {}, {{"QT_QPA_PLATFORM", "vnc:size=800x600"}}, true},
-        DisplayCase{"offscreen platform with options", {}, {{"QT_QPA_PLATFORM", "offscreen:fontengine=freetype"}},
-                    true},
+        DisplayCase{
+            "offscreen platform with options", {}, {{"QT_QPA_PLATFORM", "offscreen:fontengine=freetype"}}, true},
         DisplayCase{"empty platform variable falls back to the default", {}, {{"QT_QPA_PLATFORM", ""}}, false},
         DisplayCase{"xcb with DISPLAY", {}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":1"}}, true},
         DisplayCase{"xcb with options and no DISPLAY", {}, {{"QT_QPA_PLATFORM", "xcb:nograb"}}, false},
-        DisplayCase{"xcb with a wayland display only", {},
-                    {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}}, false},
+        DisplayCase{"xcb with a wayland display only",
+                    {},
+                    {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+                    false},
         DisplayCase{"wayland with an X display only", {}, {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}}, false},
-        DisplayCase{"wayland-egl with WAYLAND_DISPLAY", {},
-                    {{"QT_QPA_PLATFORM", "wayland-egl"}, {"WAYLAND_DISPLAY", "w"}}, true},
+        DisplayCase{"wayland-egl with WAYLAND_DISPLAY",
+                    {},
+                    {{"QT_QPA_PLATFORM", "wayland-egl"}, {"WAYLAND_DISPLAY", "w"}},
+                    true},
         DisplayCase{"a list with one usable entry", {}, {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":0"}}, true},
         DisplayCase{"a list with none usable", {}, {{"QT_QPA_PLATFORM", "wayland;xcb"}}, false},
         DisplayCase{"-platform offscreen", {"-platform", "offscreen"}, {}, true},
         DisplayCase{"--platform offscreen", {"--platform", "offscreen"}, {}, true},
-        DisplayCase{"-platform wins over the variable", {"-platform", "xcb"}, {{"QT_QPA_PLATFORM", "offscreen"}},
-                    false},
-        DisplayCase{"-platform offscreen over an xcb variable", {"-platform", "offscreen"},
-                    {{"QT_QPA_PLATFORM", "xcb"}}, true},
+        DisplayCase{
+            "-platform wins over the variable", {"-platform", "xcb"}, {{"QT_QPA_PLATFORM", "offscreen"}}, false},
+        DisplayCase{
+            "-platform offscreen over an xcb variable", {"-platform", "offscreen"}, {{"QT_QPA_PLATFORM", "xcb"}}, true},
         DisplayCase{"the last -platform wins", {"-platform", "offscreen", "-platform", "xcb"}, {}, false},
         DisplayCase{"-platform without a value", {"-platform"}, {{"QT_QPA_PLATFORM", "offscreen"}}, true},
         DisplayCase{"-display names the X server", {"-display", ":2"}, {}, true},
         DisplayCase{"-display with xcb", {"-platform", "xcb", "-display", ":2"}, {}, true},
-        DisplayCase{"-platform among other arguments", {"-style", "fusion", "-platform", "offscreen", "order.txt"}, {},
-                    true}));
+        DisplayCase{
+            "-platform among other arguments", {"-style", "fusion", "-platform", "offscreen", "order.txt"}, {}, true}));
 
 TEST(NoDisplayMessage, NamesTheProgramByItsFileName) {
     const std::string rest = " needs a graphical display: set DISPLAY or WAYLAND_DISPLAY, or run it under xvfb-run";

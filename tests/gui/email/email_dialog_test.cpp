@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QJsonArray>
 #include <QLabel>
@@ -25,6 +25,7 @@ const QString kCertificateFailure =
 
 // Report lines shaped like an order with an encrypted block: the hex lines
 // stand in for cipher text, which must travel unchanged.
+// clang-format off
 const std::vector<std::string> kOrderReport = {
     "Order from the Larkmoor form",
     "Widget x 2 = 24.00",
@@ -39,6 +40,7 @@ const std::vector<std::string> kOrderReport = {
     "-----Stop Encrypt-----",
     "Total: 24.00",
 };
+// clang-format on
 
 QString joinedCrLf(const std::vector<std::string>& lines) {
     QString out;
@@ -177,8 +179,9 @@ TEST(EmailDialogWidgets, TabOrderStartsAtSendIt) {
 
 TEST(EmailDialogWidgets, ShowsTheFieldsTheScriptGave) {
     DialogUnderTest t;
-    EmailFields f{"Larkmoor \xC3\x96rders", "orders@larkmoor.example", "mail.larkmoor.example:587",
-                  "Ann", "ann@example.com", "Order 42"};
+    EmailFields f{"Larkmoor \xC3\x96rders",    "orders@larkmoor.example",
+                  "mail.larkmoor.example:587", "Ann",
+                  "ann@example.com",           "Order 42"};
     t.dialog->setFields(f);
     t.dialog->show();
     EXPECT_EQ(t.find<QLineEdit>("EMToName")->text(), QString::fromUtf8("Larkmoor \xC3\x96rders"));
@@ -234,8 +237,8 @@ TEST_P(FromCheck, EmptyFromBoxKeepsTheDialogOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, FromCheck,
-                         ::testing::Values(FromCase{"", "ann@example.com"}, FromCase{"Ann Buyer", ""},
-                                           FromCase{"", ""}, FromCase{"   ", "ann@example.com"}));
+                         ::testing::Values(FromCase{"", "ann@example.com"}, FromCase{"Ann Buyer", ""}, FromCase{"", ""},
+                                           FromCase{"   ", "ann@example.com"}));
 
 struct DeliveryCase {
     const char* what;
@@ -292,12 +295,15 @@ TEST_P(Delivery, MessageArrivesWithHeadersAndReportIntact) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, Delivery,
-    ::testing::Values(
-        DeliveryCase{"ascii order", "Ann Buyer", "Order 42", kOrderReport, "us-ascii", "7bit"},
-        DeliveryCase{"utf-8 order", "Zo\xC3\xAB \xC3\x9Cnal", "Bestellung Gr\xC3\xB6\xC3\x9F" "e M \xE2\x80\x94 2",
-                     {"Preis: 12 \xE2\x82\xAC", "a=b", "trailing blank ", "1F2E3D4C5B6A7988"}, "utf-8",
-                     "quoted-printable"},
-        DeliveryCase{"empty report", "Ann Buyer", "Order 42", {}, "us-ascii", "7bit"}));
+    ::testing::Values(DeliveryCase{"ascii order", "Ann Buyer", "Order 42", kOrderReport, "us-ascii", "7bit"},
+                      DeliveryCase{"utf-8 order",
+                                   "Zo\xC3\xAB \xC3\x9Cnal",
+                                   "Bestellung Gr\xC3\xB6\xC3\x9F"
+                                   "e M \xE2\x80\x94 2",
+                                   {"Preis: 12 \xE2\x82\xAC", "a=b", "trailing blank ", "1F2E3D4C5B6A7988"},
+                                   "utf-8",
+                                   "quoted-printable"},
+                      DeliveryCase{"empty report", "Ann Buyer", "Order 42", {}, "us-ascii", "7bit"}));
 
 struct FailureCase {
     const char* what;
@@ -343,20 +349,31 @@ INSTANTIATE_TEST_SUITE_P(
                      "553 5.1.8 Sender address rejected: Domain not found"},
                     "",
                     "5.1.8 Sender address rejected: Domain not found"},
-        FailureCase{"554 at DATA", {"--mode", "reject", "--reject-at", "data", "--reject-reply",
-                                   "554 Transaction failed"}, "", "Transaction failed"},
+        FailureCase{"554 at DATA",
+                    {"--mode", "reject", "--reject-at", "data", "--reject-reply", "554 Transaction failed"},
+                    "",
+                    "Transaction failed"},
         FailureCase{"451 temporary failure",
-                    {"--mode", "reject", "--reject-reply", "451 4.3.0 Try again later"}, "",
+                    {"--mode", "reject", "--reject-reply", "451 4.3.0 Try again later"},
+                    "",
                     "4.3.0 Try again later"},
-        FailureCase{"unknown host", {}, "no-such-host.invalid",
+        FailureCase{"unknown host",
+                    {},
+                    "no-such-host.invalid",
                     "Could not find the mail server no-such-host.invalid: the name does not resolve."},
-        FailureCase{"unknown host with a port", {}, " no-such-host.invalid:2525 ",
+        FailureCase{"unknown host with a port",
+                    {},
+                    " no-such-host.invalid:2525 ",
                     "Could not find the mail server no-such-host.invalid: the name does not resolve."},
-        FailureCase{"server box naming no host", {}, "mail server/x",
+        FailureCase{"server box naming no host",
+                    {},
+                    "mail server/x",
                     "Could not find the mail server mail server/x: the name does not resolve."},
         FailureCase{"empty server box", {}, "", "Could not find the mail server: the \"Server\" box is empty."},
         FailureCase{"blank server box", {}, "   ", "Could not find the mail server: the \"Server\" box is empty."},
-        FailureCase{"silent server", {"--mode", "silent"}, "",
+        FailureCase{"silent server",
+                    {"--mode", "silent"},
+                    "",
                     "The mail server 127.0.0.1 on port {port} did not answer in time."}));
 
 TEST(SendFailure, NothingListeningIsARefusedConnectionNamingServerAndPort) {
@@ -366,7 +383,8 @@ TEST(SendFailure, NothingListeningIsARefusedConnectionNamingServerAndPort) {
     ASSERT_TRUE(t.sendAndWait());
     ASSERT_EQ(t.messages.size(), 1u);
     EXPECT_EQ(t.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(t.messages[0].text, "Could not connect to the mail server 127.0.0.1 on port 1: the connection was refused.");
+    EXPECT_EQ(t.messages[0].text,
+              "Could not connect to the mail server 127.0.0.1 on port 1: the connection was refused.");
 }
 
 enum class CancelBy { Button, EscapeKey, CloseBox };
@@ -399,9 +417,15 @@ TEST_P(CancelDuringSend, AbortsShowsCanceledAndCloses) {
     QElapsedTimer cancelling;
     cancelling.start();
     switch (GetParam()) {
-    case CancelBy::Button: QTest::mouseClick(t.find<QPushButton>("CancelButton"), Qt::LeftButton); break;
-    case CancelBy::EscapeKey: QTest::keyClick(t.dialog.get(), Qt::Key_Escape); break;
-    case CancelBy::CloseBox: t.dialog->close(); break;
+    case CancelBy::Button:
+        QTest::mouseClick(t.find<QPushButton>("CancelButton"), Qt::LeftButton);
+        break;
+    case CancelBy::EscapeKey:
+        QTest::keyClick(t.dialog.get(), Qt::Key_Escape);
+        break;
+    case CancelBy::CloseBox:
+        t.dialog->close();
+        break;
     }
     EXPECT_LT(cancelling.elapsed(), kLongTimeoutMs / 2);
 
@@ -415,7 +439,6 @@ TEST_P(CancelDuringSend, AbortsShowsCanceledAndCloses) {
     EXPECT_FALSE(t.dialog->sender().isSending());
     ASSERT_EQ(closed.count(), 1);
     EXPECT_EQ(closed.at(0).at(0).toInt(), QDialog::Rejected);
-
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CancelDuringSend,
@@ -485,8 +508,7 @@ TEST(NextShow, AfterAFailedSendTheCustomersTypingIsKeptButNotThePassword) {
     DialogUnderTest t;
     // The script leaves the sender for the customer and names a server the
     // customer corrects.
-    const EmailFields given{"Larkmoor Orders", "orders@larkmoor.example", "mail.larkmoor.invalid", "", "",
-                            "Order 42"};
+    const EmailFields given{"Larkmoor Orders", "orders@larkmoor.example", "mail.larkmoor.invalid", "", "", "Order 42"};
     t.dialog->setFields(given);
     t.dialog->show();
     QTest::keyClicks(t.find<QLineEdit>("EMFromName"), "Ann Buyer");
@@ -499,8 +521,7 @@ TEST(NextShow, AfterAFailedSendTheCustomersTypingIsKeptButNotThePassword) {
     ASSERT_TRUE(t.sendAndWait());
     ASSERT_EQ(t.messages.size(), 1u);
     EXPECT_EQ(t.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(t.messages[0].text,
-              "The mail server does not offer a secure connection, so the message was not sent.");
+    EXPECT_EQ(t.messages[0].text, "The mail server does not offer a secure connection, so the message was not sent.");
     EXPECT_FALSE(t.dialog->isVisible());
     EXPECT_EQ(server.messageCount(), 0);
 
@@ -511,10 +532,10 @@ TEST(NextShow, AfterAFailedSendTheCustomersTypingIsKeptButNotThePassword) {
         const char* box;
         QString text;
     };
-    for (const Kept& k : {Kept{"EMFromName", "Ann Buyer"}, Kept{"EMFromEMail", "ann@example.com"},
-                          Kept{"EMServer", server.address()}, Kept{"EMUser", "ann"}, Kept{"EMPassword", ""},
-                          Kept{"EMToName", "Larkmoor Orders"}, Kept{"EMToEMail", "orders@larkmoor.example"},
-                          Kept{"EMSubject", "Order 42"}}) {
+    for (const Kept& k :
+         {Kept{"EMFromName", "Ann Buyer"}, Kept{"EMFromEMail", "ann@example.com"}, Kept{"EMServer", server.address()},
+          Kept{"EMUser", "ann"}, Kept{"EMPassword", ""}, Kept{"EMToName", "Larkmoor Orders"},
+          Kept{"EMToEMail", "orders@larkmoor.example"}, Kept{"EMSubject", "Order 42"}}) {
         EXPECT_EQ(t.find<QLineEdit>(k.box)->text(), k.text) << k.box;
     }
     EXPECT_EQ(t.find<QLabel>("Panel1")->text(), "");

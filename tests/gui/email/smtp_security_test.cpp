@@ -70,10 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TlsCase{"STARTTLS offered and required by the server, test CA trusted",
                 tlsArgs("starttls") << "--require-starttls", std::nullopt, true, "", "", nullptr, true},
-        TlsCase{"STARTTLS required by the client (port 587 rule)", tlsArgs("starttls"), TlsMode::Required, true,
-                "", "", nullptr, true},
-        TlsCase{"implicit TLS (port 465 rule)", tlsArgs("implicit"), TlsMode::Implicit, true, "", "", nullptr,
-                true},
+        TlsCase{"STARTTLS required by the client (port 587 rule)", tlsArgs("starttls"), TlsMode::Required, true, "", "",
+                nullptr, true},
+        TlsCase{"implicit TLS (port 465 rule)", tlsArgs("implicit"), TlsMode::Implicit, true, "", "", nullptr, true},
         TlsCase{"plain server, STARTTLS only when offered", {}, std::nullopt, false, "", "", nullptr, false},
         TlsCase{"STARTTLS required, untrusted certificate", tlsArgs("starttls"), TlsMode::Required, false, "", "",
                 kCertificateFailure, false},
@@ -83,17 +82,30 @@ INSTANTIATE_TEST_SUITE_P(
                 kCertificateFailure, false},
         TlsCase{"STARTTLS required, server offers none", {}, TlsMode::Required, true, "", "", kNoTls, false},
         TlsCase{"login accepted after STARTTLS",
-                tlsArgs("starttls") << "--user" << "ann" << "--password" << "s3cret pw", std::nullopt, true, "ann",
-                "s3cret pw", nullptr, true},
+                tlsArgs("starttls") << "--user"
+                                    << "ann"
+                                    << "--password"
+                                    << "s3cret pw",
+                std::nullopt, true, "ann", "s3cret pw", nullptr, true},
         TlsCase{"login accepted over implicit TLS",
-                tlsArgs("implicit") << "--user" << "ann" << "--password" << "s3cret pw", TlsMode::Implicit, true,
-                "ann", "s3cret pw", nullptr, true},
+                tlsArgs("implicit") << "--user"
+                                    << "ann"
+                                    << "--password"
+                                    << "s3cret pw",
+                TlsMode::Implicit, true, "ann", "s3cret pw", nullptr, true},
         // The text after 535 is the server's own reply to the refused login.
-        TlsCase{"login refused", tlsArgs("starttls") << "--user" << "ann" << "--password" << "s3cret pw",
+        TlsCase{"login refused",
+                tlsArgs("starttls") << "--user"
+                                    << "ann"
+                                    << "--password"
+                                    << "s3cret pw",
                 std::nullopt, true, "ann", "wrong", "5.7.8 Authentication credentials invalid", false},
         TlsCase{"server wants a login the customer did not give",
-                tlsArgs("starttls") << "--user" << "ann" << "--password" << "s3cret pw", std::nullopt, true, "", "",
-                "5.7.0 Authentication required", false}));
+                tlsArgs("starttls") << "--user"
+                                    << "ann"
+                                    << "--password"
+                                    << "s3cret pw",
+                std::nullopt, true, "", "", "5.7.0 Authentication required", false}));
 
 TEST(Login, NeverSendsThePasswordWithoutTls) {
     // The server offers AUTH in the clear; the sender must refuse to use it.

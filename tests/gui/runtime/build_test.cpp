@@ -17,8 +17,7 @@ namespace {
 
 using BuildTest = RuntimeTest;
 
-TEST_F(BuildTest, EmptyProjectKeepsTheInitialWindow)
-{
+TEST_F(BuildTest, EmptyProjectKeepsTheInitialWindow) {
     load("");
     EXPECT_EQ(window->windowTitle(), "Form1");
     EXPECT_EQ(window->size(), QSize(431, 293));
@@ -29,8 +28,7 @@ TEST_F(BuildTest, EmptyProjectKeepsTheInitialWindow)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
-TEST_F(BuildTest, FormSettingsSetSizeCaptionTitleAndSeparator)
-{
+TEST_F(BuildTest, FormSettingsSetSizeCaptionTitleAndSeparator) {
     load(projectText({"control=form", "width=500", "height=400", "caption=Garden Shop", "tabwidth=0",
                       "startevent=Start", "exitevent=", "pageevent=", "decimal=1", "control=script", "name=Start",
                       "line=Assign(v01,\"2,5\")", "line=Multiply(v01,\"3\")"}));
@@ -42,8 +40,7 @@ TEST_F(BuildTest, FormSettingsSetSizeCaptionTitleAndSeparator)
     EXPECT_EQ(var(1), "7,5") << "the start script ran with the comma as separator";
 }
 
-TEST_F(BuildTest, WindowHasOnlyACloseButtonAndShowsCentred)
-{
+TEST_F(BuildTest, WindowHasOnlyACloseButtonAndShowsCentred) {
     load(projectText({"control=form", "width=300", "height=200"}));
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
@@ -61,8 +58,7 @@ struct KindCase {
     std::function<void(QWidget*)> check;
 };
 
-TEST_F(BuildTest, EachKindGetsItsWidgetAndProperties)
-{
+TEST_F(BuildTest, EachKindGetsItsWidgetAndProperties) {
     const std::vector<KindCase> cases = {
         {"label",
          {"control=label", "page=-1", "name=C", "left=10", "top=20", "caption=Total:", "fontheight=-15",
@@ -79,8 +75,8 @@ TEST_F(BuildTest, EachKindGetsItsWidgetAndProperties)
              EXPECT_EQ(label->geometry(), QRect(10, 20, 80, 18)) << "the stored size holds after caption and font";
          }},
         {"bold label",
-         {"control=label", "page=-1", "name=C", "left=10", "top=20", "caption=Total:", "fontheight=-15",
-          "width=300", "height=18", "bold=false"},
+         {"control=label", "page=-1", "name=C", "left=10", "top=20", "caption=Total:", "fontheight=-15", "width=300",
+          "height=18", "bold=false"},
          [](QWidget* w) {
              auto* label = qobject_cast<FormLabel*>(w);
              ASSERT_TRUE(label);
@@ -190,8 +186,7 @@ TEST_F(BuildTest, EachKindGetsItsWidgetAndProperties)
     }
 }
 
-TEST_F(BuildTest, SpinEditValueClampsOnlyBetweenDifferentLimits)
-{
+TEST_F(BuildTest, SpinEditValueClampsOnlyBetweenDifferentLimits) {
     struct Case {
         int minimum, maximum, value, shown;
     };
@@ -206,16 +201,15 @@ TEST_F(BuildTest, SpinEditValueClampsOnlyBetweenDifferentLimits)
     }
 }
 
-TEST_F(BuildTest, LabelColoursReadAsBlueGreenRed)
-{
+TEST_F(BuildTest, LabelColoursReadAsBlueGreenRed) {
     struct Case {
         const char* value;
         QColor expected;
     };
     const QColor windowText = window->palette().color(QPalette::WindowText);
-    for (const Case& c : {Case{"$FF", QColor(255, 0, 0)}, Case{"255", QColor(255, 0, 0)},
-                          Case{"$00FF00", QColor(0, 255, 0)}, Case{"$FF0000", QColor(0, 0, 255)},
-                          Case{"$80000008", windowText}}) {
+    for (const Case& c :
+         {Case{"$FF", QColor(255, 0, 0)}, Case{"255", QColor(255, 0, 0)}, Case{"$00FF00", QColor(0, 255, 0)},
+          Case{"$FF0000", QColor(0, 0, 255)}, Case{"$80000008", windowText}}) {
         SCOPED_TRACE(c.value);
         SetUp();
         load(projectText({"control=label", "page=-1", "name=L", "caption=x", std::string("color=") + c.value}));
@@ -223,12 +217,30 @@ TEST_F(BuildTest, LabelColoursReadAsBlueGreenRed)
     }
 }
 
-TEST_F(BuildTest, LabelsSizeThemselvesAndRightAlignedOnesGrowLeft)
-{
-    load(projectText({"control=label", "page=-1", "name=Left", "left=100", "top=0", "caption=Total",
-                      "control=label", "page=-1", "name=Right", "left=100", "top=30", "caption=Total",
-                      "align=right", "control=label", "page=-1", "name=Middle", "left=100", "top=60", "caption=Total",
-                      "align=center", "control=script", "name=Grow", "line=SetComponent(Left.caption,\"Grand total\")",
+TEST_F(BuildTest, LabelsSizeThemselvesAndRightAlignedOnesGrowLeft) {
+    load(projectText({"control=label",
+                      "page=-1",
+                      "name=Left",
+                      "left=100",
+                      "top=0",
+                      "caption=Total",
+                      "control=label",
+                      "page=-1",
+                      "name=Right",
+                      "left=100",
+                      "top=30",
+                      "caption=Total",
+                      "align=right",
+                      "control=label",
+                      "page=-1",
+                      "name=Middle",
+                      "left=100",
+                      "top=60",
+                      "caption=Total",
+                      "align=center",
+                      "control=script",
+                      "name=Grow",
+                      "line=SetComponent(Left.caption,\"Grand total\")",
                       "line=SetComponent(Right.caption,\"Grand total\")",
                       "line=SetComponent(Middle.caption,\"Grand total\")"}));
     auto* left = control<FormLabel>("Left");
@@ -249,11 +261,10 @@ TEST_F(BuildTest, LabelsSizeThemselvesAndRightAlignedOnesGrowLeft)
     EXPECT_LT(right->x(), 100);
 }
 
-TEST_F(BuildTest, ComponentsSitOnTheirPagesOrOnTheWindow)
-{
-    load(projectText({"control=form", "tabwidth=0", "page=Goods", "page=Pay now", "control=edit", "page=1",
-                      "name=OnPay", "control=edit", "page=0", "name=OnGoods", "control=edit", "page=-1",
-                      "name=OnWindow"}));
+TEST_F(BuildTest, ComponentsSitOnTheirPagesOrOnTheWindow) {
+    load(
+        projectText({"control=form", "tabwidth=0", "page=Goods", "page=Pay now", "control=edit", "page=1", "name=OnPay",
+                     "control=edit", "page=0", "name=OnGoods", "control=edit", "page=-1", "name=OnWindow"}));
     PageControl* pages = window->pageControl();
     EXPECT_TRUE(pages->isVisibleTo(window.get()));
     ASSERT_EQ(pages->count(), 2);
@@ -266,16 +277,14 @@ TEST_F(BuildTest, ComponentsSitOnTheirPagesOrOnTheWindow)
     EXPECT_EQ(window->components()[0].page, 1);
 }
 
-TEST_F(BuildTest, WithoutPagesComponentsSitOnTheWindowAndNoTabsShow)
-{
+TEST_F(BuildTest, WithoutPagesComponentsSitOnTheWindowAndNoTabsShow) {
     load(projectText({"control=form", "width=300", "control=button", "page=-1", "name=B", "caption=Go"}));
     EXPECT_FALSE(window->pageControl()->isVisibleTo(window.get()));
     EXPECT_EQ(window->control("B")->parentWidget(), window.get());
     EXPECT_TRUE(window->control("B")->isVisibleTo(window.get()));
 }
 
-TEST_F(BuildTest, TabWidthFixesEveryTabOrFollowsTheCaptions)
-{
+TEST_F(BuildTest, TabWidthFixesEveryTabOrFollowsTheCaptions) {
     load(projectText({"control=form", "tabwidth=90", "page=A", "page=A much longer caption"}));
     QTabBar* bar = window->pageControl()->tabBar();
     EXPECT_EQ(bar->tabRect(0).width(), 90);
@@ -287,8 +296,7 @@ TEST_F(BuildTest, TabWidthFixesEveryTabOrFollowsTheCaptions)
     EXPECT_LT(bar->tabRect(0).width(), bar->tabRect(1).width());
 }
 
-TEST_F(BuildTest, RadioGroupColumnsAreClampedAndFilledColumnByColumn)
-{
+TEST_F(BuildTest, RadioGroupColumnsAreClampedAndFilledColumnByColumn) {
     for (const auto& [given, used] : {std::pair{0, 1}, std::pair{-3, 1}, std::pair{17, 16}, std::pair{16, 16}}) {
         SCOPED_TRACE(given);
         SetUp();
@@ -296,8 +304,8 @@ TEST_F(BuildTest, RadioGroupColumnsAreClampedAndFilledColumnByColumn)
         EXPECT_EQ(control<FormRadioGroup>("R")->columns(), used);
     }
     SetUp();
-    load(projectText({"control=radiogroup", "page=-1", "name=R", "width=200", "height=100", "columns=2",
-                      "line=a", "line=b", "line=c", "line=d"}));
+    load(projectText({"control=radiogroup", "page=-1", "name=R", "width=200", "height=100", "columns=2", "line=a",
+                      "line=b", "line=c", "line=d"}));
     const QList<QRadioButton*> buttons = control<FormRadioGroup>("R")->buttons();
     ASSERT_EQ(buttons.size(), 4);
     EXPECT_EQ(buttons[0]->x(), buttons[1]->x());
@@ -307,15 +315,14 @@ TEST_F(BuildTest, RadioGroupColumnsAreClampedAndFilledColumnByColumn)
     EXPECT_EQ(buttons[0]->y(), buttons[2]->y());
 }
 
-TEST_F(BuildTest, EmptySizedListsAreHiddenAndTabOrderIsFileOrder)
-{
+TEST_F(BuildTest, EmptySizedListsAreHiddenAndTabOrderIsFileOrder) {
     // Geometric order is the reverse of file order, so only file order can
     // explain the focus path.
-    load(projectText({"control=edit", "page=-1", "name=First", "left=300", "top=200", "width=80", "height=21",
-                      "control=listbox", "page=-1", "name=Store", "left=0", "top=0", "width=0", "height=50",
-                      "control=combobox", "page=-1", "name=Flat", "left=0", "top=0", "width=50", "height=0",
-                      "control=edit", "page=-1", "name=Second", "left=200", "top=100", "width=80", "height=21",
-                      "control=listbox", "page=-1", "name=Shown", "left=10", "top=10", "width=80", "height=60"}));
+    load(projectText({"control=edit",     "page=-1", "name=First",  "left=300", "top=200", "width=80", "height=21",
+                      "control=listbox",  "page=-1", "name=Store",  "left=0",   "top=0",   "width=0",  "height=50",
+                      "control=combobox", "page=-1", "name=Flat",   "left=0",   "top=0",   "width=50", "height=0",
+                      "control=edit",     "page=-1", "name=Second", "left=200", "top=100", "width=80", "height=21",
+                      "control=listbox",  "page=-1", "name=Shown",  "left=10",  "top=10",  "width=80", "height=60"}));
     EXPECT_FALSE(window->control("Store")->isVisibleTo(window.get()));
     EXPECT_FALSE(window->control("Flat")->isVisibleTo(window.get()));
     EXPECT_TRUE(window->control("Shown")->isVisibleTo(window.get()));
@@ -328,8 +335,7 @@ TEST_F(BuildTest, EmptySizedListsAreHiddenAndTabOrderIsFileOrder)
     EXPECT_EQ(QApplication::focusWidget(), window->control("Shown"));
 }
 
-TEST_F(BuildTest, PropertiesApplyInTextOrder)
-{
+TEST_F(BuildTest, PropertiesApplyInTextOrder) {
     // The value comes before its limits here, so it is taken unclamped and
     // the limits set afterwards leave the shown text alone.
     load(projectText({"control=spinedit", "page=-1", "name=S", "value=50", "minvalue=1", "maxvalue=10"}));
@@ -341,8 +347,7 @@ TEST_F(BuildTest, PropertiesApplyInTextOrder)
     EXPECT_EQ(control<FormEdit>("B")->text(), "");
 }
 
-TEST_F(BuildTest, ComponentTableStopsAt256)
-{
+TEST_F(BuildTest, ComponentTableStopsAt256) {
     std::vector<std::string> lines;
     for (int i = 0; i < 300; ++i) {
         lines.push_back("control=label");
@@ -360,20 +365,21 @@ struct ReadErrorCase {
     const char* boxText;
 };
 
-TEST_F(BuildTest, ReadErrorShowsFaultBoxKeepsWhatWasBuiltAndSkipsStartScript)
-{
+TEST_F(BuildTest, ReadErrorShowsFaultBoxKeepsWhatWasBuiltAndSkipsStartScript) {
     const std::vector<ReadErrorCase> cases = {
         {"form integer", {"control=form", "tabwidth=8O"}, "'8O' is not a valid integer value."},
-        {"component integer", {"control=button", "page=-1", "name=Late", "left=1x"}, "'1x' is not a valid integer value."},
+        {"component integer",
+         {"control=button", "page=-1", "name=Late", "left=1x"},
+         "'1x' is not a valid integer value."},
         {"page beyond the pages", {"control=edit", "page=3", "name=Lost"}, "List index out of bounds (3)"},
     };
     for (const ReadErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         modals.boxes.clear();
-        std::vector<std::string> lines = {"control=form", "caption=Shop", "startevent=Start", "control=script",
-                                          "name=Start", "line=Assign(v01,\"started\")", "control=edit", "page=-1",
-                                          "name=Early"};
+        std::vector<std::string> lines = {"control=form",   "caption=Shop", "startevent=Start",
+                                          "control=script", "name=Start",   "line=Assign(v01,\"started\")",
+                                          "control=edit",   "page=-1",      "name=Early"};
         lines.insert(lines.end(), c.badLines.begin(), c.badLines.end());
         lines.insert(lines.end(), {"control=edit", "page=-1", "name=AfterError"});
         load(projectText(lines));
@@ -389,8 +395,7 @@ TEST_F(BuildTest, ReadErrorShowsFaultBoxKeepsWhatWasBuiltAndSkipsStartScript)
     }
 }
 
-TEST_F(BuildTest, FactoryCanShowEmptyListsForTheDesigner)
-{
+TEST_F(BuildTest, FactoryCanShowEmptyListsForTheDesigner) {
     ComponentRecord record;
     record.kind = ComponentKind::ListBox;
     record.width = 0;

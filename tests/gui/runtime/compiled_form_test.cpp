@@ -18,8 +18,7 @@ class CompiledFormTest : public RuntimeTest {
 protected:
     // Writes the template plus `projectText` to `relativePath` in the test
     // folder and returns its full path.
-    QString compile(const QString& relativePath, const std::string& text)
-    {
+    QString compile(const QString& relativePath, const std::string& text) {
         const QString target = path(relativePath);
         QDir().mkpath(QFileInfo(target).absolutePath());
         std::string error;
@@ -29,8 +28,7 @@ protected:
 
     // Rewrites the last bytes of `file` from `fromEnd` on with `bytes`, or
     // cuts `cut` bytes off its end.
-    static void damage(const QString& file, qint64 cut, const QByteArray& tail = {})
-    {
+    static void damage(const QString& file, qint64 cut, const QByteArray& tail = {}) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         QByteArray all = f.readAll();
@@ -42,13 +40,11 @@ protected:
     }
 };
 
-const std::string kSmallForm = projectText({"control=form", "width=300", "height=200", "caption=Copied form",
-                                            "startevent=Start", "control=script", "name=Start",
-                                            "line=Assign(v01,\"started\")", "control=edit", "page=-1",
-                                            "name=Edit1", "text=from the payload"});
+const std::string kSmallForm = projectText(
+    {"control=form", "width=300", "height=200", "caption=Copied form", "startevent=Start", "control=script",
+     "name=Start", "line=Assign(v01,\"started\")", "control=edit", "page=-1", "name=Edit1", "text=from the payload"});
 
-TEST_F(CompiledFormTest, PayloadIsFoundUnderAnotherNameInAnotherFolder)
-{
+TEST_F(CompiledFormTest, PayloadIsFoundUnderAnotherNameInAnotherFolder) {
     const QString form = compile("elsewhere/deeper/renamed order.exe", kSmallForm);
     EXPECT_TRUE(QFileInfo(form).isExecutable());
     ASSERT_TRUE(window->loadExecutable(form.toStdString()));
@@ -58,8 +54,7 @@ TEST_F(CompiledFormTest, PayloadIsFoundUnderAnotherNameInAnotherFolder)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
-TEST_F(CompiledFormTest, EmptyPayloadKeepsTheInitialWindow)
-{
+TEST_F(CompiledFormTest, EmptyPayloadKeepsTheInitialWindow) {
     const QString form = compile("empty.exe", "");
     ASSERT_TRUE(window->loadExecutable(form.toStdString()));
     EXPECT_EQ(window->windowTitle(), "Form1");
@@ -67,8 +62,7 @@ TEST_F(CompiledFormTest, EmptyPayloadKeepsTheInitialWindow)
     EXPECT_EQ(qtplatform::applicationTitle(), "Order Form");
 }
 
-TEST_F(CompiledFormTest, DamagedOrMissingPayloadsEndTheProgramWithABox)
-{
+TEST_F(CompiledFormTest, DamagedOrMissingPayloadsEndTheProgramWithABox) {
     struct Case {
         const char* name;
         std::function<QString()> make;
@@ -89,7 +83,10 @@ TEST_F(CompiledFormTest, DamagedOrMissingPayloadsEndTheProgramWithABox)
         {"a length larger than the file",
          [this] {
              const QString form = compile("too long.exe", kSmallForm);
-             damage(form, 7, QByteArray("\xff\xff\xff\x7f" "EOF", 7));
+             damage(form, 7,
+                    QByteArray("\xff\xff\xff\x7f"
+                               "EOF",
+                               7));
              return form;
          }},
         {"a file shorter than the trailer",
@@ -114,8 +111,7 @@ TEST_F(CompiledFormTest, DamagedOrMissingPayloadsEndTheProgramWithABox)
     }
 }
 
-TEST_F(CompiledFormTest, UnreadableExecutableShowsUnableToOpen)
-{
+TEST_F(CompiledFormTest, UnreadableExecutableShowsUnableToOpen) {
     const QString missing = path("gone/order.exe");
     EXPECT_FALSE(window->loadExecutable(missing.toStdString()));
     ASSERT_EQ(modals.boxes.size(), 1u);
@@ -131,9 +127,8 @@ struct ProcessResult {
 
 // Starts `program` with `arguments` from `workingFolder` in `environment` and
 // waits for it to end.
-ProcessResult runProcess(const QString& program, const QString& workingFolder,
-                         const QProcessEnvironment& environment, const QStringList& arguments = {})
-{
+ProcessResult runProcess(const QString& program, const QString& workingFolder, const QProcessEnvironment& environment,
+                         const QStringList& arguments = {}) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
@@ -152,8 +147,7 @@ ProcessResult runProcess(const QString& program, const QString& workingFolder,
 }
 
 // This process's environment on the offscreen platform.
-QProcessEnvironment offscreenEnvironment()
-{
+QProcessEnvironment offscreenEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     return environment;
@@ -161,16 +155,14 @@ QProcessEnvironment offscreenEnvironment()
 
 // Starts `program` on the offscreen platform from `workingFolder` and waits
 // for it to end.
-int runProcess(const QString& program, const QString& workingFolder)
-{
+int runProcess(const QString& program, const QString& workingFolder) {
     return runProcess(program, workingFolder, offscreenEnvironment()).exitCode;
 }
 
-TEST_F(CompiledFormTest, ProgramWithoutPayloadShowsAnErrorBoxAndEndsWithStatusOne)
-{
+TEST_F(CompiledFormTest, ProgramWithoutPayloadShowsAnErrorBoxAndEndsWithStatusOne) {
     // The box line the program writes for tests: title, icon number, text.
-    const QByteArray boxLine = "box \"Error\" icon " + QByteArray::number(int(QMessageBox::Critical)) +
-                               ": Data section is corrupt.\n";
+    const QByteArray boxLine =
+        "box \"Error\" icon " + QByteArray::number(int(QMessageBox::Critical)) + ": Data section is corrupt.\n";
     QProcessEnvironment answering = offscreenEnvironment();
     answering.insert("FORMSMITH_TEST_ANSWER_BOXES", "1");
     // Nothing but the box answerer: the -platform argument alone must get
@@ -200,20 +192,41 @@ TEST_F(CompiledFormTest, ProgramWithoutPayloadShowsAnErrorBoxAndEndsWithStatusOn
     }
 }
 
-TEST_F(CompiledFormTest, CompiledFormRunsItsStartScriptAndEndsThroughExit)
-{
+TEST_F(CompiledFormTest, CompiledFormRunsItsStartScriptAndEndsThroughExit) {
     // The start script fills a hidden list, saves it beside the program,
     // calls Exit, and still runs the lines after it.
-    const std::string text = projectText(
-        {"control=form", "width=300", "height=200", "caption=Batch", "startevent=Start", "exitevent=Bye",
-         "decimal=0", "control=script", "name=Start", "line=Assign(v01,\"2.5\")", "line=Multiply(v01,\"3\")",
-         "line=SetComponent(Store.add,v01)", "line=GetComponent(v02,Title.caption)",
-         "line=SetComponent(Store.add,v02)", "line=Assign(v03,\"result.txt\")",
-         "line=GetComponent(v03,Store.savetofile)", "line=Exit", "line=SetComponent(Store.add,\"after Exit\")",
-         "line=GetComponent(v03,Store.savetofile)", "control=script", "name=Bye",
-         "line=SetComponent(Store.add,\"exit script\")", "line=GetComponent(v03,Store.savetofile)",
-         "control=label", "page=-1", "name=Title", "caption=Order total", "control=listbox", "page=-1",
-         "name=Store", "width=0", "height=0"});
+    const std::string text = projectText({"control=form",
+                                          "width=300",
+                                          "height=200",
+                                          "caption=Batch",
+                                          "startevent=Start",
+                                          "exitevent=Bye",
+                                          "decimal=0",
+                                          "control=script",
+                                          "name=Start",
+                                          "line=Assign(v01,\"2.5\")",
+                                          "line=Multiply(v01,\"3\")",
+                                          "line=SetComponent(Store.add,v01)",
+                                          "line=GetComponent(v02,Title.caption)",
+                                          "line=SetComponent(Store.add,v02)",
+                                          "line=Assign(v03,\"result.txt\")",
+                                          "line=GetComponent(v03,Store.savetofile)",
+                                          "line=Exit",
+                                          "line=SetComponent(Store.add,\"after Exit\")",
+                                          "line=GetComponent(v03,Store.savetofile)",
+                                          "control=script",
+                                          "name=Bye",
+                                          "line=SetComponent(Store.add,\"exit script\")",
+                                          "line=GetComponent(v03,Store.savetofile)",
+                                          "control=label",
+                                          "page=-1",
+                                          "name=Title",
+                                          "caption=Order total",
+                                          "control=listbox",
+                                          "page=-1",
+                                          "name=Store",
+                                          "width=0",
+                                          "height=0"});
     const QString form = compile("shop/renamed-form", text);
     QDir().mkpath(path("cwd"));
     EXPECT_EQ(runProcess(form, path("cwd")), 0);

@@ -21,22 +21,62 @@ namespace {
 
 // One component of each kind with known contents; case scripts are added
 // as the script "Case".
-std::vector<std::string> formWithEveryKind()
-{
-    return {"control=form", "caption=Shop",
-            "control=label", "page=-1", "name=Label1", "caption=Total:",
-            "control=edit", "page=-1", "name=Edit1", "text=abc",
-            "control=memo", "page=-1", "name=Memo1", "line=a", "line=b",
-            "control=memo", "page=-1", "name=Memo2",
-            "control=button", "page=-1", "name=Button1", "caption=Send",
-            "control=checkbox", "page=-1", "name=Check1", "caption=Gift",
-            "control=listbox", "page=-1", "name=List1", "width=80", "height=60", "line=Apples", "line=Pears",
+std::vector<std::string> formWithEveryKind() {
+    return {"control=form",
+            "caption=Shop",
+            "control=label",
+            "page=-1",
+            "name=Label1",
+            "caption=Total:",
+            "control=edit",
+            "page=-1",
+            "name=Edit1",
+            "text=abc",
+            "control=memo",
+            "page=-1",
+            "name=Memo1",
+            "line=a",
+            "line=b",
+            "control=memo",
+            "page=-1",
+            "name=Memo2",
+            "control=button",
+            "page=-1",
+            "name=Button1",
+            "caption=Send",
+            "control=checkbox",
+            "page=-1",
+            "name=Check1",
+            "caption=Gift",
+            "control=listbox",
+            "page=-1",
+            "name=List1",
+            "width=80",
+            "height=60",
+            "line=Apples",
+            "line=Pears",
             "line=Plums",
-            "control=combobox", "page=-1", "name=Combo1", "width=80", "height=21", "line=Small", "line=Medium",
+            "control=combobox",
+            "page=-1",
+            "name=Combo1",
+            "width=80",
+            "height=21",
+            "line=Small",
+            "line=Medium",
             "line=Large",
-            "control=radiogroup", "page=-1", "name=Radio1", "caption=Pay", "line=Cash", "line=Card",
+            "control=radiogroup",
+            "page=-1",
+            "name=Radio1",
+            "caption=Pay",
+            "line=Cash",
+            "line=Card",
             "line=Cheque",
-            "control=spinedit", "page=-1", "name=Spin1", "minvalue=1", "maxvalue=12", "value=3"};
+            "control=spinedit",
+            "page=-1",
+            "name=Spin1",
+            "minvalue=1",
+            "maxvalue=12",
+            "value=3"};
 }
 
 struct AccessCase {
@@ -47,8 +87,7 @@ struct AccessCase {
 
 class ComponentAccessTest : public RuntimeTest {
 protected:
-    void loadWithCase(const std::vector<std::string>& script)
-    {
+    void loadWithCase(const std::vector<std::string>& script) {
         std::vector<std::string> lines = formWithEveryKind();
         lines.push_back("control=script");
         lines.push_back("name=Case");
@@ -57,8 +96,7 @@ protected:
     }
 };
 
-TEST_F(ComponentAccessTest, GetComponentRows)
-{
+TEST_F(ComponentAccessTest, GetComponentRows) {
     const std::vector<AccessCase> cases = {
         {"label caption", {"GetComponent(v01,Label1.caption)"}, {{1, "Total:"}}},
         {"edit text", {"GetComponent(v01,Edit1.text)"}, {{1, "abc"}}},
@@ -92,8 +130,8 @@ TEST_F(ComponentAccessTest, GetComponentRows)
           "GetComponent(v02,Radio1.count)"},
          {{1, "kept"}, {2, "kept"}}},
         {"unknown names and references without a full stop do nothing",
-         {"Assign(v01,\"kept\")", "GetComponent(v01,Nothing.text)", "Assign(v02,\"kept\")",
-          "GetComponent(v02,Edit1)", "Assign(v03,\"kept\")", "GetComponent(v03,edit1.text)"},
+         {"Assign(v01,\"kept\")", "GetComponent(v01,Nothing.text)", "Assign(v02,\"kept\")", "GetComponent(v02,Edit1)",
+          "Assign(v03,\"kept\")", "GetComponent(v03,edit1.text)"},
          {{1, "kept"}, {2, "kept"}, {3, "kept"}}},
     };
     for (const AccessCase& c : cases) {
@@ -106,8 +144,7 @@ TEST_F(ComponentAccessTest, GetComponentRows)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
-TEST_F(ComponentAccessTest, SetComponentRows)
-{
+TEST_F(ComponentAccessTest, SetComponentRows) {
     const std::vector<AccessCase> cases = {
         {"label caption",
          {"SetComponent(Label1.caption,\"Grand total:\")", "GetComponent(v01,Label1.caption)"},
@@ -123,7 +160,8 @@ TEST_F(ComponentAccessTest, SetComponentRows)
          {{1, "Order"}, {2, "Wrap"}}},
         {"checked: 0 clears, anything else checks",
          {"SetComponent(Check1.checked,\"\")", "GetComponent(v01,Check1.checked)", "SetComponent(Check1.checked,\"0\")",
-          "GetComponent(v02,Check1.checked)", "SetComponent(Check1.checked,\"no\")", "GetComponent(v03,Check1.checked)"},
+          "GetComponent(v02,Check1.checked)", "SetComponent(Check1.checked,\"no\")",
+          "GetComponent(v03,Check1.checked)"},
          {{1, "1"}, {2, "0"}, {3, "1"}}},
         {"list add, delete and clear",
          {"SetComponent(List1.add,\"Figs\")", "Assign(v01,\"3\")", "GetComponent(v01,List1.item)",
@@ -171,8 +209,7 @@ TEST_F(ComponentAccessTest, SetComponentRows)
 
 // Empty lines and items, first ones above all, read from the project text,
 // built into widgets and read back by scripts.
-TEST_F(ComponentAccessTest, EmptyLinesAndItemsSurviveTheBuild)
-{
+TEST_F(ComponentAccessTest, EmptyLinesAndItemsSurviveTheBuild) {
     struct EmptyCase {
         const char* name;
         std::vector<std::string> block;  // after "control=...", "page=-1", "name=C"
@@ -183,19 +220,27 @@ TEST_F(ComponentAccessTest, EmptyLinesAndItemsSurviveTheBuild)
     const std::vector<EmptyCase> cases = {
         {"memo with an empty first line", {"line=", "line=y"}, "memo", {"GetComponent(v01,C.text)"}, {{1, "\r\ny"}}},
         {"memo of two empty lines", {"line=", "line="}, "memo", {"GetComponent(v01,C.text)"}, {{1, "\r\n"}}},
-        {"memo of empty lines around one", {"line=", "line=x", "line="}, "memo", {"GetComponent(v01,C.text)"},
+        {"memo of empty lines around one",
+         {"line=", "line=x", "line="},
+         "memo",
+         {"GetComponent(v01,C.text)"},
          {{1, "\r\nx\r\n"}}},
-        {"memo of one empty line", {"line="}, "memo", {"Assign(v01,\"kept?\")", "GetComponent(v01,C.text)"},
-         {{1, ""}}},
-        {"list box with an empty first item", {"width=80", "height=60", "line=", "line=b"}, "listbox",
+        {"memo of one empty line", {"line="}, "memo", {"Assign(v01,\"kept?\")", "GetComponent(v01,C.text)"}, {{1, ""}}},
+        {"list box with an empty first item",
+         {"width=80", "height=60", "line=", "line=b"},
+         "listbox",
          {"GetComponent(v01,C.count)", "Assign(v02,\"0\")", "GetComponent(v02,C.item)", "Assign(v03,\"1\")",
           "GetComponent(v03,C.item)"},
          {{1, "2"}, {2, ""}, {3, "b"}}},
-        {"combo box with an empty first item selected", {"width=80", "height=21", "line=", "line=b"}, "combobox",
+        {"combo box with an empty first item selected",
+         {"width=80", "height=21", "line=", "line=b"},
+         "combobox",
          {"GetComponent(v01,C.count)", "GetComponent(v02,C.itemindex)", "Assign(v03,\"x\")",
           "GetComponent(v03,C.selecteditem)", "Assign(v04,\"1\")", "GetComponent(v04,C.item)"},
          {{1, "2"}, {2, "0"}, {3, ""}, {4, "b"}}},
-        {"radio group with an empty first item selected", {"caption=Pay", "line=", "line=b"}, "radiogroup",
+        {"radio group with an empty first item selected",
+         {"caption=Pay", "line=", "line=b"},
+         "radiogroup",
          {"GetComponent(v01,C.itemindex)", "Assign(v02,\"x\")", "GetComponent(v02,C.selecteditem)",
           "SetComponent(C.itemindex,\"1\")", "GetComponent(v03,C.selecteditem)"},
          {{1, "0"}, {2, ""}, {3, "b"}}},
@@ -216,8 +261,7 @@ TEST_F(ComponentAccessTest, EmptyLinesAndItemsSurviveTheBuild)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
-TEST_F(ComponentAccessTest, SetComponentChangesTheWidgets)
-{
+TEST_F(ComponentAccessTest, SetComponentChangesTheWidgets) {
     loadWithCase({"Assign(v02,\"x\")", "Append(v02,v09)", "Append(v02,\"y\")", "SetComponent(Memo1.text,v02)",
                   "SetComponent(Spin1.value,\"8\")", "SetComponent(List1.itemindex,\"2\")"});
     window->interpreter().variables().set(9, "\r\n");
@@ -228,8 +272,7 @@ TEST_F(ComponentAccessTest, SetComponentChangesTheWidgets)
     EXPECT_TRUE(control<FormListBox>("List1")->currentItem()->isSelected());
 }
 
-TEST_F(ComponentAccessTest, ItemsSaveAndLoadBesideTheOrderForm)
-{
+TEST_F(ComponentAccessTest, ItemsSaveAndLoadBesideTheOrderForm) {
     loadWithCase({"Assign(v01,\"items.txt\")", "GetComponent(v01,List1.savetofile)",
                   "SetComponent(Combo1.loadfromfile,\"items.txt\")", "GetComponent(v02,Combo1.count)",
                   "Assign(v03,\"2\")", "GetComponent(v03,Combo1.item)", "GetComponent(v04,Combo1.itemindex)",
@@ -248,8 +291,7 @@ TEST_F(ComponentAccessTest, ItemsSaveAndLoadBesideTheOrderForm)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
-TEST_F(ComponentAccessTest, ItemSaveThatFailsHalfWayKeepsTheOldFile)
-{
+TEST_F(ComponentAccessTest, ItemSaveThatFailsHalfWayKeepsTheOldFile) {
     writeFile("items.txt", "kept\r\n");
     loadWithCase({"SetComponent(List1.add,v01)", "Assign(v01,\"items.txt\")", "GetComponent(v01,List1.savetofile)",
                   "Assign(v03,\"not reached\")"});
@@ -265,8 +307,7 @@ TEST_F(ComponentAccessTest, ItemSaveThatFailsHalfWayKeepsTheOldFile)
     EXPECT_EQ(filesInFolder(), QStringList{"items.txt"}) << "no temporary file is left behind";
 }
 
-TEST_F(ComponentAccessTest, ItemFileErrorsEndTheRunWithTheSystemMessage)
-{
+TEST_F(ComponentAccessTest, ItemFileErrorsEndTheRunWithTheSystemMessage) {
     loadWithCase({"SetComponent(List1.loadfromfile,\"missing.txt\")", "Assign(v01,\"not reached\")"});
     run("Case");
     EXPECT_EQ(var(1), "");
@@ -285,8 +326,7 @@ TEST_F(ComponentAccessTest, ItemFileErrorsEndTheRunWithTheSystemMessage)
     EXPECT_EQ(modals.boxes[0].text, QString::fromUtf8(std::strerror(ENOENT)) + ".");
 }
 
-TEST_F(ComponentAccessTest, ItemFilesMustBeRegularFiles)
-{
+TEST_F(ComponentAccessTest, ItemFilesMustBeRegularFiles) {
     ASSERT_EQ(::mkfifo(path("pipe").toLocal8Bit().constData(), 0600), 0) << std::strerror(errno);
     QDir().mkdir(path("folder"));
     const std::pair<const char*, QString> cases[] = {
@@ -307,8 +347,7 @@ TEST_F(ComponentAccessTest, ItemFilesMustBeRegularFiles)
     }
 }
 
-TEST_F(ComponentAccessTest, ListItemsCountTowardTheMemoryLimits)
-{
+TEST_F(ComponentAccessTest, ListItemsCountTowardTheMemoryLimits) {
     // List1 and Combo1 hold 16 bytes each from the form; v01 holds a
     // text of the largest size.
     std::vector<std::string> lines = formWithEveryKind();
@@ -360,8 +399,7 @@ TEST_F(ComponentAccessTest, ListItemsCountTowardTheMemoryLimits)
     EXPECT_EQ(control<FormListBox>("List1")->count(), 1);
 }
 
-TEST_F(ComponentAccessTest, MessagesAndCaptionsShowAReadableAmountOfText)
-{
+TEST_F(ComponentAccessTest, MessagesAndCaptionsShowAReadableAmountOfText) {
     // 1 + 2 * 40,000 bytes: the cut at 64 KiB falls inside an "é".
     std::string text = "a";
     for (int i = 0; i < 40000; ++i) text += "\xC3\xA9";

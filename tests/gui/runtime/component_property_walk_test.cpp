@@ -17,39 +17,63 @@ namespace {
 
 constexpr int kEventCount = 90;  // the event script counts its runs here
 
-const char* nameOf(ComponentKind kind)
-{
+const char* nameOf(ComponentKind kind) {
     switch (kind) {
-    case ComponentKind::Label: return "Label1";
-    case ComponentKind::Edit: return "Edit1";
-    case ComponentKind::Memo: return "Memo1";
-    case ComponentKind::Button: return "Button1";
-    case ComponentKind::CheckBox: return "Check1";
-    case ComponentKind::ListBox: return "List1";
-    case ComponentKind::ComboBox: return "Combo1";
-    case ComponentKind::RadioGroup: return "Radio1";
-    case ComponentKind::SpinEdit: return "Spin1";
+    case ComponentKind::Label:
+        return "Label1";
+    case ComponentKind::Edit:
+        return "Edit1";
+    case ComponentKind::Memo:
+        return "Memo1";
+    case ComponentKind::Button:
+        return "Button1";
+    case ComponentKind::CheckBox:
+        return "Check1";
+    case ComponentKind::ListBox:
+        return "List1";
+    case ComponentKind::ComboBox:
+        return "Combo1";
+    case ComponentKind::RadioGroup:
+        return "Radio1";
+    case ComponentKind::SpinEdit:
+        return "Spin1";
     }
     return "";
 }
 
 // One component of each kind, every one but the label with the event
 // script "Changed"; the same form for the runtime and the recording host.
-std::vector<std::string> formLines()
-{
-    return {"control=form", "caption=Shop",
-            "control=label", "page=-1", "name=Label1", "caption=Total:",
-            "control=edit", "page=-1", "name=Edit1", "event=Changed", "text=abc",
-            "control=memo", "page=-1", "name=Memo1", "event=Changed", "line=a", "line=b",
-            "control=button", "page=-1", "name=Button1", "event=Changed", "caption=Send",
-            "control=checkbox", "page=-1", "name=Check1", "event=Changed", "caption=Gift",
-            "control=listbox", "page=-1", "name=List1", "event=Changed", "width=80", "height=60", "line=Apples",
-            "line=Pears", "line=Plums",
-            "control=combobox", "page=-1", "name=Combo1", "event=Changed", "width=80", "height=21", "line=Small",
-            "line=Medium", "line=Large",
-            "control=radiogroup", "page=-1", "name=Radio1", "event=Changed", "caption=Pay", "line=Cash",
-            "line=Card", "line=Cheque",
-            "control=spinedit", "page=-1", "name=Spin1", "event=Changed", "minvalue=1", "maxvalue=12", "value=3"};
+std::vector<std::string> formLines() {
+    return {"control=form",     "caption=Shop",
+            "control=label",    "page=-1",
+            "name=Label1",      "caption=Total:",
+            "control=edit",     "page=-1",
+            "name=Edit1",       "event=Changed",
+            "text=abc",         "control=memo",
+            "page=-1",          "name=Memo1",
+            "event=Changed",    "line=a",
+            "line=b",           "control=button",
+            "page=-1",          "name=Button1",
+            "event=Changed",    "caption=Send",
+            "control=checkbox", "page=-1",
+            "name=Check1",      "event=Changed",
+            "caption=Gift",     "control=listbox",
+            "page=-1",          "name=List1",
+            "event=Changed",    "width=80",
+            "height=60",        "line=Apples",
+            "line=Pears",       "line=Plums",
+            "control=combobox", "page=-1",
+            "name=Combo1",      "event=Changed",
+            "width=80",         "height=21",
+            "line=Small",       "line=Medium",
+            "line=Large",       "control=radiogroup",
+            "page=-1",          "name=Radio1",
+            "event=Changed",    "caption=Pay",
+            "line=Cash",        "line=Card",
+            "line=Cheque",      "control=spinedit",
+            "page=-1",          "name=Spin1",
+            "event=Changed",    "minvalue=1",
+            "maxvalue=12",      "value=3"};
 }
 
 const std::vector<std::string> kEventScript = {"Increment(v90,\"1\")"};
@@ -60,8 +84,7 @@ const std::vector<std::string> kLoadedItems = {"Kiwis", "Limes"};
 // first entry).
 struct RecordedForm {
     explicit RecordedForm(const std::vector<std::string>& caseLines)
-        : scripts{{"Case", caseLines}, {"Changed", kEventScript}}, interpreter(scripts, host, report, pool)
-    {
+        : scripts{{"Case", caseLines}, {"Changed", kEventScript}}, interpreter(scripts, host, report, pool) {
         host.interpreter = &interpreter;
         host.add(ComponentKind::Label, "Label1").caption = "Total:";
         host.add(ComponentKind::Edit, "Edit1", "Changed").text = "abc";
@@ -92,15 +115,13 @@ struct RecordedForm {
     Interpreter interpreter;
 };
 
-std::string reference(ComponentKind kind, std::string_view word)
-{
+std::string reference(ComponentKind kind, std::string_view word) {
     return std::string(nameOf(kind)) + "." + std::string(word);
 }
 
 // Lines that read everything readable of `kind` into variables from
 // `first` on (lists: the first three items one by one), and the variables.
-std::vector<int> appendSnapshot(ComponentKind kind, int first, std::vector<std::string>& lines)
-{
+std::vector<int> appendSnapshot(ComponentKind kind, int first, std::vector<std::string>& lines) {
     std::vector<int> vars;
     auto read = [&](std::string_view word, const char* index) {
         const int v = first + static_cast<int>(vars.size());
@@ -121,24 +142,32 @@ std::vector<int> appendSnapshot(ComponentKind kind, int first, std::vector<std::
 }
 
 // A value that changes the property of the form above.
-std::string valueFor(ComponentProperty property)
-{
+std::string valueFor(ComponentProperty property) {
     switch (property) {
-    case ComponentProperty::Caption: return "New caption";
-    case ComponentProperty::Text: return "New text";
-    case ComponentProperty::Checked: return "1";
-    case ComponentProperty::Add: return "Figs";
-    case ComponentProperty::Clear: return "";
-    case ComponentProperty::Delete: return "0";
-    case ComponentProperty::ItemIndex: return "1";
-    case ComponentProperty::LoadFromFile: return "load.txt";
-    case ComponentProperty::Value: return "7";
-    default: return "";
+    case ComponentProperty::Caption:
+        return "New caption";
+    case ComponentProperty::Text:
+        return "New text";
+    case ComponentProperty::Checked:
+        return "1";
+    case ComponentProperty::Add:
+        return "Figs";
+    case ComponentProperty::Clear:
+        return "";
+    case ComponentProperty::Delete:
+        return "0";
+    case ComponentProperty::ItemIndex:
+        return "1";
+    case ComponentProperty::LoadFromFile:
+        return "load.txt";
+    case ComponentProperty::Value:
+        return "7";
+    default:
+        return "";
     }
 }
 
-std::vector<std::string> allWords()
-{
+std::vector<std::string> allWords() {
     std::set<std::string> words;
     for (const ComponentPropertyInfo& row : componentProperties()) words.emplace(row.word);
     return {words.begin(), words.end()};
@@ -146,8 +175,7 @@ std::vector<std::string> allWords()
 
 // Words a kind does not have for this use: every other word of the table,
 // its own words in capitals, and a word that is no property at all.
-std::vector<std::string> wordsOutside(ComponentKind kind, bool forReading)
-{
+std::vector<std::string> wordsOutside(ComponentKind kind, bool forReading) {
     std::vector<std::string> outside{"nothing"};
     for (const std::string& word : allWords()) {
         const ComponentPropertyInfo* row = findComponentProperty(kind, word);
@@ -164,8 +192,7 @@ std::vector<std::string> wordsOutside(ComponentKind kind, bool forReading)
 class PropertyWalkTest : public RuntimeTest {
 protected:
     // Runs `caseLines` as the script "Case" on a freshly loaded runtime form.
-    void runOnRuntime(const std::vector<std::string>& caseLines)
-    {
+    void runOnRuntime(const std::vector<std::string>& caseLines) {
         SetUp();
         writeFile(QStringLiteral("load.txt"), QByteArray("Kiwis\r\nLimes\r\n"));
         std::vector<std::string> lines = formLines();
@@ -179,8 +206,7 @@ protected:
     }
 };
 
-TEST_F(PropertyWalkTest, EveryReadableRowReadsAlikeOnBothHosts)
-{
+TEST_F(PropertyWalkTest, EveryReadableRowReadsAlikeOnBothHosts) {
     for (const ComponentPropertyInfo& row : componentProperties()) {
         if (!row.readable) continue;
         SCOPED_TRACE(reference(row.kind, row.word));
@@ -208,8 +234,7 @@ TEST_F(PropertyWalkTest, EveryReadableRowReadsAlikeOnBothHosts)
     }
 }
 
-TEST_F(PropertyWalkTest, EverySettableRowSetsAlikeOnBothHosts)
-{
+TEST_F(PropertyWalkTest, EverySettableRowSetsAlikeOnBothHosts) {
     for (const ComponentPropertyInfo& row : componentProperties()) {
         if (!row.settable) continue;
         SCOPED_TRACE(reference(row.kind, row.word));
@@ -235,8 +260,7 @@ TEST_F(PropertyWalkTest, EverySettableRowSetsAlikeOnBothHosts)
     }
 }
 
-TEST_F(PropertyWalkTest, WordsOutsideTheTableDoNothingOnBothHosts)
-{
+TEST_F(PropertyWalkTest, WordsOutsideTheTableDoNothingOnBothHosts) {
     for (const ComponentKindInfo& kind : componentKinds()) {
         SCOPED_TRACE(nameOf(kind.kind));
         std::vector<std::string> script;

@@ -26,8 +26,7 @@
 namespace formsmith {
 namespace {
 
-ComponentRecord readRecord(const std::vector<std::string>& lines)
-{
+ComponentRecord readRecord(const std::vector<std::string>& lines) {
     std::string text = "control=form\r\n";
     for (const std::string& line : lines) text.append(line).append("\r\n");
     const ReadResult read = readProjectText(text, ReadOptions{ReaderMode::Runtime});
@@ -38,12 +37,14 @@ ComponentRecord readRecord(const std::vector<std::string>& lines)
 
 // What a control shows: its bounds and name, the label's look, and every
 // readable property of its kind as GetComponent reads it.
-QStringList snapshot(QWidget* control, ComponentKind kind)
-{
+QStringList snapshot(QWidget* control, ComponentKind kind) {
     QStringList shown;
     const QRect bounds = control->geometry();
-    shown << QStringLiteral("bounds %1 %2 %3 %4").arg(bounds.x()).arg(bounds.y()).arg(bounds.width()).arg(
-        bounds.height());
+    shown << QStringLiteral("bounds %1 %2 %3 %4")
+                 .arg(bounds.x())
+                 .arg(bounds.y())
+                 .arg(bounds.width())
+                 .arg(bounds.height());
     shown << "name " + control->objectName();
     if (auto* label = qobject_cast<FormLabel*>(control)) {
         const QFont font = label->font();
@@ -56,7 +57,8 @@ QStringList snapshot(QWidget* control, ComponentKind kind)
         shown << QStringLiteral("readonly %1").arg(memo->isReadOnly());
         shown << QStringLiteral("scrollbars %1").arg(static_cast<int>(memo->scrollBarsKind()));
     }
-    if (auto* group = qobject_cast<FormRadioGroup*>(control)) shown << QStringLiteral("columns %1").arg(group->columns());
+    if (auto* group = qobject_cast<FormRadioGroup*>(control))
+        shown << QStringLiteral("columns %1").arg(group->columns());
     if (auto* spin = qobject_cast<FormSpinEdit*>(control))
         shown << QStringLiteral("limits %1 %2").arg(spin->minimum()).arg(spin->maximum());
     for (const ComponentPropertyInfo& row : componentProperties()) {
@@ -88,8 +90,7 @@ class ReapplyTest : public ::testing::TestWithParam<EditCase> {};
 // The designer changes a record and applies its keys again to the control
 // it already has; the control must end as one built from the new record.
 // The new records give every key whose default is not the new control's.
-TEST_P(ReapplyTest, ApplyingEveryKeyAgainShowsTheEditedRecord)
-{
+TEST_P(ReapplyTest, ApplyingEveryKeyAgainShowsTheEditedRecord) {
     const ComponentRecord before = readRecord(GetParam().before);
     const ComponentRecord after = readRecord(GetParam().after);
     ASSERT_EQ(before.kind, after.kind);
@@ -163,8 +164,7 @@ protected:
     ItemControl* items = itemControl(control);
 };
 
-TEST_P(ItemControlTest, SharedFaceAddsReplacesAndRemovesItems)
-{
+TEST_P(ItemControlTest, SharedFaceAddsReplacesAndRemovesItems) {
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(isItemList(control), GetParam().isList);
     items->appendItem(QStringLiteral("a"));
@@ -185,8 +185,7 @@ TEST_P(ItemControlTest, SharedFaceAddsReplacesAndRemovesItems)
     EXPECT_EQ(controlItems(control), QStringList{"x"});
 }
 
-TEST_P(ItemControlTest, RemovingAnItemBeforeTheSelectionKeepsTheSelectedItem)
-{
+TEST_P(ItemControlTest, RemovingAnItemBeforeTheSelectionKeepsTheSelectedItem) {
     items->setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     items->setItemIndex(2);
     items->removeItemAt(0);
@@ -201,8 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ItemControlTest,
                                            ItemKindCase{ComponentKind::ComboBox, true},
                                            ItemKindCase{ComponentKind::RadioGroup, false}));
 
-TEST(ItemControlFace, OtherKindsHaveNone)
-{
+TEST(ItemControlFace, OtherKindsHaveNone) {
     QWidget window;
     for (const ComponentKind kind : {ComponentKind::Label, ComponentKind::Edit, ComponentKind::Memo,
                                      ComponentKind::Button, ComponentKind::CheckBox, ComponentKind::SpinEdit}) {
@@ -213,8 +211,7 @@ TEST(ItemControlFace, OtherKindsHaveNone)
     }
 }
 
-TEST(RadioGroupItems, RemovingTheSelectedButtonSignalsOnceAndOthersNotAtAll)
-{
+TEST(RadioGroupItems, RemovingTheSelectedButtonSignalsOnceAndOthersNotAtAll) {
     FormRadioGroup group;
     group.setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     group.setItemIndex(1);
@@ -241,8 +238,7 @@ void PrintTo(const UserEventCase& eventCase, std::ostream* out) { *out << compon
 
 class UserEventTest : public ::testing::TestWithParam<UserEventCase> {};
 
-TEST_P(UserEventTest, TheUsersActionRunsTheHandlerOnce)
-{
+TEST_P(UserEventTest, TheUsersActionRunsTheHandlerOnce) {
     QWidget window;
     QWidget* control = createControl(GetParam().kind, &window);
     control->resize(120, 80);
@@ -289,8 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UserEventTest, ::testing::Values(
                   {}}));
 // clang-format on
 
-TEST(UserEvent, ALabelHasNone)
-{
+TEST(UserEvent, ALabelHasNone) {
     QWidget window;
     QWidget* label = createControl(ComponentKind::Label, &window);
     EXPECT_FALSE(connectUserEvent(label, ComponentKind::Label, &window, [] {}));

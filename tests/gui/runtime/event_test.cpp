@@ -17,8 +17,7 @@ namespace formsmith::test {
 namespace {
 
 // One control of `kind` named C whose event appends its letter to v10.
-std::vector<std::string> countingForm(const std::vector<std::string>& controls)
-{
+std::vector<std::string> countingForm(const std::vector<std::string>& controls) {
     std::vector<std::string> lines = {"control=form", "width=400", "height=300", "caption=Shop"};
     for (const char* letter : {"A", "B", "C", "D", "E"}) {
         lines.push_back("control=script");
@@ -36,8 +35,7 @@ protected:
     static int stirsBetween(int before, int after) { return ((after - before) % 20 + 20) % 20; }
 };
 
-TEST_F(EventTest, SpinEditRunsOnEveryTextChange)
-{
+TEST_F(EventTest, SpinEditRunsOnEveryTextChange) {
     load(projectText(countingForm({"control=spinedit", "page=-1", "name=S", "event=MarkA", "left=10", "top=10",
                                    "width=80", "height=22", "minvalue=0", "maxvalue=0", "value=5"})));
     EXPECT_EQ(var(10), "") << "setting the value while building runs nothing";
@@ -56,11 +54,10 @@ TEST_F(EventTest, SpinEditRunsOnEveryTextChange)
     EXPECT_EQ(var(10), "AAAAA");
 }
 
-TEST_F(EventTest, SpinEditClampsATypedValueWhenTheFocusLeaves)
-{
-    load(projectText(countingForm({"control=spinedit", "page=-1", "name=S", "event=MarkA", "width=80", "height=22",
-                                   "minvalue=1", "maxvalue=12", "value=3", "control=edit", "page=-1", "name=E",
-                                   "top=40"})));
+TEST_F(EventTest, SpinEditClampsATypedValueWhenTheFocusLeaves) {
+    load(projectText(
+        countingForm({"control=spinedit", "page=-1", "name=S", "event=MarkA", "width=80", "height=22", "minvalue=1",
+                      "maxvalue=12", "value=3", "control=edit", "page=-1", "name=E", "top=40"})));
     showWindow();
     auto* spin = control<FormSpinEdit>("S");
     spin->setFocus();
@@ -72,11 +69,10 @@ TEST_F(EventTest, SpinEditClampsATypedValueWhenTheFocusLeaves)
     EXPECT_EQ(var(10), "AAA") << "the clamp changed the text once more";
 }
 
-TEST_F(EventTest, SpinEditWithLimitsTheWrongWayRoundStaysOnTheLowerOne)
-{
-    load(projectText(countingForm({"control=spinedit", "page=-1", "name=S", "event=MarkA", "width=80", "height=22",
-                                   "minvalue=9", "maxvalue=3", "value=5", "control=edit", "page=-1", "name=E",
-                                   "top=40"})));
+TEST_F(EventTest, SpinEditWithLimitsTheWrongWayRoundStaysOnTheLowerOne) {
+    load(projectText(
+        countingForm({"control=spinedit", "page=-1", "name=S", "event=MarkA", "width=80", "height=22", "minvalue=9",
+                      "maxvalue=3", "value=5", "control=edit", "page=-1", "name=E", "top=40"})));
     showWindow();
     auto* spin = control<FormSpinEdit>("S");
     EXPECT_EQ(spin->text(), "9");
@@ -93,13 +89,12 @@ TEST_F(EventTest, SpinEditWithLimitsTheWrongWayRoundStaysOnTheLowerOne)
     EXPECT_EQ(var(10), "AA") << "typed, then pulled back to the lower limit";
 }
 
-TEST_F(EventTest, EditRunsWhenTheFocusLeavesBeforeTheButtonClick)
-{
-    load(projectText(countingForm({"control=edit", "page=-1", "name=E", "event=MarkA", "left=10", "top=10",
-                                   "width=80", "height=21", "control=button", "page=-1", "name=B", "event=MarkB",
-                                   "left=10", "top=50", "width=75", "height=25", "caption=Total", "control=memo",
-                                   "page=-1", "name=M", "event=MarkC", "left=10", "top=90", "width=100",
-                                   "height=50"})));
+TEST_F(EventTest, EditRunsWhenTheFocusLeavesBeforeTheButtonClick) {
+    load(projectText(countingForm({"control=edit", "page=-1",       "name=E",       "event=MarkA",    "left=10",
+                                   "top=10",       "width=80",      "height=21",    "control=button", "page=-1",
+                                   "name=B",       "event=MarkB",   "left=10",      "top=50",         "width=75",
+                                   "height=25",    "caption=Total", "control=memo", "page=-1",        "name=M",
+                                   "event=MarkC",  "left=10",       "top=90",       "width=100",      "height=50"})));
     showWindow();
     window->control("E")->setFocus();
     QTest::keyClicks(window->control("E"), "abc");
@@ -112,12 +107,11 @@ TEST_F(EventTest, EditRunsWhenTheFocusLeavesBeforeTheButtonClick)
     EXPECT_EQ(var(10), "ABC") << "a memo runs when the focus leaves it";
 }
 
-TEST_F(EventTest, AMessageBoxTakingTheFocusDoesNotEndAnEdit)
-{
-    load(projectText(countingForm({"control=script", "name=Ask", "line=Append(v10,\"1\")", "line=Message(\"Sure?\")",
-                                   "control=edit", "page=-1", "name=E1", "event=Ask", "width=80", "height=21",
-                                   "control=edit", "page=-1", "name=E2", "event=MarkB", "top=40", "width=80",
-                                   "height=21"})));
+TEST_F(EventTest, AMessageBoxTakingTheFocusDoesNotEndAnEdit) {
+    load(projectText(
+        countingForm({"control=script", "name=Ask", "line=Append(v10,\"1\")", "line=Message(\"Sure?\")", "control=edit",
+                      "page=-1", "name=E1", "event=Ask", "width=80", "height=21", "control=edit", "page=-1", "name=E2",
+                      "event=MarkB", "top=40", "width=80", "height=21"})));
     showWindow();
     window->control("E1")->setFocus();
     // The box answers only once it has taken the activation (and the focus).
@@ -128,10 +122,9 @@ TEST_F(EventTest, AMessageBoxTakingTheFocusDoesNotEndAnEdit)
     EXPECT_EQ(window->focusWidget(), window->control("E2"));
 }
 
-TEST_F(EventTest, CheckBoxRunsOnUserClicksButNotWhileBuilding)
-{
-    load(projectText(countingForm({"control=checkbox", "page=-1", "name=K", "event=MarkA", "width=120",
-                                   "height=17", "caption=Gift", "checked=true"})));
+TEST_F(EventTest, CheckBoxRunsOnUserClicksButNotWhileBuilding) {
+    load(projectText(countingForm({"control=checkbox", "page=-1", "name=K", "event=MarkA", "width=120", "height=17",
+                                   "caption=Gift", "checked=true"})));
     EXPECT_EQ(var(10), "");
     showWindow();
     QTest::mouseClick(window->control("K"), Qt::LeftButton, {}, QPoint(5, 8));
@@ -142,10 +135,9 @@ TEST_F(EventTest, CheckBoxRunsOnUserClicksButNotWhileBuilding)
     EXPECT_EQ(var(10), "AA");
 }
 
-TEST_F(EventTest, RadioGroupRunsForUserPicksButNotForItsInitialSelection)
-{
-    load(projectText(countingForm({"control=radiogroup", "page=-1", "name=R", "event=MarkA", "width=185",
-                                   "height=105", "caption=Pay", "columns=1", "line=Cash", "line=Card"})));
+TEST_F(EventTest, RadioGroupRunsForUserPicksButNotForItsInitialSelection) {
+    load(projectText(countingForm({"control=radiogroup", "page=-1", "name=R", "event=MarkA", "width=185", "height=105",
+                                   "caption=Pay", "columns=1", "line=Cash", "line=Card"})));
     EXPECT_EQ(var(10), "");
     showWindow();
     QRadioButton* card = control<FormRadioGroup>("R")->buttons().at(1);
@@ -156,11 +148,10 @@ TEST_F(EventTest, RadioGroupRunsForUserPicksButNotForItsInitialSelection)
     EXPECT_EQ(var(10), "A") << "picking the selected button again changes nothing";
 }
 
-TEST_F(EventTest, ListBoxRunsForMouseAndKeyboardSelectionOnly)
-{
-    load(projectText(countingForm({"control=listbox", "page=-1", "name=L", "event=MarkA", "width=120",
-                                   "height=80", "line=one", "line=two", "line=three", "control=script",
-                                   "name=Pick", "line=SetComponent(L.itemindex,\"2\")"})));
+TEST_F(EventTest, ListBoxRunsForMouseAndKeyboardSelectionOnly) {
+    load(projectText(countingForm({"control=listbox", "page=-1", "name=L", "event=MarkA", "width=120", "height=80",
+                                   "line=one", "line=two", "line=three", "control=script", "name=Pick",
+                                   "line=SetComponent(L.itemindex,\"2\")"})));
     showWindow();
     auto* list = control<FormListBox>("L");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
@@ -175,11 +166,10 @@ TEST_F(EventTest, ListBoxRunsForMouseAndKeyboardSelectionOnly)
     EXPECT_EQ(var(10), "AA") << "a script's selection raises nothing";
 }
 
-TEST_F(EventTest, ComboBoxRunsWhenTheUserPicks)
-{
-    load(projectText(countingForm({"control=combobox", "page=-1", "name=C", "event=MarkA", "width=120",
-                                   "height=21", "line=S", "line=M", "line=L", "control=script", "name=Pick",
-                                   "line=SetComponent(C.itemindex,\"2\")"})));
+TEST_F(EventTest, ComboBoxRunsWhenTheUserPicks) {
+    load(projectText(
+        countingForm({"control=combobox", "page=-1", "name=C", "event=MarkA", "width=120", "height=21", "line=S",
+                      "line=M", "line=L", "control=script", "name=Pick", "line=SetComponent(C.itemindex,\"2\")"})));
     showWindow();
     auto* combo = control<FormComboBox>("C");
     combo->setFocus();
@@ -190,11 +180,10 @@ TEST_F(EventTest, ComboBoxRunsWhenTheUserPicks)
     EXPECT_EQ(var(10), "A");
 }
 
-TEST_F(EventTest, EveryControlEventAndKeyPressStirsThePool)
-{
-    load(projectText(countingForm({"control=button", "page=-1", "name=Quiet", "event=", "width=75", "height=25",
-                                   "caption=Nothing", "control=edit", "page=-1", "name=E", "top=40", "width=80",
-                                   "height=21"})));
+TEST_F(EventTest, EveryControlEventAndKeyPressStirsThePool) {
+    load(projectText(
+        countingForm({"control=button", "page=-1", "name=Quiet", "event=", "width=75", "height=25", "caption=Nothing",
+                      "control=edit", "page=-1", "name=E", "top=40", "width=80", "height=21"})));
     showWindow();
     int before = poolPosition();
     QTest::mouseClick(window->control("Quiet"), Qt::LeftButton);
@@ -213,16 +202,43 @@ TEST_F(EventTest, EveryControlEventAndKeyPressStirsThePool)
     EXPECT_EQ(stirsBetween(before, poolPosition()), 1);
 }
 
-TEST_F(EventTest, SetComponentRaisesTheNestedEventOnlyOnAChange)
-{
-    load(projectText({"control=form", "caption=Shop", "control=script", "name=Main", "line=Append(v10,\"[\")",
-                      "line=SetComponent(K.checked,v01)", "line=SetComponent(R.itemindex,v02)",
-                      "line=SetComponent(S.value,v03)", "line=Append(v10,\"]\")", "control=script", "name=OnK",
-                      "line=Append(v10,\"k\")", "control=script", "name=OnR", "line=Append(v10,\"r\")",
-                      "control=script", "name=OnS", "line=Append(v10,\"s\")", "control=checkbox", "page=-1",
-                      "name=K", "event=OnK", "control=radiogroup", "page=-1", "name=R", "event=OnR", "line=a",
-                      "line=b", "line=c", "control=spinedit", "page=-1", "name=S", "event=OnS", "minvalue=1",
-                      "maxvalue=9", "value=1"}));
+TEST_F(EventTest, SetComponentRaisesTheNestedEventOnlyOnAChange) {
+    load(projectText({"control=form",
+                      "caption=Shop",
+                      "control=script",
+                      "name=Main",
+                      "line=Append(v10,\"[\")",
+                      "line=SetComponent(K.checked,v01)",
+                      "line=SetComponent(R.itemindex,v02)",
+                      "line=SetComponent(S.value,v03)",
+                      "line=Append(v10,\"]\")",
+                      "control=script",
+                      "name=OnK",
+                      "line=Append(v10,\"k\")",
+                      "control=script",
+                      "name=OnR",
+                      "line=Append(v10,\"r\")",
+                      "control=script",
+                      "name=OnS",
+                      "line=Append(v10,\"s\")",
+                      "control=checkbox",
+                      "page=-1",
+                      "name=K",
+                      "event=OnK",
+                      "control=radiogroup",
+                      "page=-1",
+                      "name=R",
+                      "event=OnR",
+                      "line=a",
+                      "line=b",
+                      "line=c",
+                      "control=spinedit",
+                      "page=-1",
+                      "name=S",
+                      "event=OnS",
+                      "minvalue=1",
+                      "maxvalue=9",
+                      "value=1"}));
     struct Step {
         const char* checked;
         const char* index;
@@ -230,10 +246,10 @@ TEST_F(EventTest, SetComponentRaisesTheNestedEventOnlyOnAChange)
         const char* log;
     };
     const Step steps[] = {
-        {"1", "1", "4", "[krs]"},    // every state changes: each script runs nested, in line order
-        {"1", "1", "4", "[]"},       // the same states again raise nothing
+        {"1", "1", "4", "[krs]"},     // every state changes: each script runs nested, in line order
+        {"1", "1", "4", "[]"},        // the same states again raise nothing
         {"", "99", "12abc", "[rs]"},  // empty checks (already checked); 99 selects the last; 12abc reads 0 -> 1
-        {"0", "-5", "1", "[kr]"},    // 0 unchecks; below -1 selects none; 1 is already shown
+        {"0", "-5", "1", "[kr]"},     // 0 unchecks; below -1 selects none; 1 is already shown
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.log);
@@ -249,8 +265,7 @@ TEST_F(EventTest, SetComponentRaisesTheNestedEventOnlyOnAChange)
     EXPECT_EQ(control<FormSpinEdit>("S")->text(), "1");
 }
 
-TEST_F(EventTest, FaultInANestedEventEndsTheOuterRunWithOneFaultBox)
-{
+TEST_F(EventTest, FaultInANestedEventEndsTheOuterRunWithOneFaultBox) {
     load(projectText({"control=form", "caption=Garden Shop", "control=script", "name=Main",
                       "line=Append(v10,\"before\")", "line=SetComponent(K.checked,\"1\")", "line=Append(v10,\"after\")",
                       "control=script", "name=Broken", "line=Assign(v01,\"5\")", "line=Modulo(v01,\"0\")",
@@ -265,12 +280,17 @@ TEST_F(EventTest, FaultInANestedEventEndsTheOuterRunWithOneFaultBox)
     EXPECT_TRUE(control<QCheckBox>("K")->isChecked()) << "the form keeps the state the script left";
 }
 
-TEST_F(EventTest, ALongRunAsksWhetherToStopIt)
-{
+TEST_F(EventTest, ALongRunAsksWhetherToStopIt) {
     const QString question = "This form's script is taking a long time. Stop it?";
-    const std::vector<std::string> form = {
-        "control=form", "caption=Shop", "control=script", "name=Loop", "line=Assign(v01,\"0\")", "line=Label(Again)",
-        "line=Increment(v01,\"1\")", "line=GoToIf(v01,<,number,\"900\",Again)", "line=Assign(v04,\"done\")"};
+    const std::vector<std::string> form = {"control=form",
+                                           "caption=Shop",
+                                           "control=script",
+                                           "name=Loop",
+                                           "line=Assign(v01,\"0\")",
+                                           "line=Label(Again)",
+                                           "line=Increment(v01,\"1\")",
+                                           "line=GoToIf(v01,<,number,\"900\",Again)",
+                                           "line=Assign(v04,\"done\")"};
     struct LongRunCase {
         const char* name;
         QStringList answers;
@@ -317,8 +337,7 @@ TEST_F(EventTest, ALongRunAsksWhetherToStopIt)
     EXPECT_EQ(var(4), "done");
 }
 
-TEST_F(EventTest, PageChangeRunsThePageScriptForTheUserOnly)
-{
+TEST_F(EventTest, PageChangeRunsThePageScriptForTheUserOnly) {
     load(projectText({"control=form", "pageevent=Flip", "page=One", "page=Two", "control=script", "name=Flip",
                       "line=PageNumber(v01)", "line=Append(v10,\"p\")"}));
     EXPECT_EQ(var(10), "") << "adding the first page runs nothing";
@@ -330,8 +349,7 @@ TEST_F(EventTest, PageChangeRunsThePageScriptForTheUserOnly)
     EXPECT_EQ(var(1), "1");
 }
 
-TEST_F(EventTest, ClosingRunsTheExitScriptAndAFaultThereKeepsTheWindowOpen)
-{
+TEST_F(EventTest, ClosingRunsTheExitScriptAndAFaultThereKeepsTheWindowOpen) {
     load(projectText({"control=form", "caption=Shop", "exitevent=Bye", "control=script", "name=Bye",
                       "line=Increment(v10,\"1\")", "line=GoToIf(v10,<,number,\"2\",Fail)", "line=GoTo(End)",
                       "line=Label(Fail)", "line=Modulo(v01,\"0\")", "line=Label(End)"}));
@@ -346,10 +364,9 @@ TEST_F(EventTest, ClosingRunsTheExitScriptAndAFaultThereKeepsTheWindowOpen)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(EventTest, ExitEndsTheProgramAfterTheRestOfTheRunWithoutTheExitScript)
-{
-    load(projectText({"control=form", "startevent=Start", "exitevent=Bye", "control=script", "name=Start",
-                      "line=Exit", "line=Assign(v01,\"still ran\")", "control=script", "name=Bye",
+TEST_F(EventTest, ExitEndsTheProgramAfterTheRestOfTheRunWithoutTheExitScript) {
+    load(projectText({"control=form", "startevent=Start", "exitevent=Bye", "control=script", "name=Start", "line=Exit",
+                      "line=Assign(v01,\"still ran\")", "control=script", "name=Bye",
                       "line=Assign(v02,\"exit script\")"}));
     EXPECT_TRUE(window->exitRequested());
     EXPECT_EQ(exitActions, 1);
@@ -359,14 +376,36 @@ TEST_F(EventTest, ExitEndsTheProgramAfterTheRestOfTheRunWithoutTheExitScript)
     EXPECT_EQ(var(2), "") << "Exit skips the exit script";
 }
 
-TEST_F(EventTest, AfterAReadErrorOnlyPageAndExitScriptsRun)
-{
-    load(projectText({"control=form", "caption=Shop", "startevent=Start", "exitevent=Bye", "pageevent=Flip",
-                      "page=One", "page=Two", "control=script", "name=Start", "line=Append(v10,\"S\")",
-                      "control=script", "name=Flip", "line=Append(v10,\"P\")", "control=script", "name=Bye",
-                      "line=Append(v10,\"X\")", "control=script", "name=Click", "line=Append(v10,\"C\")",
-                      "control=button", "page=0", "name=B", "event=Click", "width=75", "height=25",
-                      "control=edit", "page=0", "name=E", "top=oops"}));
+TEST_F(EventTest, AfterAReadErrorOnlyPageAndExitScriptsRun) {
+    load(projectText({"control=form",
+                      "caption=Shop",
+                      "startevent=Start",
+                      "exitevent=Bye",
+                      "pageevent=Flip",
+                      "page=One",
+                      "page=Two",
+                      "control=script",
+                      "name=Start",
+                      "line=Append(v10,\"S\")",
+                      "control=script",
+                      "name=Flip",
+                      "line=Append(v10,\"P\")",
+                      "control=script",
+                      "name=Bye",
+                      "line=Append(v10,\"X\")",
+                      "control=script",
+                      "name=Click",
+                      "line=Append(v10,\"C\")",
+                      "control=button",
+                      "page=0",
+                      "name=B",
+                      "event=Click",
+                      "width=75",
+                      "height=25",
+                      "control=edit",
+                      "page=0",
+                      "name=E",
+                      "top=oops"}));
     ASSERT_EQ(modals.boxes.size(), 1u);
     EXPECT_EQ(modals.boxes[0].text, "'oops' is not a valid integer value.");
     showWindow();

@@ -9,11 +9,11 @@
 
 #include "core/block/block_reader.h"
 #include "core/crypto/key_file.h"
+#include "email_test_support.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"
 #include "formkit/spin_edit.h"
 #include "formkit/text_controls.h"
-#include "email_test_support.h"
 #include "runtime_test_support.h"
 
 namespace formsmith::test {
@@ -21,8 +21,7 @@ namespace {
 
 class ExampleFormTest : public RuntimeTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RuntimeTest::SetUp();
         QFile file(FORMSMITH_EXAMPLES "/order-form.fss");
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -33,8 +32,7 @@ protected:
 
     QString caption(const std::string& label) { return control<FormLabel>(label)->caption(); }
 
-    void typeQuantity(const std::string& name, const QString& digits)
-    {
+    void typeQuantity(const std::string& name, const QString& digits) {
         auto* spin = control<FormSpinEdit>(name);
         spin->setFocus();
         spin->lineEdit()->selectAll();
@@ -42,8 +40,7 @@ protected:
     }
 };
 
-TEST_F(ExampleFormTest, StartScriptFillsTheCatalogueInColumns)
-{
+TEST_F(ExampleFormTest, StartScriptFillsTheCatalogueInColumns) {
     EXPECT_EQ(window->pageControl()->count(), 3);
     const QStringList catalogue = control<FormListBox>("Catalog")->items();
     ASSERT_EQ(catalogue.size(), 3);
@@ -53,8 +50,7 @@ TEST_F(ExampleFormTest, StartScriptFillsTheCatalogueInColumns)
     EXPECT_EQ(caption("ShipCost"), "0.00") << "nothing to deliver costs nothing";
 }
 
-TEST_F(ExampleFormTest, TotalsFollowQuantitiesDeliveryAndGiftWrap)
-{
+TEST_F(ExampleFormTest, TotalsFollowQuantitiesDeliveryAndGiftWrap) {
     showWindow();
     typeQuantity("Qty1", "3");  // 3 x 4.95
     EXPECT_EQ(caption("SubTotal"), "14.85");
@@ -72,8 +68,7 @@ TEST_F(ExampleFormTest, TotalsFollowQuantitiesDeliveryAndGiftWrap)
     EXPECT_EQ(caption("Total"), "52.30");
 }
 
-TEST_F(ExampleFormTest, BadCardNumberWarnsWhenTheCustomerMovesOn)
-{
+TEST_F(ExampleFormTest, BadCardNumberWarnsWhenTheCustomerMovesOn) {
     showWindow();
     QTabBar* bar = window->pageControl()->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
@@ -86,8 +81,7 @@ TEST_F(ExampleFormTest, BadCardNumberWarnsWhenTheCustomerMovesOn)
     EXPECT_EQ(modals.boxes[0].text, "The card number does not look right. Please check it.");
 }
 
-TEST_F(ExampleFormTest, PreviewHidesTheCardForEveryoneButTheMerchant)
-{
+TEST_F(ExampleFormTest, PreviewHidesTheCardForEveryoneButTheMerchant) {
     control<FormSpinEdit>("Qty1")->setValue(2);
     control<FormEdit>("Name")->setText("Ann Example");
     control<FormEdit>("CardNumber")->setText("4111 1111 1111 1111");
@@ -117,8 +111,7 @@ TEST_F(ExampleFormTest, PreviewHidesTheCardForEveryoneButTheMerchant)
                                                     "Holder:   A EXAMPLE", "-----Stop Decrypt-----"}));
 }
 
-TEST_F(ExampleFormTest, IncompleteOrdersAreRefusedWithAHint)
-{
+TEST_F(ExampleFormTest, IncompleteOrdersAreRefusedWithAHint) {
     QTest::mouseClick(window->control("PreviewButton"), Qt::LeftButton);
     control<FormSpinEdit>("Qty3")->setValue(1);
     QTest::mouseClick(window->control("PreviewButton"), Qt::LeftButton);
@@ -132,8 +125,7 @@ TEST_F(ExampleFormTest, IncompleteOrdersAreRefusedWithAHint)
     EXPECT_EQ(control<FormListBox>("PreviewList")->count(), 0);
 }
 
-TEST_F(ExampleFormTest, DeliversTheEncryptedOrderToAMailServer)
-{
+TEST_F(ExampleFormTest, DeliversTheEncryptedOrderToAMailServer) {
     SmtpTestServer server;
     ASSERT_TRUE(server.started());
     control<FormSpinEdit>("Qty2")->setValue(1);

@@ -2,8 +2,6 @@
 // boxes, the printer (as a PDF read back with pdftotext), the e-mail dialog,
 // the mail program, and the message boxes scripts show.
 #include <QClipboard>
-#include <cerrno>
-#include <cstring>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -13,6 +11,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 
 #include "apps/runtime/email/email_dialog.h"
 #include "apps/runtime/report_outputs.h"
@@ -29,8 +29,7 @@ class ReportOutputTest : public RuntimeTest {
 protected:
     // A form whose script "Case" holds `script`, with a list box, a combo
     // box and an edit to send reports to.
-    void loadCase(const std::vector<std::string>& script)
-    {
+    void loadCase(const std::vector<std::string>& script) {
         std::vector<std::string> lines = {"control=form", "caption=Shop", "control=script", "name=Case"};
         for (const std::string& line : script) lines.push_back("line=" + line);
         lines.insert(lines.end(), {"control=listbox", "page=-1", "name=List1", "width=100", "height=80", "line=old",
@@ -40,9 +39,9 @@ protected:
     }
 };
 
-TEST_F(ReportOutputTest, ClipboardGetsTheReportText)
-{
-    loadCase({"ReportAddLine(\"Order 17\")", "ReportAddLine(\"\")", "ReportAddLine(\"2 x Pears\")", "ReportToClipboard"});
+TEST_F(ReportOutputTest, ClipboardGetsTheReportText) {
+    loadCase(
+        {"ReportAddLine(\"Order 17\")", "ReportAddLine(\"\")", "ReportAddLine(\"2 x Pears\")", "ReportToClipboard"});
     run("Case");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Order 17\r\n\r\n2 x Pears\r\n");
 
@@ -53,8 +52,7 @@ TEST_F(ReportOutputTest, ClipboardGetsTheReportText)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "") << "an empty report leaves an empty text";
 }
 
-TEST_F(ReportOutputTest, FileGoesWhereTheSaveDialogSays)
-{
+TEST_F(ReportOutputTest, FileGoesWhereTheSaveDialogSays) {
     loadCase({"ReportAddLine(\"Order 17\")", "ReportAddLine(\"Total 4.50\")", "ReportToFile(\"order.txt\")",
               "Assign(v01,\"continued\")"});
     QString proposed;
@@ -83,8 +81,7 @@ TEST_F(ReportOutputTest, FileGoesWhereTheSaveDialogSays)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
-TEST_F(ReportOutputTest, SavingReplacesAnExistingFileWithoutAsking)
-{
+TEST_F(ReportOutputTest, SavingReplacesAnExistingFileWithoutAsking) {
     writeFile("order.txt", "a much longer earlier content\r\n");
     loadCase({"ReportAddLine(\"new\")", "ReportToFile(\"order.txt\")"});
     modals.then([&](QWidget* widget) {
@@ -98,8 +95,7 @@ TEST_F(ReportOutputTest, SavingReplacesAnExistingFileWithoutAsking)
     EXPECT_TRUE(modals.boxes.empty()) << "no overwrite question";
 }
 
-TEST_F(ReportOutputTest, CancellingTheSaveDialogWritesNothingAndTheRunGoesOn)
-{
+TEST_F(ReportOutputTest, CancellingTheSaveDialogWritesNothingAndTheRunGoesOn) {
     loadCase({"ReportAddLine(\"x\")", "ReportToFile(\"order.txt\")", "Assign(v01,\"continued\")"});
     modals.then([&](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
@@ -113,8 +109,7 @@ TEST_F(ReportOutputTest, CancellingTheSaveDialogWritesNothingAndTheRunGoesOn)
     EXPECT_EQ(var(1), "continued");
 }
 
-TEST_F(ReportOutputTest, FileThatCannotBeWrittenEndsTheRunWithTheSystemMessage)
-{
+TEST_F(ReportOutputTest, FileThatCannotBeWrittenEndsTheRunWithTheSystemMessage) {
     loadCase({"ReportAddLine(\"x\")", "ReportToFile(\"order.txt\")", "Assign(v01,\"not reached\")"});
     modals.then([&](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
@@ -129,8 +124,7 @@ TEST_F(ReportOutputTest, FileThatCannotBeWrittenEndsTheRunWithTheSystemMessage)
     EXPECT_EQ(modals.boxes[0].text, QString::fromUtf8(std::strerror(ENOENT)) + ".");
 }
 
-TEST_F(ReportOutputTest, SaveThatFailsHalfWayKeepsTheOldFile)
-{
+TEST_F(ReportOutputTest, SaveThatFailsHalfWayKeepsTheOldFile) {
     writeFile("order.txt", "the earlier order\r\n");
     loadCase({"ReportAddLine(v01)", "ReportToFile(\"order.txt\")", "Assign(v03,\"not reached\")"});
     window->interpreter().variables().set(1, std::string(20000, 'x'));
@@ -151,10 +145,10 @@ TEST_F(ReportOutputTest, SaveThatFailsHalfWayKeepsTheOldFile)
     EXPECT_EQ(filesInFolder(), QStringList{"order.txt"}) << "no temporary file is left behind";
 }
 
-TEST_F(ReportOutputTest, ListBoxItemsBecomeTheReportLines)
-{
+TEST_F(ReportOutputTest, ListBoxItemsBecomeTheReportLines) {
     loadCase({"ReportAddLine(\"first\")", "ReportAddLine(\"second\")", "ReportToListBox(List1)",
-              "ReportToListBox(Combo1)", "ReportToListBox(Edit1)", "ReportToListBox(Nothing)", "ReportToListBox(list1)"});
+              "ReportToListBox(Combo1)", "ReportToListBox(Edit1)", "ReportToListBox(Nothing)",
+              "ReportToListBox(list1)"});
     run("Case");
     EXPECT_EQ(control<FormListBox>("List1")->items(), QStringList({"first", "second"})) << "old items are replaced";
     EXPECT_EQ(control<FormComboBox>("Combo1")->items(), QStringList({"first", "second"}));
@@ -163,15 +157,13 @@ TEST_F(ReportOutputTest, ListBoxItemsBecomeTheReportLines)
 }
 
 // Every word of the PDF's first page.
-std::vector<PdfWord> firstPageWords(const QString& pdf)
-{
+std::vector<PdfWord> firstPageWords(const QString& pdf) {
     std::vector<PdfWord> words = pdfWords(pdf);
     std::erase_if(words, [](const PdfWord& word) { return word.page != 1; });
     return words;
 }
 
-TEST_F(ReportOutputTest, PrinterGetsTwoEmptyLinesThenEachLineAfterFiveBlanks)
-{
+TEST_F(ReportOutputTest, PrinterGetsTwoEmptyLinesThenEachLineAfterFiveBlanks) {
     loadCase({"ReportAddLine(\"Qty Item\")", "ReportAddLine(\"  2 Pears\")", "ReportToPrinter"});
     window->outputs().setPrinterChooser(printToPdf(path("print.pdf")));
     run("Case");
@@ -200,8 +192,7 @@ TEST_F(ReportOutputTest, PrinterGetsTwoEmptyLinesThenEachLineAfterFiveBlanks)
     EXPECT_NEAR((words[0].yMin - area.top()) / lineSpacing, 2, 0.3) << "two empty lines come first";
 }
 
-TEST_F(ReportOutputTest, PrinterStartsANewPageWhenOneIsFull)
-{
+TEST_F(ReportOutputTest, PrinterStartsANewPageWhenOneIsFull) {
     std::vector<std::string> script;
     for (int i = 1; i <= 150; ++i) script.push_back("ReportAddLine(\"line " + std::to_string(i) + "\")");
     script.push_back("ReportToPrinter");
@@ -219,8 +210,7 @@ TEST_F(ReportOutputTest, PrinterStartsANewPageWhenOneIsFull)
     EXPECT_TRUE(pages[1].contains("line ")) << "the second page goes on with the report";
 }
 
-TEST_F(ReportOutputTest, CancellingThePrintDialogPrintsNothingAndTheRunGoesOn)
-{
+TEST_F(ReportOutputTest, CancellingThePrintDialogPrintsNothingAndTheRunGoesOn) {
     loadCase({"ReportAddLine(\"x\")", "ReportToPrinter", "Assign(v01,\"continued\")"});
     QString shown;
     modals.then([&](QWidget* widget) {
@@ -233,8 +223,7 @@ TEST_F(ReportOutputTest, CancellingThePrintDialogPrintsNothingAndTheRunGoesOn)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
-TEST_F(ReportOutputTest, EmailDialogShowsTheScriptsFieldsModally)
-{
+TEST_F(ReportOutputTest, EmailDialogShowsTheScriptsFieldsModally) {
     loadCase({"Assign(v01,\"Merchant\")", "Assign(v02,\"orders@example.com\")", "Assign(v03,\"mail.example.com\")",
               "Assign(v04,\"Ann\")", "Assign(v05,\"ann@example.com\")", "ReportAddLine(\"Order 17\")",
               "ReportToEmail(v01,v02,v03,v04,v05,\"New order\")", "Assign(v10,\"after the dialog\")"});
@@ -249,8 +238,8 @@ TEST_F(ReportOutputTest, EmailDialogShowsTheScriptsFieldsModally)
     });
     run("Case");
     EXPECT_TRUE(modal);
-    for (const char* value : {"Merchant", "orders@example.com", "mail.example.com", "Ann", "ann@example.com",
-                              "New order"})
+    for (const char* value :
+         {"Merchant", "orders@example.com", "mail.example.com", "Ann", "ann@example.com", "New order"})
         EXPECT_TRUE(shown.contains(value)) << value;
     EXPECT_EQ(var(10), "after the dialog");
 }
@@ -264,8 +253,7 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
-TEST_F(ReportOutputTest, DefaultEmailProgramOpensTheMailtoText)
-{
+TEST_F(ReportOutputTest, DefaultEmailProgramOpensTheMailtoText) {
     MailCatcher catcher;
     QDesktopServices::setUrlHandler("mailto", &catcher, "open");
     loadCase({"DefaultEmailProgram(\"shop@example.com\",\"Order?\",\"2 x Pears & 1 x Figs\")"});
@@ -277,8 +265,7 @@ TEST_F(ReportOutputTest, DefaultEmailProgramOpensTheMailtoText)
     EXPECT_TRUE(modals.boxes.empty());
 }
 
-TEST_F(ReportOutputTest, MailProgramThatCannotStartShowsAnErrorAndTheRunGoesOn)
-{
+TEST_F(ReportOutputTest, MailProgramThatCannotStartShowsAnErrorAndTheRunGoesOn) {
     // The offscreen platform has no desktop to hand mailto: addresses to.
     loadCase({"DefaultEmailProgram(\"shop@example.com\",\"Order\",\"Hello\")", "Assign(v01,\"continued\")"});
     run("Case");
@@ -289,8 +276,7 @@ TEST_F(ReportOutputTest, MailProgramThatCannotStartShowsAnErrorAndTheRunGoesOn)
     EXPECT_EQ(var(1), "continued");
 }
 
-TEST_F(ReportOutputTest, MessageBoxesHaveTheirKindsTitlesAndAnswers)
-{
+TEST_F(ReportOutputTest, MessageBoxesHaveTheirKindsTitlesAndAnswers) {
     loadCase({"Message(\"Thank you, (really)\")", "Assign(v01,\"Send now?\")", "MessageOkCancel(v01)",
               "MessageOkCancel(\"Really?\")", "Assign(v02,v00)", "MessageOkCancel(\"Closed?\")", "NoSuchCommand(v01)",
               "RunScript(Missing)"});

@@ -24,15 +24,13 @@
 namespace formsmith::test {
 
 // Project text lines joined with CR LF, as the designer writes them.
-inline std::string projectText(std::initializer_list<std::string_view> lines)
-{
+inline std::string projectText(std::initializer_list<std::string_view> lines) {
     std::string text;
     for (std::string_view line : lines) text.append(line).append("\r\n");
     return text;
 }
 
-inline std::string projectText(const std::vector<std::string>& lines)
-{
+inline std::string projectText(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
     return text;
@@ -40,8 +38,7 @@ inline std::string projectText(const std::vector<std::string>& lines)
 
 class RuntimeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         qtplatform::setApplicationTitle(QStringLiteral("Order Form"));
         window = std::make_unique<RuntimeWindow>();
@@ -56,28 +53,24 @@ protected:
     std::string var(int index) const { return window->interpreter().variables().get(index); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QStringList filesInFolder() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
-    QByteArray readFile(const QString& name) const
-    {
+    QByteArray readFile(const QString& name) const {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    void writeFile(const QString& name, const QByteArray& bytes) const
-    {
+    void writeFile(const QString& name, const QByteArray& bytes) const {
         QFile file(path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
     template <typename T>
-    T* control(const std::string& name) const
-    {
+    T* control(const std::string& name) const {
         return qobject_cast<T*>(window->control(name));
     }
 
     // Puts the window on screen and waits until it has the focus, so that
     // focus changes and key presses reach its controls.
-    void showWindow()
-    {
+    void showWindow() {
         window->showCentred();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }

@@ -18,8 +18,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutBox");
     setWindowTitle("About");
     auto* layout = new QVBoxLayout(this);
-    auto* product = new QLabel(QString("<b>Formsmith %1</b>").arg(QString::fromLatin1(kDesignerVersion.data(),
-                                                                                     kDesignerVersion.size())));
+    auto* product = new QLabel(
+        QString("<b>Formsmith %1</b>").arg(QString::fromLatin1(kDesignerVersion.data(), kDesignerVersion.size())));
     product->setObjectName("ProductName");
     layout->addWidget(product);
     layout->addWidget(new QLabel("Order forms for merchants: design, compile, run."));

@@ -81,8 +81,7 @@ std::string usageText() {
 
 namespace {
 
-int compileProject(const CommandLine& command, const std::string& templatePath, std::ostream& out,
-                   std::ostream& err) {
+int compileProject(const CommandLine& command, const std::string& templatePath, std::ostream& out, std::ostream& err) {
     std::ifstream in(command.projectPath, std::ios::binary);
     if (!in) {
         err << "Unable to open " << command.projectPath << '\n';
@@ -111,8 +110,7 @@ int compileProject(const CommandLine& command, const std::string& templatePath, 
 
 }  // namespace
 
-int runConsoleMode(const CommandLine& command, const std::string& templatePath, std::ostream& out,
-                   std::ostream& err) {
+int runConsoleMode(const CommandLine& command, const std::string& templatePath, std::ostream& out, std::ostream& err) {
     switch (command.mode) {
     case CommandLine::Mode::Help:
         out << usageText();

@@ -46,7 +46,6 @@ std::string usageText();
 
 // Runs a console mode and returns the exit status: 0 on success, 1 when the
 // compile failed (the reason on `err`, nothing written), 2 for wrong arguments.
-int runConsoleMode(const CommandLine& command, const std::string& templatePath, std::ostream& out,
-                   std::ostream& err);
+int runConsoleMode(const CommandLine& command, const std::string& templatePath, std::ostream& out, std::ostream& err);
 
 }  // namespace formsmith::designer

@@ -16,12 +16,14 @@ namespace formsmith::designer {
 
 namespace {
 
+// clang-format off
 constexpr HelpTopic kTopics[] = {
     {300, "lifecycle.html", "file-menu"},
     {400, "surface.html", "component-menu"},
     {500, "compile.html", "project-menu"},
     {600, "index.html", "help-menu"},
 };
+// clang-format on
 
 QToolButton* addButton(QHBoxLayout* row, const QString& text, const QString& name, const QKeySequence& keys) {
     auto* button = new QToolButton;

@@ -37,6 +37,7 @@ struct KindRow {
     const char* buttonName;
     const char* hint;
 };
+// clang-format off
 constexpr KindRow kKindRows[] = {
     {1, "&Label", "Label1", "LabelBtn", "Label"},
     {2, "&Edit", "Edit1", "EditBtn", "Edit"},
@@ -48,16 +49,17 @@ constexpr KindRow kKindRows[] = {
     {8, "&RadioGroup", "RadioGroup1", "RadioGroupBtn", "RadioGroup"},
     {9, "&SpinEdit", "SpinEdit1", "SpinEditBtn", "SpinEdit"},
 };
+// clang-format on
 
 // Items of the Project menu that act on the open project; enabled exactly
 // while one is open.
-const char* const kProjectItems[] = {"Title1",    "Startupscript1", "Exitscript1", "Decimalseparator1", "Page1",
-                                     "Compile1",  "Run1",           "Scripteditor1", "Snaptogrid1"};
+const char* const kProjectItems[] = {"Title1",   "Startupscript1", "Exitscript1",   "Decimalseparator1", "Page1",
+                                     "Compile1", "Run1",           "Scripteditor1", "Snaptogrid1"};
 
 // Commands whose dialogs and windows are still being built: they are in
 // their menus with their texts but stay disabled.
-const char* const kNotYetBuilt[] = {"Title1", "Startupscript1", "Exitscript1", "Decimalseparator1", "Page1",
-                                    "Scripteditor1"};
+const char* const kNotYetBuilt[] = {"Title1", "Startupscript1", "Exitscript1", "Decimalseparator1",
+                                    "Page1",  "Scripteditor1"};
 
 bool notYetBuilt(const QString& name) {
     for (const char* item : kNotYetBuilt) {
@@ -178,9 +180,8 @@ void MainWindow::buildMenus() {
         item->setData(row.tag);
         m_kindGroup->addAction(item);
         m_kindItems[row.tag] = item;
-        connect(item, &QAction::triggered, this, [this, item, tag = row.tag] {
-            setComponentTool(item->isChecked() ? tag : 0);
-        });
+        connect(item, &QAction::triggered, this,
+                [this, item, tag = row.tag] { setComponentTool(item->isChecked() ? tag : 0); });
     }
     component->addSeparator();
     connect(addItem(component, "&Delete", "Delete1"), &QAction::triggered, this, [this] {
@@ -266,9 +267,8 @@ void MainWindow::buildToolBar() {
         button->setIcon(componentIcon(kind.tag));
         button->setProperty("tag", kind.tag);
         m_kindButtons[kind.tag] = button;
-        connect(button, &QToolButton::clicked, this, [this, button, tag = kind.tag] {
-            setComponentTool(button->isChecked() ? tag : 0);
-        });
+        connect(button, &QToolButton::clicked, this,
+                [this, button, tag = kind.tag] { setComponentTool(button->isChecked() ? tag : 0); });
         row->addWidget(button);
     }
     row->addSpacing(8);
@@ -316,8 +316,8 @@ void MainWindow::updateProjectEnabling() {
     const bool open = projectOpen();
     for (const char* name : {"Save1", "Saveas1", "Close1", "Delete1"}) m_actions.value(name)->setEnabled(open);
     for (const char* name : kProjectItems) m_actions.value(name)->setEnabled(open && !notYetBuilt(name));
-    for (const char* name : {"Addnewpage1", "Deletecurrentpage1", "Movecurrentpage1", "Changepagecaption1",
-                             "Tabwidth1", "OnChangescript1"}) {
+    for (const char* name : {"Addnewpage1", "Deletecurrentpage1", "Movecurrentpage1", "Changepagecaption1", "Tabwidth1",
+                             "OnChangescript1"}) {
         m_actions.value(name)->setEnabled(false);
     }
     m_saveButton->setEnabled(open);

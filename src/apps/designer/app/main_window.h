@@ -71,7 +71,7 @@ public:
 
     // The lifecycle commands, as the menus and tool buttons run them.
     void newProject();
-    void openProject();                       // asks for the file
+    void openProject();                         // asks for the file
     void openProjectFile(const QString& path);  // save prompt, then opens `path`
     bool saveProject();
     bool saveProjectAs();

@@ -14,7 +14,8 @@ namespace {
 QString systemReason(const QFileDevice& file, int savedErrno) {
     // A short write (a full disk, a file-size limit) is a count without an
     // error of Qt's; the reason is then in errno.
-    if (file.error() == QFileDevice::NoError && savedErrno != 0) return QString::fromLocal8Bit(std::strerror(savedErrno));
+    if (file.error() == QFileDevice::NoError && savedErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(savedErrno));
     return file.errorString();
 }
 

@@ -10,11 +10,11 @@
 
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/designer_project.h"
-#include "apps/designer/document/design_model.h"
-#include "apps/designer/app/main_window.h"
 #include "apps/designer/app/help_viewer.h"
+#include "apps/designer/app/main_window.h"
 #include "apps/designer/app/program_runner.h"
 #include "apps/designer/app/project_files.h"
+#include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/design_window.h"
 #include "core/payload/payload.h"
 
@@ -170,7 +170,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 QString MainWindow::targetPath() const {
-    return QFile::decodeName(QByteArray::fromStdString(targetPathFor(QFile::encodeName(m_projectFileName).toStdString())));
+    return QFile::decodeName(
+        QByteArray::fromStdString(targetPathFor(QFile::encodeName(m_projectFileName).toStdString())));
 }
 
 bool MainWindow::compileTo(const QString& target) {

@@ -11,20 +11,16 @@ namespace {
 
 enum CommandId { ChangeComponentId = 1, ResizeFormId = 2 };
 
-QString named(const char* verb, const std::string& name)
-{
+QString named(const char* verb, const std::string& name) {
     return QString::fromLatin1(verb) + QLatin1Char(' ') + qtplatform::qstr(name);
 }
 
 }  // namespace
 
 PlaceComponentCommand::PlaceComponentCommand(DesignDocument* document, ComponentRecord record)
-    : QUndoCommand(named("Place", record.name)), m_document(document), m_record(std::move(record))
-{
-}
+    : QUndoCommand(named("Place", record.name)), m_document(document), m_record(std::move(record)) {}
 
-void PlaceComponentCommand::redo()
-{
+void PlaceComponentCommand::redo() {
     m_index = static_cast<int>(m_document->model().components.size()) + 1;
     m_document->insertComponent(m_index, m_record);
 }
@@ -35,8 +31,7 @@ DeleteComponentCommand::DeleteComponentCommand(DesignDocument* document, int ind
     : m_document(document),
       m_index(index),
       m_record(document->model().components.at(static_cast<std::size_t>(index - 1))),
-      m_tab(document->tabPosition(index))
-{
+      m_tab(document->tabPosition(index)) {
     setText(named("Delete", m_record.name));
 }
 
@@ -51,9 +46,7 @@ ChangeComponentCommand::ChangeComponentCommand(DesignDocument* document, int ind
       m_index(index),
       m_before(std::move(before)),
       m_after(std::move(after)),
-      m_gesture(gesture)
-{
-}
+      m_gesture(gesture) {}
 
 void ChangeComponentCommand::redo() { m_document->replaceComponent(m_index, m_after); }
 
@@ -61,8 +54,7 @@ void ChangeComponentCommand::undo() { m_document->replaceComponent(m_index, m_be
 
 int ChangeComponentCommand::id() const { return m_gesture != 0 ? ChangeComponentId : -1; }
 
-bool ChangeComponentCommand::mergeWith(const QUndoCommand* other)
-{
+bool ChangeComponentCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = dynamic_cast<const ChangeComponentCommand*>(other);
     if (!next || next->m_gesture != m_gesture || next->m_index != m_index) return false;
     m_after = next->m_after;
@@ -77,9 +69,7 @@ ResizeFormCommand::ResizeFormCommand(DesignDocument* document, int width, int he
       m_oldWidth(document->model().form.width),
       m_oldHeight(document->model().form.height),
       m_width(width),
-      m_height(height)
-{
-}
+      m_height(height) {}
 
 void ResizeFormCommand::redo() { m_document->setFormSize(m_width, m_height); }
 
@@ -87,8 +77,7 @@ void ResizeFormCommand::undo() { m_document->setFormSize(m_oldWidth, m_oldHeight
 
 int ResizeFormCommand::id() const { return ResizeFormId; }
 
-bool ResizeFormCommand::mergeWith(const QUndoCommand* other)
-{
+bool ResizeFormCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = dynamic_cast<const ResizeFormCommand*>(other);
     if (!next) return false;
     m_width = next->m_width;

@@ -8,13 +8,11 @@
 
 namespace formsmith {
 
-DesignDocument::DesignDocument(QObject* parent) : QObject(parent)
-{
+DesignDocument::DesignDocument(QObject* parent) : QObject(parent) {
     connect(&m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
-void DesignDocument::reset(ProjectModel model)
-{
+void DesignDocument::reset(ProjectModel model) {
     m_undo.clear();
     m_model = std::move(model);
     m_tabPositions = appendedTabPositions(m_model);
@@ -29,29 +27,26 @@ void DesignDocument::reset(ProjectModel model)
 
 void DesignDocument::load(ProjectModel read) { reset(prepareOpenedModel(std::move(read))); }
 
-void DesignDocument::setSelected(int index)
-{
+void DesignDocument::setSelected(int index) {
     if (index < 0 || index > static_cast<int>(m_model.components.size())) index = 0;
     if (index == m_selected) return;
     m_selected = index;
     emit selectionChanged(index);
 }
 
-int DesignDocument::tabPosition(int index) const
-{
+int DesignDocument::tabPosition(int index) const {
     if (index < 1 || index > static_cast<int>(m_tabPositions.size())) return 0;
     return m_tabPositions[static_cast<std::size_t>(index - 1)];
 }
 
 std::string DesignDocument::projectText() const { return buildProjectText(m_model, m_tabPositions); }
 
-void DesignDocument::insertComponent(int index, const ComponentRecord& record, int tab)
-{
+void DesignDocument::insertComponent(int index, const ComponentRecord& record, int tab) {
     const auto count = static_cast<int>(m_model.components.size());
     index = std::clamp(index, 1, count + 1);
-    const auto inContainer = static_cast<int>(std::count_if(
-        m_model.components.begin(), m_model.components.end(),
-        [&](const ComponentRecord& c) { return c.page == record.page; }));
+    const auto inContainer =
+        static_cast<int>(std::count_if(m_model.components.begin(), m_model.components.end(),
+                                       [&](const ComponentRecord& c) { return c.page == record.page; }));
     if (tab < 0 || tab > inContainer) tab = inContainer;
     for (std::size_t i = 0; i < m_model.components.size(); ++i)
         if (m_model.components[i].page == record.page && m_tabPositions[i] >= tab) ++m_tabPositions[i];
@@ -63,8 +58,7 @@ void DesignDocument::insertComponent(int index, const ComponentRecord& record, i
     emit componentsChanged();
 }
 
-void DesignDocument::removeComponent(int index)
-{
+void DesignDocument::removeComponent(int index) {
     if (index < 1 || index > static_cast<int>(m_model.components.size())) return;
     const auto at = static_cast<std::size_t>(index - 1);
     const auto page = m_model.components[at].page;
@@ -83,15 +77,13 @@ void DesignDocument::removeComponent(int index)
     if (wasSelected) emit selectionChanged(0);
 }
 
-void DesignDocument::replaceComponent(int index, const ComponentRecord& record)
-{
+void DesignDocument::replaceComponent(int index, const ComponentRecord& record) {
     if (index < 1 || index > static_cast<int>(m_model.components.size())) return;
     m_model.components[static_cast<std::size_t>(index - 1)] = record;
     emit componentChanged(index);
 }
 
-void DesignDocument::setFormSize(int width, int height)
-{
+void DesignDocument::setFormSize(int width, int height) {
     m_model.form.width = width;
     m_model.form.height = height;
     m_model.form.hasWidth = true;

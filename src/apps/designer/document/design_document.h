@@ -68,7 +68,7 @@ signals:
     void componentChanged(int index);     // one component's properties changed
     void formChanged();                   // form settings changed
     void selectionChanged(int index);
-    void modelReset();                    // reset() or load() replaced everything
+    void modelReset();  // reset() or load() replaced everything
 
 private:
     ProjectModel m_model;

@@ -12,22 +12,19 @@ namespace formsmith {
 
 namespace {
 
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-bool carries(const ComponentRecord& record, ComponentKey key)
-{
+bool carries(const ComponentRecord& record, ComponentKey key) {
     return std::find(record.keyOrder.begin(), record.keyOrder.end(), key) != record.keyOrder.end();
 }
 
 }  // namespace
 
-ComponentRecord designDefaults(ComponentKind kind)
-{
+ComponentRecord designDefaults(ComponentKind kind) {
     const ComponentKindInfo& info = componentKindInfo(kind);
     ComponentRecord record;
     record.kind = info.kind;
@@ -51,15 +48,13 @@ ComponentRecord designDefaults(ComponentKind kind)
     return record;
 }
 
-bool nameInUse(const ProjectModel& model, int index, std::string_view name)
-{
+bool nameInUse(const ProjectModel& model, int index, std::string_view name) {
     for (std::size_t i = 0; i < model.components.size(); ++i)
         if (static_cast<int>(i) + 1 != index && equalIgnoringCase(model.components[i].name, name)) return true;
     return false;
 }
 
-std::string generateName(const ProjectModel& model, int index, ComponentKind kind)
-{
+std::string generateName(const ProjectModel& model, int index, ComponentKind kind) {
     const std::string prefix(componentKindInfo(kind).namePrefix);
     for (int k = 1;; ++k) {
         std::string candidate = prefix + std::to_string(k);
@@ -67,8 +62,7 @@ std::string generateName(const ProjectModel& model, int index, ComponentKind kin
     }
 }
 
-ProjectModel newProjectModel()
-{
+ProjectModel newProjectModel() {
     ProjectModel model;
     model.form.width = kNewFormWidth;
     model.form.height = kNewFormHeight;
@@ -79,8 +73,7 @@ ProjectModel newProjectModel()
     return model;
 }
 
-ProjectModel prepareOpenedModel(ProjectModel model)
-{
+ProjectModel prepareOpenedModel(ProjectModel model) {
     ProjectModel built;
     built.form = model.form;
     built.pages = std::move(model.pages);
@@ -99,8 +92,7 @@ ProjectModel prepareOpenedModel(ProjectModel model)
     return built;
 }
 
-std::string buildProjectText(const ProjectModel& model, const std::vector<int>& tabPositions)
-{
+std::string buildProjectText(const ProjectModel& model, const std::vector<int>& tabPositions) {
     std::vector<std::size_t> order(model.components.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     const auto position = [&](std::size_t i) { return i < tabPositions.size() ? tabPositions[i] : 0; };
@@ -115,21 +107,19 @@ std::string buildProjectText(const ProjectModel& model, const std::vector<int>& 
     return writeProjectText(sorted);
 }
 
-std::vector<int> appendedTabPositions(const ProjectModel& model)
-{
+std::vector<int> appendedTabPositions(const ProjectModel& model) {
     std::vector<int> positions;
     positions.reserve(model.components.size());
     for (std::size_t i = 0; i < model.components.size(); ++i) {
         const auto page = model.components[i].page;
-        positions.push_back(static_cast<int>(std::count_if(model.components.begin(),
-                                                           model.components.begin() + static_cast<std::ptrdiff_t>(i),
-                                                           [page](const ComponentRecord& c) { return c.page == page; })));
+        positions.push_back(static_cast<int>(
+            std::count_if(model.components.begin(), model.components.begin() + static_cast<std::ptrdiff_t>(i),
+                          [page](const ComponentRecord& c) { return c.page == page; })));
     }
     return positions;
 }
 
-std::string openedProjectText(const ProjectModel& read)
-{
+std::string openedProjectText(const ProjectModel& read) {
     const ProjectModel model = prepareOpenedModel(read);
     return buildProjectText(model, appendedTabPositions(model));
 }

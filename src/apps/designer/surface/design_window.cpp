@@ -48,8 +48,7 @@ DesignWindow::DesignWindow(DesignDocument* document, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_document(document),
-      m_pages(new PageControl(this))
-{
+      m_pages(new PageControl(this)) {
     setObjectName(QStringLiteral("Form2"));
     setFont(qtplatform::windowFont());
     setMouseTracking(true);
@@ -81,27 +80,23 @@ DesignWindow::~DesignWindow() { qApp->removeEventFilter(this); }
 
 void DesignWindow::setComponentTool(int kind) { m_componentTool = (kind >= 1 && kind <= 9) ? kind : 0; }
 
-QWidget* DesignWindow::control(int index) const
-{
+QWidget* DesignWindow::control(int index) const {
     if (index < 1 || index > controlCount()) return nullptr;
     return m_controls[static_cast<std::size_t>(index - 1)];
 }
 
-const ComponentRecord& DesignWindow::record(int index) const
-{
+const ComponentRecord& DesignWindow::record(int index) const {
     return m_document->model().components.at(static_cast<std::size_t>(index - 1));
 }
 
-QWidget* DesignWindow::containerFor(int page) const
-{
+QWidget* DesignWindow::containerFor(int page) const {
     if (page >= 0 && page < m_pages->count()) return m_pages->widget(page);
     return const_cast<DesignWindow*>(this);
 }
 
 // --- building from the document ---------------------------------------
 
-void DesignWindow::rebuild()
-{
+void DesignWindow::rebuild() {
     if (m_builtReset == m_document->resetCount()) return;
     m_builtReset = m_document->resetCount();
     Applying applying(m_applying);
@@ -135,8 +130,7 @@ void DesignWindow::rebuild()
         m_document->setFormSize(outer.width(), outer.height());
 }
 
-void DesignWindow::applyFormSettings()
-{
+void DesignWindow::applyFormSettings() {
     Applying applying(m_applying);
     const FormSettings& form = m_document->model().form;
     setWindowTitle(qstr(form.caption));
@@ -145,8 +139,7 @@ void DesignWindow::applyFormSettings()
     setOuterSize(form.hasWidth ? form.width : kNewFormWidth, form.hasHeight ? form.height : kNewFormHeight);
 }
 
-void DesignWindow::addControl(int index)
-{
+void DesignWindow::addControl(int index) {
     Applying applying(m_applying);
     const ComponentRecord& added = record(index);
     QWidget* control = buildControl(added, containerFor(added.page), BuildMode::Design);
@@ -157,14 +150,12 @@ void DesignWindow::addControl(int index)
     // A new control ends the focus chain; one put back by an undo goes to
     // its old tab position.
     const int tab = m_document->tabPosition(index);
-    const auto inContainer = std::count_if(m_document->model().components.begin(),
-                                           m_document->model().components.end(),
+    const auto inContainer = std::count_if(m_document->model().components.begin(), m_document->model().components.end(),
                                            [&](const ComponentRecord& c) { return c.page == added.page; });
     if (tab + 1 < inContainer) applyTabOrder(added.page);
 }
 
-void DesignWindow::applyTabOrder(int page)
-{
+void DesignWindow::applyTabOrder(int page) {
     std::vector<int> order;
     for (int i = 1; i <= controlCount(); ++i)
         if (record(i).page == page) order.push_back(i);
@@ -173,8 +164,7 @@ void DesignWindow::applyTabOrder(int page)
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(control(order[i - 1]), control(order[i]));
 }
 
-void DesignWindow::removeControl(int index)
-{
+void DesignWindow::removeControl(int index) {
     QWidget* control = this->control(index);
     if (!control) return;
     hideHandles();
@@ -186,8 +176,7 @@ void DesignWindow::removeControl(int index)
     control->deleteLater();
 }
 
-void DesignWindow::updateControl(int index)
-{
+void DesignWindow::updateControl(int index) {
     QWidget* control = this->control(index);
     if (!control) return;
     if (index != m_echoIndex) {
@@ -197,8 +186,7 @@ void DesignWindow::updateControl(int index)
     if (index == m_document->selected() && handle(Handle::Move)->isVisible()) placeHandles();
 }
 
-void DesignWindow::bindControl(QWidget* control, ComponentKind kind)
-{
+void DesignWindow::bindControl(QWidget* control, ComponentKind kind) {
     if (kind == ComponentKind::CheckBox) {
         connect(qobject_cast<QCheckBox*>(control), &QCheckBox::clicked, this,
                 [this, control] { controlToggled(control); });
@@ -212,20 +200,17 @@ void DesignWindow::bindControl(QWidget* control, ComponentKind kind)
     }
 }
 
-void DesignWindow::retag(int fromIndex)
-{
+void DesignWindow::retag(int fromIndex) {
     for (int i = std::max(1, fromIndex); i <= controlCount(); ++i) control(i)->setProperty(kTagProperty, i);
 }
 
-int DesignWindow::indexOf(QWidget* control) const
-{
+int DesignWindow::indexOf(QWidget* control) const {
     const QVariant tag = control->property(kTagProperty);
     const int index = tag.isValid() ? tag.toInt() : 0;
     return this->control(index) == control ? index : 0;
 }
 
-int DesignWindow::componentAt(QWidget* widget) const
-{
+int DesignWindow::componentAt(QWidget* widget) const {
     for (QWidget* w = widget; w && w != this; w = w->parentWidget())
         if (const int index = indexOf(w)) return index;
     return 0;
@@ -233,17 +218,16 @@ int DesignWindow::componentAt(QWidget* widget) const
 
 QSize DesignWindow::outerSize() const { return qtplatform::outerSizeForClient(size()); }
 
-void DesignWindow::setOuterSize(int width, int height)
-{
+void DesignWindow::setOuterSize(int width, int height) {
     const QSize client = qtplatform::clientSizeForOuter(QSize(width, height));
-    const QSize wanted(std::clamp(client.width(), 0, kMaxClientExtent), std::clamp(client.height(), 0, kMaxClientExtent));
+    const QSize wanted(std::clamp(client.width(), 0, kMaxClientExtent),
+                       std::clamp(client.height(), 0, kMaxClientExtent));
     if (size() != wanted) resize(wanted);
 }
 
 // --- window events ------------------------------------------------------
 
-void DesignWindow::showEvent(QShowEvent* event)
-{
+void DesignWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect();
@@ -251,8 +235,7 @@ void DesignWindow::showEvent(QShowEvent* event)
     move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
 }
 
-void DesignWindow::resizeEvent(QResizeEvent* event)
-{
+void DesignWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_pages->setGeometry(rect());
     const QSize outer = outerSize();
@@ -265,8 +248,7 @@ void DesignWindow::resizeEvent(QResizeEvent* event)
         m_document->undoStack()->push(new ResizeFormCommand(m_document, outer.width(), outer.height()));
 }
 
-void DesignWindow::closeEvent(QCloseEvent* event)
-{
+void DesignWindow::closeEvent(QCloseEvent* event) {
     if (m_closeAllowed) {
         event->accept();
         return;

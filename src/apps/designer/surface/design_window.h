@@ -102,8 +102,8 @@ private:
     bool m_snapToGrid = true;
     bool m_closeAllowed = false;
     bool m_loading = false;
-    int m_applying = 0;    // > 0 while the view changes widgets to show the model
-    int m_echoIndex = 0;   // entry whose change came from its own control
+    int m_applying = 0;   // > 0 while the view changes widgets to show the model
+    int m_echoIndex = 0;  // entry whose change came from its own control
     int m_builtReset = -1;
     QPoint m_pressPoint;
     QPoint m_lastPoint{-1, -1};

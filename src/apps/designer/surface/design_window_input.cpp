@@ -30,8 +30,7 @@ using qtplatform::qstr;
 // Spin edit changes merge while the same spin edit keeps changing.
 inline constexpr int kSpinGesture = -1;
 
-bool askYesNo(QWidget* parent, const QString& text)
-{
+bool askYesNo(QWidget* parent, const QString& text) {
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowTitle(qtplatform::boxTitle(qtplatform::BoxKind::Confirm));
@@ -49,8 +48,7 @@ bool askYesNo(QWidget* parent, const QString& text)
 Bounds boundsOf(const ComponentRecord& record) { return {record.left, record.top, record.width, record.height}; }
 
 // A label's font height follows its height each time it is selected.
-void followLabelHeight(ComponentRecord& record)
-{
+void followLabelHeight(ComponentRecord& record) {
     if (record.kind == ComponentKind::Label) record.fontHeight = record.height;
 }
 
@@ -58,36 +56,32 @@ void followLabelHeight(ComponentRecord& record)
 
 // --- control events -----------------------------------------------------
 
-void DesignWindow::controlToggled(QWidget* control)
-{
+void DesignWindow::controlToggled(QWidget* control) {
     const int index = indexOf(control);
     if (!index || m_loading || m_applying) return;
     ComponentRecord after = record(index);
     after.checked = qobject_cast<QCheckBox*>(control)->isChecked();
     const QString verb = after.checked ? QStringLiteral("Check") : QStringLiteral("Uncheck");
     m_echoIndex = index;
-    m_document->undoStack()->push(
-        new ChangeComponentCommand(m_document, index, record(index), after, verb + QLatin1Char(' ') + qstr(after.name)));
+    m_document->undoStack()->push(new ChangeComponentCommand(m_document, index, record(index), after,
+                                                             verb + QLatin1Char(' ') + qstr(after.name)));
     m_echoIndex = 0;
     selectFromControl(index);
 }
 
-void DesignWindow::spinChanged(QWidget* control)
-{
+void DesignWindow::spinChanged(QWidget* control) {
     const int index = indexOf(control);
     if (!index || m_loading || m_applying) return;
     ComponentRecord after = record(index);
     after.value = qobject_cast<FormSpinEdit*>(control)->value();
     if (after == record(index)) return;
     m_echoIndex = index;
-    m_document->undoStack()->push(new ChangeComponentCommand(m_document, index, record(index), after,
-                                                             QStringLiteral("Change ") + qstr(after.name),
-                                                             kSpinGesture));
+    m_document->undoStack()->push(new ChangeComponentCommand(
+        m_document, index, record(index), after, QStringLiteral("Change ") + qstr(after.name), kSpinGesture));
     m_echoIndex = 0;
 }
 
-bool DesignWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool DesignWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != this) return false;
@@ -108,8 +102,7 @@ bool DesignWindow::eventFilter(QObject* watched, QEvent* event)
     return surfaceEvent(widget, event);
 }
 
-bool DesignWindow::componentEvent(int index, QEvent* event)
-{
+bool DesignWindow::componentEvent(int index, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
         if (!m_loading && index != m_document->selected()) selectFromControl(index);
@@ -136,8 +129,7 @@ bool DesignWindow::componentEvent(int index, QEvent* event)
     }
 }
 
-bool DesignWindow::surfaceEvent(QWidget* target, QEvent* event)
-{
+bool DesignWindow::surfaceEvent(QWidget* target, QEvent* event) {
     const bool isPage = m_pages->indexOf(target) >= 0;
     if (target != this && !isPage) return false;
     auto* mouse = dynamic_cast<QMouseEvent*>(event);
@@ -155,8 +147,7 @@ bool DesignWindow::surfaceEvent(QWidget* target, QEvent* event)
     return true;
 }
 
-bool DesignWindow::keyPress(QKeyEvent* event)
-{
+bool DesignWindow::keyPress(QKeyEvent* event) {
     const int key = event->key();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     if (key != Qt::Key_Delete && !arrow) return false;
@@ -174,8 +165,7 @@ bool DesignWindow::keyPress(QKeyEvent* event)
 
 // --- placement and selection ------------------------------------------
 
-void DesignWindow::formMouseDown(QWidget* container, QPoint at, Qt::KeyboardModifiers modifiers)
-{
+void DesignWindow::formMouseDown(QWidget* container, QPoint at, Qt::KeyboardModifiers modifiers) {
     Q_UNUSED(container);
     if (m_componentTool == 0) {
         hideHandles();
@@ -186,8 +176,7 @@ void DesignWindow::formMouseDown(QWidget* container, QPoint at, Qt::KeyboardModi
     placeComponent(at, modifiers);
 }
 
-void DesignWindow::placeComponent(QPoint at, Qt::KeyboardModifiers modifiers)
-{
+void DesignWindow::placeComponent(QPoint at, Qt::KeyboardModifiers modifiers) {
     const ProjectModel& model = m_document->model();
     if (model.components.size() >= static_cast<std::size_t>(kMaxComponents)) {
         qtplatform::showMessageBox(qtplatform::BoxKind::Error, QStringLiteral("Control limited has been reached"),
@@ -211,15 +200,13 @@ void DesignWindow::placeComponent(QPoint at, Qt::KeyboardModifiers modifiers)
     }
 }
 
-void DesignWindow::selectFromControl(int index)
-{
+void DesignWindow::selectFromControl(int index) {
     if (!control(index)) return;
     m_document->setSelected(index);
     showHandles();
 }
 
-void DesignWindow::showHandles()
-{
+void DesignWindow::showHandles() {
     const int index = m_document->selected();
     QWidget* selected = control(index);
     if (!selected) return;
@@ -234,8 +221,7 @@ void DesignWindow::showHandles()
     placeHandles();
 }
 
-void DesignWindow::placeHandles()
-{
+void DesignWindow::placeHandles() {
     const int index = m_document->selected();
     QWidget* selected = control(index);
     if (!selected) return;
@@ -252,8 +238,7 @@ void DesignWindow::placeHandles()
     showSelectionStatus();
 }
 
-void DesignWindow::showSelectionStatus()
-{
+void DesignWindow::showSelectionStatus() {
     const int index = m_document->selected();
     if (!control(index)) return;
     const ComponentRecord& entry = record(index);
@@ -265,8 +250,7 @@ void DesignWindow::showSelectionStatus()
                                .arg(entry.height));
 }
 
-void DesignWindow::hideHandles()
-{
+void DesignWindow::hideHandles() {
     for (DragHandle* handle : m_handles) {
         if (!handle) continue;
         if (handle->parentWidget() != this) handle->setParent(this);
@@ -274,8 +258,7 @@ void DesignWindow::hideHandles()
     }
 }
 
-void DesignWindow::deleteSelected()
-{
+void DesignWindow::deleteSelected() {
     const int index = m_document->selected();
     if (!control(index)) {
         qtplatform::showMessageBox(qtplatform::BoxKind::Error,
@@ -291,20 +274,17 @@ void DesignWindow::deleteSelected()
 
 // --- moving and sizing ----------------------------------------------------
 
-void DesignWindow::changeSelected(ComponentRecord after, const QString& verb, int gesture)
-{
+void DesignWindow::changeSelected(ComponentRecord after, const QString& verb, int gesture) {
     const int index = m_document->selected();
     after.width = std::max(0, after.width);
     after.height = std::max(0, after.height);
     followLabelHeight(after);
     if (after == record(index)) return;
-    m_document->undoStack()->push(
-        new ChangeComponentCommand(m_document, index, record(index), after, verb + QLatin1Char(' ') + qstr(after.name),
-                                   gesture));
+    m_document->undoStack()->push(new ChangeComponentCommand(m_document, index, record(index), after,
+                                                             verb + QLatin1Char(' ') + qstr(after.name), gesture));
 }
 
-void DesignWindow::nudgeSelected(int key, Qt::KeyboardModifiers modifiers)
-{
+void DesignWindow::nudgeSelected(int key, Qt::KeyboardModifiers modifiers) {
     const int index = m_document->selected();
     if (!control(index)) return;
     const int step = (modifiers & Qt::ControlModifier) ? 1 : kGrid;
@@ -323,15 +303,13 @@ void DesignWindow::nudgeSelected(int key, Qt::KeyboardModifiers modifiers)
     showHandles();
 }
 
-void DesignWindow::handlePressed(DragHandle*, QPoint at)
-{
+void DesignWindow::handlePressed(DragHandle*, QPoint at) {
     m_pressPoint = at;
     m_lastPoint = QPoint(-1, -1);
     ++m_gesture;
 }
 
-void DesignWindow::handleMoved(DragHandle* handle, QPoint at)
-{
+void DesignWindow::handleMoved(DragHandle* handle, QPoint at) {
     if (at == m_lastPoint) return;
     m_lastPoint = at;
     const int index = m_document->selected();

@@ -8,8 +8,7 @@ namespace formsmith {
 
 namespace {
 
-Qt::CursorShape cursorFor(Handle handle)
-{
+Qt::CursorShape cursorFor(Handle handle) {
     switch (handle) {
     case Handle::NW:
     case Handle::SE:
@@ -31,8 +30,7 @@ Qt::CursorShape cursorFor(Handle handle)
 
 }  // namespace
 
-DragHandle::DragHandle(Handle handle, QWidget* parent) : QWidget(parent), m_handle(handle)
-{
+DragHandle::DragHandle(Handle handle, QWidget* parent) : QWidget(parent), m_handle(handle) {
     setObjectName(QString::fromLatin1(handleName(handle)));
     setFixedSize(kHandleSize, kHandleSize);
     setCursor(cursorFor(handle));
@@ -41,22 +39,19 @@ DragHandle::DragHandle(Handle handle, QWidget* parent) : QWidget(parent), m_hand
     hide();
 }
 
-void DragHandle::paintEvent(QPaintEvent*)
-{
+void DragHandle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
 }
 
-void DragHandle::mousePressEvent(QMouseEvent* event)
-{
+void DragHandle::mousePressEvent(QMouseEvent* event) {
     m_dragging = true;
     emit pressed(this, event->position().toPoint());
 }
 
 void DragHandle::mouseMoveEvent(QMouseEvent* event) { emit moved(this, event->position().toPoint()); }
 
-void DragHandle::mouseReleaseEvent(QMouseEvent*)
-{
+void DragHandle::mouseReleaseEvent(QMouseEvent*) {
     m_dragging = false;
     emit released(this);
 }

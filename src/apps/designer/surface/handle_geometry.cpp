@@ -6,8 +6,7 @@
 
 namespace formsmith {
 
-int snapToGrid(int v, bool snap)
-{
+int snapToGrid(int v, bool snap) {
     if (!snap) return v;
     // Floor division keeps the remainder in 0..7 for negative values too.
     std::int64_t q = v / kGrid;
@@ -21,8 +20,7 @@ int snapToGrid(int v, bool snap)
     return static_cast<int>(std::clamp<std::int64_t>(q * kGrid, INT32_MIN, INT32_MAX - (kGrid - 1)));
 }
 
-const char* handleName(Handle handle)
-{
+const char* handleName(Handle handle) {
     switch (handle) {
     case Handle::NW:
         return "NWDrag";
@@ -46,8 +44,7 @@ const char* handleName(Handle handle)
     return "";
 }
 
-Point handlePosition(Handle handle, const Bounds& b)
-{
+Point handlePosition(Handle handle, const Bounds& b) {
     // Integer division rounds toward zero, as the layout rules ask.
     const int west = b.left - 2;
     const int middleX = b.left + (b.width - kHandleSize) / 2;
@@ -78,8 +75,7 @@ Point handlePosition(Handle handle, const Bounds& b)
     return {};
 }
 
-DragStep dragHandle(Handle handle, Point at, Point delta, const Bounds& b, bool snap)
-{
+DragStep dragHandle(Handle handle, Point at, Point delta, const Bounds& b, bool snap) {
     const auto s = [snap](int v) { return snapToGrid(v, snap); };
     const int L = b.left, T = b.top, W = b.width, H = b.height;
     // The west and north limits, and the east and south ones.

@@ -31,7 +31,7 @@ namespace {
 constexpr int kClientWidth = 445;
 constexpr int kClientHeight = 250;
 constexpr int kPanelHeight = 24;
-constexpr int kNameBoxChars = 28;  // average characters a name or address box shows
+constexpr int kNameBoxChars = 28;     // average characters a name or address box shows
 constexpr int kStatusCodeCount = 10;  // the status panel's texts, codes 0 to 9
 const QColor kMaroon(128, 0, 0);
 const QColor kPurple(128, 0, 128);
@@ -68,16 +68,26 @@ std::string utf8(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 QString smtpStatusText(int code) {
     switch (code) {
-    case 1: return QStringLiteral("Connecting to Server...");
-    case 2: return QStringLiteral("Logging In...");
-    case 3: return QStringLiteral("Logging Out");
-    case 4: return QStringLiteral("Sending headers...");
-    case 5: return QStringLiteral("Sending commands...");
-    case 6: return QStringLiteral("Sending message body...");
-    case 7: return QStringLiteral("Sending attachment(s)...");
-    case 8: return QStringLiteral("Canceled");
-    case 9: return QStringLiteral("Encoding the attachment(s)...");
-    default: return {};
+    case 1:
+        return QStringLiteral("Connecting to Server...");
+    case 2:
+        return QStringLiteral("Logging In...");
+    case 3:
+        return QStringLiteral("Logging Out");
+    case 4:
+        return QStringLiteral("Sending headers...");
+    case 5:
+        return QStringLiteral("Sending commands...");
+    case 6:
+        return QStringLiteral("Sending message body...");
+    case 7:
+        return QStringLiteral("Sending attachment(s)...");
+    case 8:
+        return QStringLiteral("Canceled");
+    case 9:
+        return QStringLiteral("Encoding the attachment(s)...");
+    default:
+        return {};
     }
 }
 
@@ -317,8 +327,7 @@ void EmailDialog::sendClicked() {
     m_password->clear();
     if (m_overrides.timeoutMs) settings.timeoutMs = *m_overrides.timeoutMs;
     settings.extraCaFile = m_overrides.extraCaFile;
-    m_sender->send(std::move(settings), std::move(bytes), m_fromEmail->text().trimmed(),
-                   m_toEmail->text().trimmed());
+    m_sender->send(std::move(settings), std::move(bytes), m_fromEmail->text().trimmed(), m_toEmail->text().trimmed());
 }
 
 void EmailDialog::showStatus(int code) {

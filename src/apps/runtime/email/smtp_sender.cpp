@@ -60,8 +60,8 @@ QByteArray ehloDomain() {
     QByteArray out;
     for (const char* p = name.data(); *p; ++p) {
         const char c = *p;
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '.';
+        const bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
         if (!ok) return {};
         out += c;
     }
@@ -157,8 +157,8 @@ private:
                 std::string_view line = text.substr(pos, end - pos);
                 while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
                 if (!line.empty()) {
-                    t.lastReply = QByteArray(line.data(), std::min<qsizetype>(static_cast<qsizetype>(line.size()),
-                                                                              kMaxReplyLength));
+                    t.lastReply = QByteArray(line.data(),
+                                             std::min<qsizetype>(static_cast<qsizetype>(line.size()), kMaxReplyLength));
                 }
                 pos = end + 1;
             }
@@ -210,8 +210,7 @@ private:
         if (!notifier) {
             notifier = std::make_unique<QSocketNotifier>(static_cast<qintptr>(fd), type);
             const int event = type == QSocketNotifier::Read ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
-            QObject::connect(notifier.get(), &QSocketNotifier::activated, m_q,
-                             [this, fd, event] { drive(fd, event); });
+            QObject::connect(notifier.get(), &QSocketNotifier::activated, m_q, [this, fd, event] { drive(fd, event); });
         }
         notifier->setEnabled(true);
     }
@@ -421,7 +420,7 @@ void SmtpSender::Engine::start(SmtpSettings settings, QByteArray message, const 
     // One session per message, ended by QUIT, rather than a cached connection.
     curl().easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl().easy_setopt(e, CURLOPT_USE_SSL,
-                     static_cast<long>(tls == TlsMode::Opportunistic ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+                       static_cast<long>(tls == TlsMode::Opportunistic ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl().easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

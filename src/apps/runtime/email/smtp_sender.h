@@ -15,8 +15,8 @@ struct SmtpSettings {
     QString host;  // name or address; an IPv6 address without brackets
     quint16 port = 25;
     TlsMode tls = TlsMode::Opportunistic;
-    QString user;      // empty: no login
-    QString password;  // wiped by send()
+    QString user;            // empty: no login
+    QString password;        // wiped by send()
     int timeoutMs = 90'000;  // for the connection and for each wait on the server
     QString extraCaFile;     // PEM certificates trusted besides the system store
 };
