@@ -391,8 +391,7 @@ void Output::startWriteback() {
     // already on their way.
     const std::uint64_t written = m_size - m_used;
     if (written <= m_writebackFrom) return;
-    ::sync_file_range(m_outFd, static_cast<off64_t>(m_writebackFrom), static_cast<off64_t>(written - m_writebackFrom),
-                      SYNC_FILE_RANGE_WRITE);
+    platform::startWriteback(m_outFd, m_writebackFrom, written - m_writebackFrom);
     m_writebackFrom = written;
 }
 

@@ -58,9 +58,16 @@ bool readAllAt(int fd, char* data, std::size_t size, off_t offset) {
     return true;
 }
 
+// Bytes copied between two writeback starts.
+constexpr std::uint64_t kWritebackEvery = 1u << 20;
+
 // Copies the template in fixed blocks; returns false with `error` set.
 bool copyTemplate(int from, int to, const std::string& templatePath, const std::string& outPath, std::string& error) {
     std::vector<char> buffer(kTemplateCopyBlockSize);
+    // The copy is flushed to disk before it counts as written; starting the
+    // writeback as the copy goes lets the disk work while we read.
+    std::uint64_t written = 0;
+    std::uint64_t writebackFrom = 0;
     for (;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
         if (got < 0) {
@@ -72,6 +79,11 @@ bool copyTemplate(int from, int to, const std::string& templatePath, const std::
         if (!platform::writeAll(to, buffer.data(), static_cast<std::size_t>(got))) {
             error = "Unable to write " + outPath + ": " + systemReason();
             return false;
+        }
+        written += static_cast<std::uint64_t>(got);
+        if (written - writebackFrom >= kWritebackEvery) {
+            platform::startWriteback(to, writebackFrom, written - writebackFrom);
+            writebackFrom = written;
         }
     }
 }

@@ -36,6 +36,11 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+void startWriteback(int fd, std::uint64_t offset, std::uint64_t length) {
+    if (length == 0) return;
+    ::sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
 FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill) {
     using Stage = FileReplaceResult::Stage;
     // Beside the target, so the rename stays on one file system and replaces

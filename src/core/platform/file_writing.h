@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,11 @@ namespace formsmith::platform {
 // Writes all `size` bytes of `data` to `fd`, retrying short writes and
 // interrupted calls; false with errno set on an error.
 bool writeAll(int fd, const char* data, std::size_t size);
+
+// Asks the system to start writing `length` bytes of `fd` from `offset` to
+// disk without waiting for them, so that a later fsync has little left to
+// wait for. Errors are left to that fsync.
+void startWriteback(int fd, std::uint64_t offset, std::uint64_t length);
 
 struct FileReplaceResult {
     // Where a failure happened: creating the temporary file, filling it (the
