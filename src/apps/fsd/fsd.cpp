@@ -89,7 +89,8 @@ public:
     // Returns 0 or an errno.
     int create(const std::string& output) {
         const std::string folder = folderOf(output);
-        const mode_t mode = 0666;  // less the umask, as any new file
+        // The decrypted order holds card numbers: only its owner may read it.
+        const mode_t mode = 0600;
         m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (m_fd >= 0) return 0;
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
@@ -111,10 +112,7 @@ public:
         if (m_fd >= 0) g_tempActive = 1;
         ::sigprocmask(SIG_SETMASK, &old, nullptr);
         if (m_fd < 0) return err;
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(m_fd, mode & ~mask);  // mkostemp creates 0600
-        return 0;
+        return 0;  // mkostemp creates the file with mode 0600
     }
 
     int fd() const { return m_fd; }

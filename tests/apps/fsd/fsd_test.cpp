@@ -158,6 +158,18 @@ TEST_P(FsdSizes, DecryptsAnOrderWrittenByTheCoreWriter) {
 INSTANTIATE_TEST_SUITE_P(AllSizes, FsdSizes, ::testing::ValuesIn(crypto::kAllKeySizes),
                          [](const auto& p) { return std::to_string(crypto::bitsOf(p.param)); });
 
+TEST_F(Fsd, TheOutputIsReadableByItsOwnerOnlyWhateverTheUmask) {
+    const auto key = test::testKey(KeySize::Bits512);
+    writeFile(dir / "in.txt", order(key, {"Card 4111 1111 1111 1111"}));
+    const mode_t saved = ::umask(0);  // fsd inherits it: the loosest there is
+    const FsdRun r = runFsd({(dir / "in.txt").string(), (dir / "out.txt").string(), writeKey(key).string()});
+    ::umask(saved);
+    ASSERT_EQ(r.status, 0) << r.out;
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "out.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
 TEST_F(Fsd, TextWithoutBlocksComesOutLineForLineWithCrLfEndings) {
     const auto key = test::testKey(KeySize::Bits512);
     // LF, CR, CR LF endings, non-UTF-8 bytes, no break after the last line, a
