@@ -23,41 +23,18 @@ void updateListVisibility(QWidget* control, const ApplyOptions& options) {
     control->setVisible(control->width() > 0 && control->height() > 0);
 }
 
-void setCaption(QWidget* control, const QString& caption) {
-    if (auto* label = qobject_cast<FormLabel*>(control))
-        label->setCaption(caption);
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(caption);
-    else if (auto* group = qobject_cast<QGroupBox*>(control))
-        group->setTitle(caption);
-}
-
-void setLines(QWidget* control, const QStringList& lines) {
-    if (auto* memo = qobject_cast<FormMemo*>(control)) {
-        if (memo->lines() == lines) return;
-        memo->setText(QString());
-        for (const QString& line : lines) memo->appendLine(line);
-        return;
-    }
-    ItemControl* list = itemControl(control);
-    if (!list) return;
-    if (list->items() != lines) list->setItems(lines);
-    // A drop-down list or radio group read from the project shows its
-    // first item; a list box starts with none selected.
-    if (!qobject_cast<FormListBox*>(control)) list->setItemIndex(lines.isEmpty() ? -1 : 0);
-}
-
 // One key's value, taken from the record through the core's key table.
 struct KeyValue {
-    std::int32_t number = 0;  // integers, colours, and a word list's index
-    QString text;             // texts
-    QStringList lines;        // all lines of a Lines key
+    const ComponentRecord& record;  // for keys shown together with others
+    std::int32_t number = 0;        // integers, colours, and a word list's index
+    QString text{};                 // texts
+    QStringList lines{};            // all lines of a Lines key
     bool flag = false;
 };
 
 KeyValue keyValue(const ComponentRecord& record, ComponentKey key) {
     const ComponentKeyRow& row = componentKeyRow(key);
-    KeyValue value;
+    KeyValue value{record};
     switch (row.type) {
     case KeyValueType::Integer:
     case KeyValueType::Colour:
@@ -79,12 +56,32 @@ KeyValue keyValue(const ComponentRecord& record, ComponentKey key) {
     return value;
 }
 
-template <typename Change>
-void changeLabelFont(QWidget* control, Change change) {
-    if (!qobject_cast<FormLabel*>(control)) return;
-    QFont font = control->font();
-    change(font);
-    control->setFont(font);
+void setCaption(QWidget* control, const QString& caption) {
+    if (auto* label = qobject_cast<FormLabel*>(control)) {
+        label->setCaption(caption);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(caption);
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        if (group->title() != caption) group->setTitle(caption);
+    }
+}
+
+// The memo's lines or the items of a list, drop-down list or radio group.
+void setLines(QWidget* control, const KeyValue& value) {
+    const QStringList& lines = value.lines;
+    if (auto* memo = qobject_cast<FormMemo*>(control)) {
+        if (memo->lines() == lines) return;
+        memo->setText(QString());
+        for (const QString& line : lines) memo->appendLine(line);
+        return;
+    }
+    ItemControl* list = itemControl(control);
+    if (!list) return;
+    if (list->items() != lines) list->setItems(lines);
+    // A drop-down list or radio group shows the item its record selects (the
+    // first once the project text gave items); a list box starts with none.
+    if (!qobject_cast<FormListBox*>(control) && list->itemIndex() != value.record.itemIndex)
+        list->setItemIndex(value.record.itemIndex);
 }
 
 // How each key reaches a widget; a key without a setter (the page a control
@@ -101,7 +98,10 @@ using K = ComponentKey;
 // clang-format off
 const WidgetKeyRow kWidgetKeys[] = {
     {K::Page, nullptr},
-    {K::Name, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { w->setObjectName(v.text); }},
+    {K::Name,
+     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+         if (w->objectName() != v.text) w->setObjectName(v.text);
+     }},
     {K::Event, nullptr},
     {K::Left, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { w->move(v.number, w->y()); }},
     {K::Top, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { w->move(w->x(), v.number); }},
@@ -118,13 +118,11 @@ const WidgetKeyRow kWidgetKeys[] = {
     {K::Caption, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { setCaption(w, v.text); }},
     {K::FontHeight,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
-         changeLabelFont(w, [&v](QFont& font) {
-             font = qtplatform::fontFromHeight(font.family(), v.number, font.bold());
-         });
+         if (auto* label = qobject_cast<FormLabel*>(w)) label->setFontHeight(v.number);
      }},
     {K::FontName,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
-         changeLabelFont(w, [&v](QFont& font) { font.setFamily(v.text); });
+         if (auto* label = qobject_cast<FormLabel*>(w)) label->setFontName(v.text);
      }},
     {K::Color,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
@@ -132,20 +130,27 @@ const WidgetKeyRow kWidgetKeys[] = {
      }},
     {K::Bold,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
-         changeLabelFont(w, [&v](QFont& font) { font.setBold(v.flag); });
+         if (auto* label = qobject_cast<FormLabel*>(w)) label->setBold(v.flag);
      }},
     {K::Align,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
-         if (auto* label = qobject_cast<FormLabel*>(w)) label->setAlignmentKind(static_cast<Alignment>(v.number));
+         auto* label = qobject_cast<FormLabel*>(w);
+         const auto alignment = static_cast<Alignment>(v.number);
+         if (label && label->alignmentKind() != alignment) label->setAlignmentKind(alignment);
      }},
+    // The designer's edits stay read-only: the merchant sets their texts
+    // through the property commands.
     {K::ReadOnly,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, const ApplyOptions& options) {
+         if (options.designTime) return;
          if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(v.flag);
          if (auto* memo = qobject_cast<FormMemo*>(w)) memo->setReadOnly(v.flag);
      }},
     {K::ScrollBars,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
-         if (auto* memo = qobject_cast<FormMemo*>(w)) memo->setScrollBarsKind(static_cast<ScrollBars>(v.number));
+         auto* memo = qobject_cast<FormMemo*>(w);
+         const auto scrollBars = static_cast<ScrollBars>(v.number);
+         if (memo && memo->scrollBarsKind() != scrollBars) memo->setScrollBarsKind(scrollBars);
      }},
     {K::Checked,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
@@ -153,9 +158,10 @@ const WidgetKeyRow kWidgetKeys[] = {
      }},
     {K::Columns,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
-         if (auto* group = qobject_cast<FormRadioGroup*>(w)) group->setColumns(v.number);
+         auto* group = qobject_cast<FormRadioGroup*>(w);
+         if (group && group->columns() != v.number) group->setColumns(v.number);
      }},
-    {K::Line, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { setLines(w, v.lines); }},
+    {K::Line, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { setLines(w, v); }},
     {K::MinValue,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
          if (auto* spin = qobject_cast<FormSpinEdit*>(w)) spin->setMinimum(v.number);
@@ -164,13 +170,22 @@ const WidgetKeyRow kWidgetKeys[] = {
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
          if (auto* spin = qobject_cast<FormSpinEdit*>(w)) spin->setMaximum(v.number);
      }},
+    // The order form shows the value within the limits set so far; the
+    // designer shows the value the project holds (kept within the limits
+    // when it was set, not moved by limits set later).
     {K::Value,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
-         if (auto* spin = qobject_cast<FormSpinEdit*>(w)) spin->setValue(v.number);
+     [](QWidget* w, const KeyValue& v, const ApplyOptions& options) {
+         auto* spin = qobject_cast<FormSpinEdit*>(w);
+         if (!spin) return;
+         if (options.designTime)
+             spin->showValue(v.number);
+         else
+             spin->setValue(v.number);
      }},
     {K::Text,
      [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
-         if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(v.text);
+         auto* edit = qobject_cast<QLineEdit*>(w);
+         if (edit && edit->text() != v.text) edit->setText(v.text);
      }},
 };
 // clang-format on

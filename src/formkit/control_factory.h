@@ -27,6 +27,9 @@ struct ApplyOptions {
     // A list or combo box of width or height 0 is a hidden list that scripts
     // use as storage; the runtime hides it, the design surface shows it.
     bool hideEmptyLists = true;
+    // The design surface's controls: edits and memos stay read-only whatever
+    // the record says, and a spin edit shows the record's value as it is.
+    bool designTime = false;
 };
 
 // Replays `record.keyOrder` on `control` (made by createControl for the

@@ -3,7 +3,6 @@
 // (the same controls in their design-time settings).
 #pragma once
 
-#include <QLabel>
 #include <QWidget>
 
 #include <vector>
@@ -18,35 +17,18 @@ enum class BuildMode {
     // Properties replayed in the order the project text gave them.
     Runtime,
     // The designer's controls: the label is a focusable panel of a fixed
-    // size, edit and memo stay read-only, empty lists stay visible.
+    // size (a FormLabel without auto-size), edit and memo stay read-only,
+    // empty lists stay visible.
     Design,
-};
-
-// The design surface's label: a panel without bevel whose size is set by
-// the merchant, not by its caption. It takes the focus and mouse presses
-// like every other control of the surface.
-class DesignLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit DesignLabel(QWidget* parent = nullptr);
-
-    QString caption() const { return m_caption; }
-    void setCaption(const QString& caption);
-    Alignment alignmentKind() const { return m_alignment; }
-    void setAlignmentKind(Alignment alignment);
-
-private:
-    QString m_caption;
-    Alignment m_alignment = Alignment::Left;
 };
 
 // Creates the design-time control of `kind` on `parent`.
 QWidget* createDesignControl(ComponentKind kind, QWidget* parent);
 
-// Makes a design-time control show `record`: bounds, name, texts, fonts,
-// items, flags. Safe to call again after any change of the record; what
-// already matches is left alone, so calling it on every mouse move of a
-// drag stays cheap.
+// Makes a design-time control show `record`: every key of its kind goes
+// through the same setter as at run time, in design-time mode. Safe to call
+// again after any change of the record; what already matches is left
+// alone, so calling it on every mouse move of a drag stays cheap.
 void syncDesignControl(QWidget* control, const ComponentRecord& record);
 
 // The control for `record` on `parent` in `mode`.

@@ -56,6 +56,11 @@ std::int32_t FormSpinEdit::clamp(std::int64_t value) const { return clampSpinVal
 
 void FormSpinEdit::setValue(std::int32_t value) { m_edit->setText(QString::number(clamp(value))); }
 
+void FormSpinEdit::showValue(std::int32_t value) {
+    const QString text = QString::number(value);
+    if (m_edit->text() != text) m_edit->setText(text);
+}
+
 QString FormSpinEdit::text() const { return m_edit->text(); }
 
 bool FormSpinEdit::isReadOnly() const { return m_edit->isReadOnly(); }

@@ -29,6 +29,9 @@ public:
     std::int32_t value() const;
     // Shows `value` after clamping it.
     void setValue(std::int32_t value);
+    // Shows `value` as it is, whatever the limits: the designer shows the
+    // value its project holds.
+    void showValue(std::int32_t value);
     std::int32_t clamp(std::int64_t value) const;
 
     QString text() const;

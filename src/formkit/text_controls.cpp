@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "formkit/platform_qt.h"
+
 namespace formsmith {
 
 namespace {
@@ -37,6 +39,7 @@ FormLabel::FormLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void FormLabel::setCaption(const QString& caption) {
+    if (caption == m_caption) return;
     m_caption = caption;
     setText(displayText(caption));
     adjustBounds();
@@ -47,7 +50,35 @@ void FormLabel::setAlignmentKind(Alignment alignment) {
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (alignment == Alignment::Right) horizontal = Qt::AlignRight;
     if (alignment == Alignment::Center) horizontal = Qt::AlignHCenter;
-    setAlignment(horizontal | Qt::AlignTop);
+    setAlignment(horizontal | (m_autoSize ? Qt::AlignTop : Qt::AlignVCenter));
+}
+
+void FormLabel::setAutoSize(bool autoSize) {
+    m_autoSize = autoSize;
+    setAlignmentKind(m_alignment);
+    adjustBounds();
+}
+
+void FormLabel::setFontHeight(std::int32_t height) {
+    m_fontHeight = height;
+    showFont(font());
+}
+
+void FormLabel::setFontName(const QString& name) {
+    QFont changed = font();
+    changed.setFamily(name);
+    showFont(changed);
+}
+
+void FormLabel::setBold(bool bold) {
+    QFont changed = font();
+    changed.setBold(bold);
+    showFont(changed);
+}
+
+void FormLabel::showFont(QFont changed) {
+    if (m_fontHeight) changed = qtplatform::fontFromHeight(changed.family(), *m_fontHeight, changed.bold());
+    if (changed != font()) setFont(changed);
 }
 
 void FormLabel::changeEvent(QEvent* event) {
@@ -56,6 +87,7 @@ void FormLabel::changeEvent(QEvent* event) {
 }
 
 void FormLabel::adjustBounds() {
+    if (!m_autoSize) return;
     // An empty caption still measures one blank, so the label keeps a
     // line's height and stays visible to the designer.
     QString text = displayText(m_caption);

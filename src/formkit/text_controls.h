@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 #include "core/project/project_model.h"
 
 namespace formsmith {
@@ -24,15 +27,31 @@ public:
     void setCaption(const QString& caption);
     Alignment alignmentKind() const { return m_alignment; }
     void setAlignmentKind(Alignment alignment);
+    // On (the order form's label, the default): the label sizes itself to
+    // its caption. Off (the designer's label): it keeps the size it is given
+    // and centres its text vertically, as a panel does.
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool autoSize);
+
+    // The project's font keys, each changing its own part of the font: the
+    // height as the project gives it (negative: the characters' height,
+    // positive: the cell's), always measured in the face the label has, so
+    // a face named after the height still gets it right.
+    void setFontHeight(std::int32_t height);
+    void setFontName(const QString& name);
+    void setBold(bool bold);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void adjustBounds();
+    void showFont(QFont font);
 
     QString m_caption;
     Alignment m_alignment = Alignment::Left;
+    bool m_autoSize = true;
+    std::optional<std::int32_t> m_fontHeight;  // none: the size the label was given
 };
 
 // A single-line edit that tells when the input focus moves to another

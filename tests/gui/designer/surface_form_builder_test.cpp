@@ -1,5 +1,6 @@
 // The form builder: one model built for the runtime and for the design
 // surface gives the same controls, with the design-time differences only.
+#include <QApplication>
 #include <QCheckBox>
 #include <QWidget>
 
@@ -68,8 +69,10 @@ TEST(FormBuilderModes, DesignTimeControlsDifferOnlyWhereTheMerchantNeedsIt) {
     // The runtime label sizes itself to its caption; the design label keeps
     // the size the merchant gave it.
     EXPECT_TRUE(qobject_cast<FormLabel*>(runtime.controls[0]));
-    auto* label = qobject_cast<DesignLabel*>(design.controls[0]);
+    auto* label = qobject_cast<FormLabel*>(design.controls[0]);
     ASSERT_TRUE(label);
+    EXPECT_FALSE(label->autoSize());
+    EXPECT_TRUE(qobject_cast<FormLabel*>(runtime.controls[0])->autoSize());
     EXPECT_EQ(label->size(), QSize(30, 20));
     EXPECT_NE(runtime.controls[0]->size(), QSize(30, 20));
     EXPECT_EQ(label->text(), QStringLiteral("A much longer caption"));
@@ -115,6 +118,52 @@ TEST(FormBuilderModes, SyncingARecordTwiceChangesNothingMore) {
     EXPECT_EQ(groupBox->items(), (QStringList{"Red", "Green", "Blue"}));
     EXPECT_EQ(groupBox->itemIndex(), 2);
     EXPECT_EQ(groupBox->columns(), 3);
+}
+
+// The designer changes a record and syncs its control again: every change
+// shows, also the ones that take something away.
+TEST(FormBuilderModes, SyncingAnEditedRecordShowsEveryChange) {
+    QWidget window;
+    ComponentRecord label = designDefaults(ComponentKind::Label);
+    label.bold = true;
+    label.color = 0x0000FF;  // red
+    label.fontName = "Courier New";
+    label.fontHeight = -15;
+    auto* shown = qobject_cast<FormLabel*>(buildControl(label, &window, BuildMode::Design));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->font().bold());
+    EXPECT_EQ(shown->font().pixelSize(), 15);
+    EXPECT_EQ(shown->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    label.bold = false;
+    label.color = kWindowTextColor;
+    label.fontName = "MS Sans Serif";
+    label.caption = "Total";
+    syncDesignControl(shown, label);
+    EXPECT_FALSE(shown->font().bold());
+    EXPECT_EQ(shown->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(shown->palette().color(QPalette::WindowText), QApplication::palette(shown).color(QPalette::WindowText));
+    EXPECT_EQ(shown->caption(), QStringLiteral("Total"));
+    EXPECT_EQ(shown->size(), QSize(label.width, label.height)) << "the design label keeps its size";
+
+    ComponentRecord combo = designDefaults(ComponentKind::ComboBox);
+    combo.lines = {"Small", "Large"};
+    combo.itemIndex = 0;
+    auto* list = qobject_cast<FormComboBox*>(buildControl(combo, &window, BuildMode::Design));
+    ASSERT_TRUE(list);
+    combo.lines = {"Medium"};
+    syncDesignControl(list, combo);
+    EXPECT_EQ(list->items(), QStringList{"Medium"}) << "items are replaced, not added";
+    EXPECT_EQ(list->itemIndex(), 0);
+
+    // An edit the merchant made read-only or not stays read-only on the surface.
+    ComponentRecord edit = designDefaults(ComponentKind::Edit);
+    edit.readOnly = false;
+    QWidget* editControl = buildControl(edit, &window, BuildMode::Design);
+    edit.readOnly = true;
+    syncDesignControl(editControl, edit);
+    edit.readOnly = false;
+    syncDesignControl(editControl, edit);
+    EXPECT_TRUE(qobject_cast<FormEdit*>(editControl)->isReadOnly());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "formkit/form_builder.h"
 #include "formkit/page_control.h"
+#include "formkit/text_controls.h"
 #include "tests/gui/designer/surface_test_support.h"
 
 namespace formsmith {
@@ -72,8 +73,9 @@ TEST_F(SurfacePlacement, CreationSettingsOfTheKindsThatHaveThem) {
     EXPECT_EQ(entry(4).caption, "RadioGroup");
     EXPECT_EQ(entry(4).lines, (std::vector<std::string>{"Option 1", "Option 2"}));
     EXPECT_EQ(entry(4).itemIndex, 0);
-    auto* label = qobject_cast<DesignLabel*>(window->control(1));
+    auto* label = qobject_cast<FormLabel*>(window->control(1));
     ASSERT_TRUE(label);
+    EXPECT_FALSE(label->autoSize()) << "the merchant sizes the designer's label";
     EXPECT_EQ(label->text(), QStringLiteral("label"));
     EXPECT_TRUE(label->focusPolicy() & Qt::TabFocus);
     EXPECT_TRUE(qobject_cast<QLineEdit*>(window->control(2))->isReadOnly());

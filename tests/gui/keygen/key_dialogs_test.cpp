@@ -76,6 +76,8 @@ TEST(KeySizeDialog, OkTakesTheFocusAndTheLastChoiceIsOfferedAgain) {
     bool okHadFocus = false;
     ModalAnswerer answers;
     answers.then([&](QWidget* modal) {
+        // The focus arrives with the activation, which a busy machine delays.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
         okHadFocus = QApplication::focusWidget() == ok;
         modal->findChild<QRadioButton*>("KeySize768")->click();
         ok->click();
