@@ -1,5 +1,6 @@
-// Control kind -> widget, and applying a component record key by key: the
-// core's key table gives each value, a row here puts it on the widget.
+// One row per control kind (its widget, the signal of the user's action) and
+// one setter per project key: the core's key table gives each value, a row
+// here puts it on the widget.
 #include "formkit/control_factory.h"
 
 #include <QCheckBox>

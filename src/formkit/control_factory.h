@@ -1,6 +1,6 @@
 // One widget factory for the design surface and the runtime: which widget
-// stands for each component kind, and how a component record's properties
-// are applied to it in the order the project text gave them.
+// stands for each component kind and which of its signals is the user's
+// action, and how a component record's keys are put on it.
 #pragma once
 
 #include <QWidget>
