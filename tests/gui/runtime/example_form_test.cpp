@@ -19,6 +19,13 @@
 namespace formsmith::test {
 namespace {
 
+// The card lines the tests type only travel encrypted. (Four digits alone
+// would not do: the hex of an encrypted block holds "4111" now and then.)
+void expectNoCardLineInClear(const QString& text) {
+    for (const char* plain : {"4111 1111 1111 1111", "4111111111111111", "12/29", "A EXAMPLE"})
+        EXPECT_FALSE(text.contains(plain)) << "in the clear: " << plain;
+}
+
 class ExampleFormTest : public RuntimeTest {
 protected:
     void SetUp() override {
@@ -96,7 +103,7 @@ TEST_F(ExampleFormTest, PreviewHidesTheCardForEveryoneButTheMerchant) {
     EXPECT_TRUE(preview.contains("  2  Seed mix, 1 kg                  9.90"));
     EXPECT_TRUE(preview.contains("     Total                          13.85"));
     EXPECT_TRUE(preview.contains("Payment:  Credit card"));
-    EXPECT_FALSE(preview.join('\n').contains("4111")) << "the card number only travels encrypted";
+    expectNoCardLineInClear(preview.join('\n'));
 
     const crypto::KeyLoadResult key = crypto::loadKeyFile(FORMSMITH_TEST_DATA "/runtime/merchant-1536.fsk");
     ASSERT_TRUE(key.ok) << key.message;
@@ -152,7 +159,7 @@ TEST_F(ExampleFormTest, DeliversTheEncryptedOrderToAMailServer) {
     const QString message = QString::fromUtf8(server.rawMessage(1));
     EXPECT_TRUE(message.contains("To: Larkmoor Garden Supplies <orders@larkmoor.example>")) << message.toStdString();
     EXPECT_TRUE(message.contains("Subject: Order from the order form"));
-    EXPECT_FALSE(message.contains("4111")) << "the card number only travels encrypted";
+    expectNoCardLineInClear(message);
 
     const QStringList body = message.mid(message.indexOf("\r\n\r\n") + 4).split("\r\n");
     const crypto::KeyLoadResult key = crypto::loadKeyFile(FORMSMITH_EXAMPLES "/merchant-1536.fsk");
