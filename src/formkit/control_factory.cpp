@@ -19,8 +19,8 @@ namespace {
 
 using qtplatform::qstr;
 
-void updateListVisibility(QWidget* control, const ApplyOptions& options) {
-    if (!options.hideEmptyLists || !isItemList(control)) return;
+void updateListVisibility(QWidget* control, BuildMode mode) {
+    if (mode == BuildMode::Design || !isItemList(control)) return;
     control->setVisible(control->width() > 0 && control->height() > 0);
 }
 
@@ -87,7 +87,7 @@ void setLines(QWidget* control, const KeyValue& value) {
 
 // How each key reaches a widget; a key without a setter (the page a control
 // sits on, the script its event runs) is the caller's business.
-using WidgetSetter = void (*)(QWidget*, const KeyValue&, const ApplyOptions&);
+using WidgetSetter = void (*)(QWidget*, const KeyValue&, BuildMode);
 
 struct WidgetKeyRow {
     ComponentKey key;
@@ -100,41 +100,41 @@ using K = ComponentKey;
 const WidgetKeyRow kWidgetKeys[] = {
     {K::Page, nullptr},
     {K::Name,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          if (w->objectName() != v.text) w->setObjectName(v.text);
      }},
     {K::Event, nullptr},
-    {K::Left, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { w->move(v.number, w->y()); }},
-    {K::Top, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { w->move(w->x(), v.number); }},
+    {K::Left, [](QWidget* w, const KeyValue& v, BuildMode) { w->move(v.number, w->y()); }},
+    {K::Top, [](QWidget* w, const KeyValue& v, BuildMode) { w->move(w->x(), v.number); }},
     {K::Width,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions& options) {
+     [](QWidget* w, const KeyValue& v, BuildMode mode) {
          w->resize(std::max(0, v.number), w->height());
-         updateListVisibility(w, options);
+         updateListVisibility(w, mode);
      }},
     {K::Height,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions& options) {
+     [](QWidget* w, const KeyValue& v, BuildMode mode) {
          w->resize(w->width(), std::max(0, v.number));
-         updateListVisibility(w, options);
+         updateListVisibility(w, mode);
      }},
-    {K::Caption, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { setCaption(w, v.text); }},
+    {K::Caption, [](QWidget* w, const KeyValue& v, BuildMode) { setCaption(w, v.text); }},
     {K::FontHeight,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          if (auto* label = qobject_cast<FormLabel*>(w)) label->setFontHeight(v.number);
      }},
     {K::FontName,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          if (auto* label = qobject_cast<FormLabel*>(w)) label->setFontName(v.text);
      }},
     {K::Color,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          if (qobject_cast<FormLabel*>(w)) qtplatform::setTextColour(w, v.number);
      }},
     {K::Bold,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          if (auto* label = qobject_cast<FormLabel*>(w)) label->setBold(v.flag);
      }},
     {K::Align,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          auto* label = qobject_cast<FormLabel*>(w);
          const auto alignment = static_cast<Alignment>(v.number);
          if (label && label->alignmentKind() != alignment) label->setAlignmentKind(alignment);
@@ -142,49 +142,49 @@ const WidgetKeyRow kWidgetKeys[] = {
     // The designer's edits stay read-only: the merchant sets their texts
     // through the property commands.
     {K::ReadOnly,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions& options) {
-         if (options.designTime) return;
+     [](QWidget* w, const KeyValue& v, BuildMode mode) {
+         if (mode == BuildMode::Design) return;
          if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(v.flag);
          if (auto* memo = qobject_cast<FormMemo*>(w)) memo->setReadOnly(v.flag);
      }},
     {K::ScrollBars,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          auto* memo = qobject_cast<FormMemo*>(w);
          const auto scrollBars = static_cast<ScrollBars>(v.number);
          if (memo && memo->scrollBarsKind() != scrollBars) memo->setScrollBarsKind(scrollBars);
      }},
     {K::Checked,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          if (auto* box = qobject_cast<QCheckBox*>(w)) box->setChecked(v.flag);
      }},
     {K::Columns,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          auto* group = qobject_cast<FormRadioGroup*>(w);
          if (group && group->columns() != v.number) group->setColumns(v.number);
      }},
-    {K::Line, [](QWidget* w, const KeyValue& v, const ApplyOptions&) { setLines(w, v); }},
+    {K::Line, [](QWidget* w, const KeyValue& v, BuildMode) { setLines(w, v); }},
     {K::MinValue,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          if (auto* spin = qobject_cast<FormSpinEdit*>(w)) spin->setMinimum(v.number);
      }},
     {K::MaxValue,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          if (auto* spin = qobject_cast<FormSpinEdit*>(w)) spin->setMaximum(v.number);
      }},
     // The order form shows the value within the limits set so far; the
     // designer shows the value the project holds (kept within the limits
     // when it was set, not moved by limits set later).
     {K::Value,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions& options) {
+     [](QWidget* w, const KeyValue& v, BuildMode mode) {
          auto* spin = qobject_cast<FormSpinEdit*>(w);
          if (!spin) return;
-         if (options.designTime)
+         if (mode == BuildMode::Design)
              spin->showValue(v.number);
          else
              spin->setValue(v.number);
      }},
     {K::Text,
-     [](QWidget* w, const KeyValue& v, const ApplyOptions&) {
+     [](QWidget* w, const KeyValue& v, BuildMode) {
          auto* edit = qobject_cast<QLineEdit*>(w);
          if (edit && edit->text() != v.text) edit->setText(v.text);
      }},
@@ -268,11 +268,11 @@ bool connectUserEvent(QWidget* control, ComponentKind kind, QObject* context, co
     return row && row->connectUserEvent && row->connectUserEvent(control, context, handler);
 }
 
-void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key, const ApplyOptions& options) {
-    if (const WidgetSetter set = widgetSetter(key)) set(control, keyValue(record, key), options);
+void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key, BuildMode mode) {
+    if (const WidgetSetter set = widgetSetter(key)) set(control, keyValue(record, key), mode);
 }
 
-void applyProperties(QWidget* control, const ComponentRecord& record, const ApplyOptions& options) {
+void applyProperties(QWidget* control, const ComponentRecord& record, BuildMode mode) {
     bool linesApplied = false;
     for (const ComponentKey key : record.keyOrder) {
         // Every line arrives with the first Line key.
@@ -280,7 +280,7 @@ void applyProperties(QWidget* control, const ComponentRecord& record, const Appl
             if (linesApplied) continue;
             linesApplied = true;
         }
-        applyProperty(control, record, key, options);
+        applyProperty(control, record, key, mode);
     }
 }
 

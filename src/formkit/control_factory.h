@@ -23,13 +23,17 @@ QWidget* createControl(ComponentKind kind, QWidget* parent);
 // `context`. False for a label, which has no such action.
 bool connectUserEvent(QWidget* control, ComponentKind kind, QObject* context, const std::function<void()>& handler);
 
-struct ApplyOptions {
-    // A list or combo box of width or height 0 is a hidden list that scripts
-    // use as storage; the runtime hides it, the design surface shows it.
-    bool hideEmptyLists = true;
-    // The design surface's controls: edits and memos stay read-only whatever
-    // the record says, and a spin edit shows the record's value as it is.
-    bool designTime = false;
+// Who the controls are for.
+enum class BuildMode {
+    // The customer: keys replayed in the order the project text gave them,
+    // a list or combo box of width or height 0 hidden (scripts use such a
+    // list as storage).
+    Runtime,
+    // The merchant on the design surface: the label is a focusable panel of
+    // a fixed size (a FormLabel without auto-size), edits and memos stay
+    // read-only whatever the record says, a spin edit shows the record's
+    // value as it is, empty lists stay visible.
+    Design,
 };
 
 // Replays `record.keyOrder` on `control` (made by createControl for the
@@ -39,13 +43,14 @@ struct ApplyOptions {
 // control's objectName. Signals the control emits while it is filled (a
 // check box checked, the first radio button selected) reach whoever is
 // connected; callers that bind events decide what those mean.
-void applyProperties(QWidget* control, const ComponentRecord& record, const ApplyOptions& options = {});
+void applyProperties(QWidget* control, const ComponentRecord& record, BuildMode mode = BuildMode::Runtime);
 
 // Puts the record's value of `key` on `control`, replacing what the control
 // showed: a Line key sets all of record.lines as the items or memo lines,
 // Bold sets the label's weight either way. Applying a key again after the
 // record changed shows the change. applyProperties calls this per key.
-void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key, const ApplyOptions& options = {});
+void applyProperty(QWidget* control, const ComponentRecord& record, ComponentKey key,
+                   BuildMode mode = BuildMode::Runtime);
 
 // The items of a list box, combo box or radio group; empty for other kinds.
 QStringList controlItems(const QWidget* control);

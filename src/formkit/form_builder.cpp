@@ -29,8 +29,8 @@ QWidget* createDesignControl(ComponentKind kind, QWidget* parent) {
 }
 
 void syncDesignControl(QWidget* control, const ComponentRecord& record) {
-    const ApplyOptions designTime{.hideEmptyLists = false, .designTime = true};
-    for (const ComponentKey key : componentKindInfo(record.kind).keys) applyProperty(control, record, key, designTime);
+    for (const ComponentKey key : componentKindInfo(record.kind).keys)
+        applyProperty(control, record, key, BuildMode::Design);
 }
 
 QWidget* buildControl(const ComponentRecord& record, QWidget* parent, BuildMode mode) {

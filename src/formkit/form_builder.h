@@ -8,19 +8,11 @@
 #include <vector>
 
 #include "core/project/project_model.h"
+#include "formkit/control_factory.h"
 
 namespace formsmith {
 
 class PageControl;
-
-enum class BuildMode {
-    // Properties replayed in the order the project text gave them.
-    Runtime,
-    // The designer's controls: the label is a focusable panel of a fixed
-    // size (a FormLabel without auto-size), edit and memo stay read-only,
-    // empty lists stay visible.
-    Design,
-};
 
 // Creates the design-time control of `kind` on `parent`.
 QWidget* createDesignControl(ComponentKind kind, QWidget* parent);

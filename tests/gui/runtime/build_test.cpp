@@ -403,7 +403,7 @@ TEST_F(BuildTest, FactoryCanShowEmptyListsForTheDesigner) {
     record.keyOrder = {ComponentKey::Page, ComponentKey::Width, ComponentKey::Height};
     QWidget parent;
     QWidget* list = createControl(ComponentKind::ListBox, &parent);
-    applyProperties(list, record, ApplyOptions{false});
+    applyProperties(list, record, BuildMode::Design);
     EXPECT_TRUE(list->isVisibleTo(&parent));
     applyProperties(list, record);
     EXPECT_FALSE(list->isVisibleTo(&parent));
