@@ -254,24 +254,40 @@ auto withKernel(Op op) {
 }
 #endif
 
+// The kernels keep partial products of secret-dependent values in their own
+// stack frames (mul's and sqr's accumulators, the final subtraction's
+// difference, the assembly kernel's product). Wiping them after every product
+// would cost a tenth of the running time, so each operation runs in a frame of
+// its own (the noinline workers below) and the stack it used is zeroed once,
+// after it returned: the zeroed area starts where the worker's frame started.
+// The deepest operation uses under 8 KiB below its caller.
+constexpr std::size_t kOperationStackBytes = 32 * 1024;
+
+[[gnu::noinline]] void wipeOperationStack() {
+    unsigned char area[kOperationStackBytes];
+    platform::secureWipe(area, sizeof area);
+}
+
 template <int L>
-BigNum publicValueSized(const BigNum& e) {
+[[gnu::noinline]] BigNum publicValueSized(const BigNum& e) {
     return withKernel<L>([&]<int N, typename K>() { return publicValueFor<N, K>(e); });
 }
 
 template <int L>
-SessionKey sharedKeySized(const BigNum& e, const BigNum& base) {
+[[gnu::noinline]] SessionKey sharedKeySized(const BigNum& e, const BigNum& base) {
     return withKernel<L>([&]<int N, typename K>() { return sharedKeyFor<N, K>(e, base); });
 }
 
 template <int L>
-BigNum powModSized(const BigNum& base, const BigNum& e, const BigNum& m, int n) {
+[[gnu::noinline]] BigNum powModSized(const BigNum& base, const BigNum& e, const BigNum& m, int n) {
     return withKernel<L>([&]<int N, typename K>() { return powModWith<N, K>(base, e, m, n); });
 }
 
 }  // namespace
 
-BigNum publicValue(const BigNum& e, KeySize size) {
+namespace {
+
+BigNum publicValueOf(const BigNum& e, KeySize size) {
     switch (size) {
     case KeySize::Bits512:
         return publicValueSized<8>(e);
@@ -285,7 +301,7 @@ BigNum publicValue(const BigNum& e, KeySize size) {
     return BigNum{};
 }
 
-SessionKey sharedKey(const BigNum& e, const BigNum& base, KeySize size) {
+SessionKey sharedKeyOf(const BigNum& e, const BigNum& base, KeySize size) {
     switch (size) {
     case KeySize::Bits512:
         return sharedKeySized<8>(e, base);
@@ -299,7 +315,7 @@ SessionKey sharedKey(const BigNum& e, const BigNum& base, KeySize size) {
     return SessionKey{};
 }
 
-BigNum powMod(const BigNum& base, const BigNum& e, const BigNum& m, int n) {
+BigNum powModOf(const BigNum& base, const BigNum& e, const BigNum& m, int n) {
     // Montgomery needs an odd modulus; an even one breaks the precondition and
     // gives zero rather than a wrong residue.
     if (n < 1 || n > kMaxWords || (m.w[0] & 1) == 0) return BigNum{};
@@ -308,6 +324,26 @@ BigNum powMod(const BigNum& base, const BigNum& e, const BigNum& m, int n) {
     if (n <= 24) return powModSized<12>(base, e, m, n);
     if (n <= 32) return powModSized<16>(base, e, m, n);
     return powModSized<24>(base, e, m, n);
+}
+
+}  // namespace
+
+BigNum publicValue(const BigNum& e, KeySize size) {
+    const BigNum result = publicValueOf(e, size);
+    wipeOperationStack();
+    return result;
+}
+
+SessionKey sharedKey(const BigNum& e, const BigNum& base, KeySize size) {
+    const SessionKey result = sharedKeyOf(e, base, size);
+    wipeOperationStack();
+    return result;
+}
+
+BigNum powMod(const BigNum& base, const BigNum& e, const BigNum& m, int n) {
+    const BigNum result = powModOf(base, e, m, n);
+    wipeOperationStack();
+    return result;
 }
 
 }  // namespace formsmith::crypto
