@@ -13,6 +13,8 @@ packages=(
   python3-aiosmtpd     # the loopback SMTP server of the e-mail tests (Debian's /usr/bin/python3)
   poppler-utils        # pdftotext reads back what the print path wrote
   locales              # a German locale proves number printing ignores the C locale
+  # The Debian package is built, checked with Debian's tools, installed and removed.
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()
