@@ -128,6 +128,7 @@ void MainWindow::openAfterPrompt(const QString& path) {
     }
     if (projectOpen()) discardProject();
     m_projectFileName = path;
+    m_neverSaved = false;
     m_document.reset(std::move(read.model));
     showDesignWindowForProject();
     // What was read before an error is built and the project stays clean;
