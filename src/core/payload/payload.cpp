@@ -108,10 +108,29 @@ bool writeCompiledForm(const std::string& templatePath, const std::string& outPa
         return false;
     }
 
+    if (outPath.empty()) {
+        error = "Unable to create the program: no target was given";
+        return false;
+    }
     FileHandle source(::open(templatePath.c_str(), O_RDONLY | O_CLOEXEC));
     if (!source.valid()) {
-        error = "Unable to open " + templatePath;
+        error = "Unable to open " + templatePath + ": " + systemReason();
         return false;
+    }
+    // The target is compared with the template as the same file (device and
+    // inode), whatever names lead to them; an existing target that is no
+    // regular file (a device, a folder, a FIFO) is never replaced.
+    struct stat templateInfo {};
+    struct stat targetInfo {};
+    if (::fstat(source.fd(), &templateInfo) == 0 && ::stat(outPath.c_str(), &targetInfo) == 0) {
+        if (targetInfo.st_dev == templateInfo.st_dev && targetInfo.st_ino == templateInfo.st_ino) {
+            error = "Unable to create " + outPath + ": it is the template";
+            return false;
+        }
+        if (!S_ISREG(targetInfo.st_mode)) {
+            error = "Unable to create " + outPath + ": it is not a regular file";
+            return false;
+        }
     }
 
     const std::string trailer = payloadTrailer(static_cast<std::uint32_t>(projectText.size()));
@@ -130,7 +149,7 @@ bool writeCompiledForm(const std::string& templatePath, const std::string& outPa
         error.clear();
         return true;
     case platform::FileReplaceResult::Stage::Create:
-        error = "Unable to create " + outPath;
+        error = "Unable to create " + outPath + ": " + reason;
         break;
     case platform::FileReplaceResult::Stage::Fill:
         break;  // the copy said what went wrong

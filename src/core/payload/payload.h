@@ -17,11 +17,16 @@ std::string payloadTrailer(std::uint32_t length);
 
 // Writes a compiled order form to `outPath`: the template at `templatePath`
 // copied byte for byte, then `projectText` and its trailer; the result gets
-// the execute bits (0755). The file is built beside `outPath` under a
-// temporary name and renamed over it only when complete, so a failure leaves
-// an existing `outPath` as it was. On failure returns false with `error` set:
-// "Unable to open " + template path, "Unable to create " + target path, or a
-// read or write error naming the file and the system's reason.
+// the execute bits (0755). The file is built as an unnamed file in the folder
+// of `outPath` and linked into place only when complete (see
+// platform::replaceFile), so a failure or a killed compile leaves an existing
+// `outPath` as it was and no temporary file. A target that is the template
+// itself (the same device and inode) or an existing entry that is not a
+// regular file is refused. On failure returns false with `error` set:
+// "Unable to open " + template path + ": " + the system's reason, "Unable to
+// create " + target path + ": " + the reason ("it is the template", "it is not
+// a regular file" or the system's), or a read or write error naming the file
+// and the system's reason.
 bool writeCompiledForm(const std::string& templatePath, const std::string& outPath, std::string_view projectText,
                        std::string& error);
 

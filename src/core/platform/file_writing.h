@@ -23,7 +23,7 @@ void startWriteback(int fd, std::uint64_t offset, std::uint64_t length);
 struct FileReplaceResult {
     // Where a failure happened: creating the temporary file, filling it (the
     // caller's own step), finishing it (mode, flush to disk, close) or
-    // renaming it over the target.
+    // giving it the target's name.
     enum class Stage { Done, Create, Fill, Finish, Rename };
 
     Stage stage = Stage::Done;
@@ -32,12 +32,15 @@ struct FileReplaceResult {
     bool ok() const { return stage == Stage::Done; }
 };
 
-// Replaces `path` in one step: `fill` writes the content into a temporary
-// file beside `path` (created with mode 0600, so nobody else reads it while
-// it is written); the file then gets `mode`, is flushed to disk (fsync),
-// closed and renamed over `path`, and the folder is flushed so the rename
-// survives a crash too. On any failure the temporary file is removed and
-// `path` is left as it was. `fill` returns false to give up, with errno set.
+// Replaces `path` in one step: `fill` writes the content into an unnamed
+// file (O_TMPFILE, mode 0600, so nobody else reads it while it is written) in
+// the folder of `path`; the file then gets `mode`, is flushed to disk (fsync)
+// and is linked to `path`, replacing an existing file by a rename, and the
+// folder is flushed so the new name survives a crash too. However the program
+// ends before that (a failure, a signal, even SIGKILL), `path` is left as it
+// was and no file is left behind. On a file system without unnamed files a
+// hidden "<path>.tmpXXXXXX" stands in, removed on failure. `fill` returns false
+// to give up, with errno set.
 FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill);
 
 }  // namespace formsmith::platform

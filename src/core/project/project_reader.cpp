@@ -36,6 +36,12 @@ private:
     ReadOptions m_options;
     ProjectModel m_model;
     std::string m_error;
+    bool m_hasForm = false;
+    std::size_t m_droppedComponents = 0;
+    std::size_t m_droppedScripts = 0;
+    std::size_t m_unknownBlocks = 0;
+    std::size_t m_lineNumber = 0;  // of the line being read, from 1
+    std::vector<std::size_t> m_componentLines;
     Block m_block = Block::None;
     ComponentKind m_blockKind = ComponentKind::Label;
     bool m_scriptTaken = false;  // the current script block got a ScriptRecord
@@ -44,14 +50,41 @@ private:
     std::optional<std::size_t> m_latest;
 };
 
-ReadResult ProjectReader::read(std::string_view text) {
-    // A NUL byte ends the text.
-    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+std::string_view keyOf(std::string_view line) { return line.substr(0, line.find('=')); }
+
+bool isFormLine(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    return equals != std::string_view::npos && toLowerAscii(line.substr(0, equals)) == kControlKey &&
+           toLowerAscii(line.substr(equals + 1)) == kFormKeyword;
+}
+
+ReadResult ProjectReader::read(std::string_view text) {
+    // Editors put one before the first line of a text they save as UTF-8.
+    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+
+    ReadResult result;
     LineSplitter lines(text);
     std::string_view line;
-    while (lines.next(line) && readLine(line)) {}
-    return {std::move(m_model), std::move(m_error)};
+    while (lines.next(line)) {
+        ++m_lineNumber;
+        if (!readLine(line)) {
+            result.errorLine = m_lineNumber;
+            result.errorKey = keyOf(line);
+            // Whether this is a project at all does not end at the error.
+            while (!m_hasForm && lines.next(line)) m_hasForm = isFormLine(line);
+            break;
+        }
+    }
+    result.model = std::move(m_model);
+    result.error = std::move(m_error);
+    result.hasForm = m_hasForm;
+    result.droppedComponents = m_droppedComponents;
+    result.droppedScripts = m_droppedScripts;
+    result.unknownBlocks = m_unknownBlocks;
+    result.componentLines = std::move(m_componentLines);
+    return result;
 }
 
 bool ProjectReader::readLine(std::string_view line) {
@@ -82,15 +115,20 @@ bool ProjectReader::readLine(std::string_view line) {
 void ProjectReader::startBlock(std::string_view keyword) {
     if (keyword == kFormKeyword) {
         m_block = Block::Form;
+        m_hasForm = true;
     } else if (keyword == kScriptKeyword) {
         m_block = Block::Script;
         m_scriptTaken = m_model.scripts.size() < static_cast<std::size_t>(kMaxScripts);
-        if (m_scriptTaken) m_model.scripts.emplace_back();
+        if (m_scriptTaken)
+            m_model.scripts.emplace_back();
+        else
+            ++m_droppedScripts;
     } else if (const ComponentKindInfo* info = findComponentKind(keyword)) {
         m_block = Block::Component;
         m_blockKind = info->kind;
     } else {
         m_block = Block::Skipped;
+        ++m_unknownBlocks;
     }
 }
 
@@ -167,6 +205,7 @@ bool ProjectReader::createComponent(std::string_view value) {
         // The table is full: drop this component and, with it, every key
         // until another component could be created.
         m_latest.reset();
+        ++m_droppedComponents;
         return true;
     }
     std::int32_t page = 0;
@@ -179,6 +218,7 @@ bool ProjectReader::createComponent(std::string_view value) {
     component.kind = m_blockKind;
     component.page = page;
     component.keyOrder.push_back(ComponentKey::Page);
+    m_componentLines.push_back(m_lineNumber);
     m_latest = m_model.components.size() - 1;
     return true;
 }

@@ -13,7 +13,7 @@ namespace formsmith {
 // The project text as lines without line ends: the form block, one block per
 // script, then one block per component in model order. The designer sorts its
 // components by tab position before calling, so model order is the order the
-// runtime creates them in. Texts must not contain CR, LF or NUL (no editor of
+// runtime creates them in. Texts must not contain CR or LF (no editor of
 // the designer produces them); a component whose kind is not one of the nine
 // codes cannot be expressed and is left out.
 std::vector<std::string> writeProjectLines(const ProjectModel& model);

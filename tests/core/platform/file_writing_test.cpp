@@ -89,6 +89,24 @@ TEST_F(ReplaceFile, AFillThatGivesUpLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(folderContents(), std::vector<std::string>{"keep.txt"});
 }
 
+TEST_F(ReplaceFile, TheFileBeingWrittenHasNoNameUntilItIsComplete) {
+    // Whatever ends the program while `fill` runs, no name of the file is left.
+    const fs::path target = m_dir / "out.exe";
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing" : "new");
+        if (replacing) writeFile(target, "old");
+        std::vector<std::string> seenWhileFilling;
+        const FileReplaceResult result = replaceFile(target.string(), 0755, [&](int fd) {
+            seenWhileFilling = folderContents();
+            return writeAll(fd, "new", 3);
+        });
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(seenWhileFilling, replacing ? std::vector<std::string>{"out.exe"} : std::vector<std::string>{});
+        EXPECT_EQ(readFile(target), "new");
+        EXPECT_EQ(folderContents(), std::vector<std::string>{"out.exe"});
+    }
+}
+
 TEST_F(ReplaceFile, AMissingFolderFailsAtCreate) {
     const FileReplaceResult result = replaceFile((m_dir / "no" / "out.txt").string(), 0644, writes("x"));
     EXPECT_EQ(result.stage, FileReplaceResult::Stage::Create);

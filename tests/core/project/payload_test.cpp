@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -152,7 +156,7 @@ TEST_F(PayloadTest, MissingTemplateLeavesTheOldProgram) {
     writeFile(path("x.exe"), "old program");
     std::string error;
     EXPECT_FALSE(writeCompiledForm(path("Formsmith.dat"), path("x.exe"), "text", error));
-    EXPECT_EQ(error, "Unable to open " + path("Formsmith.dat"));
+    EXPECT_EQ(error, "Unable to open " + path("Formsmith.dat") + ": No such file or directory");
     EXPECT_EQ(readFile(path("x.exe")), "old program");
     EXPECT_EQ(folderContents(), std::vector<std::string>{"x.exe"});
 }
@@ -165,7 +169,7 @@ TEST_F(PayloadTest, UncreatableTargetReportsIt) {
     const std::string target = path("plain") + "/x.exe";
     std::string error;
     EXPECT_FALSE(writeCompiledForm(path("Formsmith.dat"), target, "text", error));
-    EXPECT_EQ(error, "Unable to create " + target);
+    EXPECT_EQ(error, "Unable to create " + target + ": Not a directory");
     EXPECT_EQ(readFile(path("plain")), "not a folder");
 }
 
@@ -179,6 +183,66 @@ TEST_F(PayloadTest, FailedReplaceLeavesTheOldTargetAndNoTemporaryFile) {
     EXPECT_EQ(error.rfind("Unable to create " + path("x.exe"), 0), 0u) << error;
     EXPECT_EQ(readFile((m_dir / "x.exe" / "inside").string()), "kept");
     EXPECT_EQ(folderContents(), (std::vector<std::string>{"Formsmith.dat", "x.exe"}));
+}
+
+TEST_F(PayloadTest, TargetThatIsNotARegularFileIsNeverReplaced) {
+    writeFile(path("Formsmith.dat"), "T");
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;  // false: cannot be made here
+    };
+    const Case cases[] = {
+        {"folder",
+         [&](const std::string& at) {
+             fs::create_directories(at);
+             writeFile(at + "/inside", "kept");
+             return true;
+         }},
+        {"fifo", [](const std::string& at) { return ::mkfifo(at.c_str(), 0600) == 0; }},
+        // The system's null device, made afresh: replacing it would break
+        // every program that writes to it.
+        {"device", [](const std::string& at) { return ::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = path(c.name);
+        if (!c.make(target)) {
+            EXPECT_EQ(errno, EPERM) << "only a missing privilege may stop the case";
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        std::string error;
+        EXPECT_FALSE(writeCompiledForm(path("Formsmith.dat"), target, "text", error));
+        EXPECT_EQ(error, "Unable to create " + target + ": it is not a regular file");
+        struct stat after {};
+        ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    EXPECT_EQ(readFile(path("folder/inside")), "kept");
+    for (const std::string& name : folderContents()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+TEST_F(PayloadTest, TargetThatIsTheTemplateIsRefusedUnderEveryName) {
+    const std::string templ = randomBytes(20000, 3);
+    writeFile(path("Formsmith.dat"), templ);
+    fs::create_hard_link(path("Formsmith.dat"), path("hard.exe"));
+    fs::create_symlink(path("Formsmith.dat"), path("soft.exe"));
+    for (const std::string& target :
+         {path("Formsmith.dat"), (m_dir / "." / "Formsmith.dat").string(), path("hard.exe"), path("soft.exe")}) {
+        SCOPED_TRACE(target);
+        std::string error;
+        EXPECT_FALSE(writeCompiledForm(path("Formsmith.dat"), target, "control=form\r\n", error));
+        EXPECT_EQ(error, "Unable to create " + target + ": it is the template");
+        EXPECT_EQ(readFile(path("Formsmith.dat")), templ);
+    }
+    EXPECT_EQ(folderContents(), (std::vector<std::string>{"Formsmith.dat", "hard.exe", "soft.exe"}));
+    // A copy of the template is another file and may be replaced.
+    fs::copy_file(path("Formsmith.dat"), path("copy.exe"));
+    std::string error;
+    EXPECT_TRUE(writeCompiledForm(path("Formsmith.dat"), path("copy.exe"), "t", error)) << error;
+    EXPECT_EQ(readFile(path("copy.exe")), templ + "t\x01\0\0\0EOF"s);
 }
 
 TEST_F(PayloadTest, MissingFileCannotBeOpened) {

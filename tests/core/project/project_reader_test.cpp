@@ -57,12 +57,22 @@ INSTANTIATE_TEST_SUITE_P(
              m.form.hasWidth = true;
              m.form.tabWidth = 3;
          }},
-        {"NulEndsTheText", "control=form\r\ncaption=ab\0cd\r\nwidth=5\r\n"s,
+        {"NulIsKeptInsideItsLineAndReadingGoesOn", "control=form\r\ncaption=ab\0cd\r\nwidth=5\r\n"s,
          [](ProjectModel& m) {
-             m.form.caption = "ab";
+             m.form.caption = "ab\0cd"s;
+             m.form.hasCaption = true;
+             m.form.width = 5;
+             m.form.hasWidth = true;
+         }},
+        {"NulNeverHidesALaterIntegerError", "control=form\r\n\0width=1\r\nwidth=bad\r\n"s, [](ProjectModel&) {},
+         "'bad' is not a valid integer value"},
+        {"ByteOrderMarkBeforeTheFirstLineIsSkipped",
+         "\xEF\xBB\xBF"
+         "control=form\r\ncaption=\xEF\xBB\xBFx\r\n",
+         [](ProjectModel& m) {
+             m.form.caption = "\xEF\xBB\xBFx";
              m.form.hasCaption = true;
          }},
-        {"NulEvenHidesALaterIntegerError", "control=form\r\n\0width=bad\r\n"s, [](ProjectModel&) {}},
         {"KeysAndKeywordsInAnyCase", "Control=FORM\r\nWidth=640\r\nCAPTION=Mixed Case  \r\nPage=Tab One",
          [](ProjectModel& m) {
              m.form.width = 640;
@@ -254,6 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
          }},
         {"AnyNegativePageIsTheWindow", joinCrLf({"control=edit", "page=-5"}),
          [](ProjectModel& m) { m.components = {comp(ComponentKind::Edit, -5, {})}; }},
+        {"NegativePageOnAPagedFormIsTheWindowAtRunTime",
+         joinCrLf({"control=form", "page=A", "control=edit", "page=-1"}),
+         [](ProjectModel& m) {
+             m.pages = {"A"};
+             m.components = {comp(ComponentKind::Edit, -1, {})};
+         }},
         {"PageWithinThePagesReadSoFar", joinCrLf({"control=form", "page=A", "page=B", "control=edit", "page=1"}),
          [](ProjectModel& m) {
              m.pages = {"A", "B"};
@@ -530,6 +546,97 @@ std::string manyBlocks(int components, int scripts) {
     text += "control=edit\r\nname=Stray\r\ntext=stray\r\n";
     text += "control=form\r\ncaption=end\r\n";
     return text;
+}
+
+TEST(ProjectReader, ReadErrorsGiveTheirLineAndKey) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t line;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"form key", "control=form\r\ncaption=x\r\nWidth=abc\r\n", 3, "Width"},
+        {"page after lone CR and LF breaks", "control=form\rpage=A\n\ncontrol=edit\r\npage=4\r\n", 5, "page"},
+        {"after a byte-order mark and a NUL",
+         "\xEF\xBB\xBF"
+         "control=form\r\ncaption=a\0b\r\nleft=1\r\nheight=$\r\n"s,
+         4, "height"},
+        {"component key", "control=form\r\ncontrol=label\r\npage=-1\r\nfontHeight=1O\r\ncaption=z\r\n", 4,
+         "fontHeight"},
+        {"no error", "control=form\r\nwidth=5\r\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult result = readProjectText(c.text, ReadOptions{ReaderMode::Designer});
+        EXPECT_EQ(result.ok(), c.line == 0) << result.error;
+        EXPECT_EQ(result.errorLine, c.line);
+        EXPECT_EQ(result.errorKey, c.key);
+    }
+}
+
+TEST(ProjectReader, NotesTheLineOfEachComponent) {
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "control=form\r\npage=A\rcontrol=edit\npage=0\r\npage=-1\r\n\r\ncontrol=label\r\nname=x\r\npage=0\r\n";
+    const ReadResult result = readProjectText(text, ReadOptions{ReaderMode::Designer});
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.model.components.size(), 3u);
+    EXPECT_EQ(result.componentLines, (std::vector<std::size_t>{4, 5, 9}));
+    // Dropped components have no line; the kept ones keep theirs.
+    const ReadResult full = readProjectText(manyBlocks(258, 0));
+    ASSERT_EQ(full.componentLines.size(), 256u);
+    EXPECT_EQ(full.componentLines.front(), 2u);
+    EXPECT_EQ(full.componentLines.back(), 256u * 3 - 1);
+}
+
+TEST(ProjectReader, OnlyATextWithAFormLineIsAProject) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},
+        {"just some words\r\nwith=signs\r\n", false},
+        {"control=label\r\npage=-1\r\ncaption=no form\r\n", false},
+        {"c\0o\0n\0t\0r\0o\0l\0=\0f\0o\0r\0m\0\r\0\n\0"s, false},  // UTF-16
+        {"control=formal\r\n", false},
+        {"control=form", true},
+        {"\xEF\xBB\xBF"
+         "CONTROL=Form\r\n",
+         true},
+        {"junk\r\ncontrol=label\r\npage=-1\r\ncontrol=form\r\n", true},
+        // The form line counts also where it stands after a read error.
+        {"control=label\r\npage=x\r\ncontrol=form\r\n", true},
+    };
+    for (const auto& [text, isProject] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(readProjectText(text).hasForm, isProject);
+    }
+}
+
+TEST(ProjectReader, CountsWhatItLeavesOut) {
+    struct Case {
+        int components;
+        int scripts;
+        std::string extra;
+        std::size_t droppedComponents;
+        std::size_t droppedScripts;
+        std::size_t unknown;
+    };
+    const Case cases[] = {
+        {256, 100, "", 0, 0, 0},
+        {257, 101, "", 1, 1, 0},
+        {300, 120, "", 44, 20, 0},
+        // Every page line of a full table is one component more; a second
+        // one in the same block too.
+        {256, 0, "control=edit\r\npage=-1\r\npage=-1\r\n", 2, 0, 0},
+        {1, 1, "control=rocket\r\npage=-1\r\ncontrol=\r\ncontrol=ROCKET\r\n", 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.components) + " " + std::to_string(c.scripts) + " " + c.extra);
+        const ReadResult result = readProjectText(manyBlocks(c.components, c.scripts) + c.extra);
+        EXPECT_EQ(result.droppedComponents, c.droppedComponents);
+        EXPECT_EQ(result.droppedScripts, c.droppedScripts);
+        EXPECT_EQ(result.unknownBlocks, c.unknown);
+        EXPECT_EQ(result.droppedAny(), c.droppedComponents + c.droppedScripts + c.unknown > 0);
+    }
 }
 
 TEST(ProjectReader, TablesNeverOverflow) {

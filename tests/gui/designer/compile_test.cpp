@@ -102,18 +102,52 @@ TEST_P(CompileFailureTest, ShowsTheMessageAndWritesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, CompileFailureTest,
-                         ::testing::Values(FailureCase{"TemplateMissing", false, true,
-                                                       [](const QString& templatePath, const QString&) {
-                                                           return "Unable to open " + templatePath;
-                                                       }},
-                                           FailureCase{"TargetFolderGone", true, false,
-                                                       [](const QString&, const QString& targetPath) {
-                                                           return "Unable to create " + targetPath;
-                                                       }}),
-                         [](const ::testing::TestParamInfo<FailureCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Messages, CompileFailureTest,
+    ::testing::Values(FailureCase{"TemplateMissing", false, true,
+                                  [](const QString& templatePath, const QString&) {
+                                      return "Unable to open " + templatePath + ": No such file or directory";
+                                  }},
+                      FailureCase{"TargetFolderGone", true, false,
+                                  [](const QString&, const QString& targetPath) {
+                                      return "Unable to create " + targetPath + ": No such file or directory";
+                                  }}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+
+TEST_F(CompileTest, CompileAndRunNeverReplaceTheProjectOrTheTemplate) {
+    const QByteArray project = "control=form\r\ncaption=Mine\r\n";
+    struct Case {
+        const char* name;
+        QString projectName;  // opened, and compiled to its name with ".exe"
+        QString templateName;
+        const char* what;
+    };
+    const Case cases[] = {
+        // Opened under a name that already ends in ".exe": its target is itself.
+        {"project", "shop.exe", "Formsmith.dat", "the project file"},
+        // A template that bears the name of the project's program.
+        {"template", "tpl.fss", "tpl.exe", "the template"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path(c.templateName), "template");
+        writeBytes(path(c.projectName), project);
+        window().setTemplatePath(path(c.templateName));
+        window().openProjectFile(path(c.projectName));
+        ASSERT_EQ(window().targetPath(), path(QFileInfo(c.projectName).completeBaseName() + ".exe"));
+        for (const char* command : {"Compile1", "Run1"}) {
+            SCOPED_TRACE(command);
+            SeenBox seen;
+            m_answers.then(clickOk(seen));
+            action(command)->trigger();
+            EXPECT_EQ(seen.icon, QMessageBox::Critical);
+            EXPECT_EQ(seen.text, "Unable to create " + window().targetPath() + ": it is " + c.what);
+            EXPECT_FALSE(window().waitingForProgram());
+        }
+        EXPECT_EQ(readBytes(path(c.projectName)), project);
+        EXPECT_EQ(readBytes(path(c.templateName)), "template");
+    }
+}
 
 TEST_F(CompileTest, CompileFailingHalfWayLeavesTheOldTargetAsItWas) {
     writeBytes(path("Formsmith.dat"), bigTemplate());

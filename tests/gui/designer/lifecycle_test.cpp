@@ -6,6 +6,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <functional>
+
 #include "apps/designer/surface/design_window.h"
 #include "core/project/project_reader.h"
 #include "tests/gui/designer/app_test_support.h"
@@ -60,7 +65,7 @@ TEST_F(LifecycleTest, NoProjectThenNewThenCloseFollowTheStateTable) {
     EXPECT_EQ(window().projectFileName(), "");
 }
 
-TEST_F(LifecycleTest, NewShowsAnEmptyFormAndSaveWritesUntitledInTheCurrentFolder) {
+TEST_F(LifecycleTest, NewShowsAnEmptyFormAndItsFirstSaveAsksForTheName) {
     window().newProject();
     const ProjectModel& model = document().model();
     EXPECT_EQ(model.form.width, 472);
@@ -72,12 +77,45 @@ TEST_F(LifecycleTest, NewShowsAnEmptyFormAndSaveWritesUntitledInTheCurrentFolder
     EXPECT_FALSE(document().isModified());
 
     editCaption("Spring sale");
+    SeenFileDialog seen;
+    m_answers.then(chooseFile(path("Untitled.fss"), &seen));
     action("Save1")->trigger();
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.title, "Save as");
+    EXPECT_EQ(seen.proposedName, "Untitled.fss");
     EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss");
     const ReadResult saved = readProjectText(readBytes(path("Untitled.fss")).toStdString());
     ASSERT_TRUE(saved.ok()) << saved.error;
     EXPECT_EQ(saved.model.form.caption, "Spring sale");
     EXPECT_EQ(saved.model.form.width, 472);
+
+    // Named now: the next Save writes without asking.
+    editCaption("Summer sale");
+    action("Save1")->trigger();
+    EXPECT_EQ(readProjectText(readBytes(path("Untitled.fss")).toStdString()).model.form.caption, "Summer sale");
+}
+
+TEST_F(LifecycleTest, SecondNeverSavedProjectNeverReplacesTheFirstWithoutAsking) {
+    writeBytes(path("Untitled.fss"), kShop);
+    window().newProject();
+    editCaption("Second form");
+    // Save, then the save prompt's Yes: each asks for the name; a cancelled
+    // Save as writes nothing, and stops the New that asked.
+    m_answers.then(cancelDialog());
+    EXPECT_FALSE(window().saveProject());
+    m_answers.then(clickButton(QMessageBox::Yes)).then(cancelDialog());
+    action("New1")->trigger();
+    EXPECT_EQ(readBytes(path("Untitled.fss")), kShop);
+    EXPECT_EQ(document().model().form.caption, "Second form");
+    EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss  *");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"Untitled.fss"}));
+
+    // Yes, then a name: saved there, and the New goes on.
+    m_answers.then(clickButton(QMessageBox::Yes)).then(chooseFile(path("second.fss")));
+    action("New1")->trigger();
+    EXPECT_EQ(readProjectText(readBytes(path("second.fss")).toStdString()).model.form.caption, "Second form");
+    EXPECT_EQ(readBytes(path("Untitled.fss")), kShop);
+    EXPECT_EQ(document().model().form.caption, "Your Caption Here");
 }
 
 TEST_F(LifecycleTest, SaveAndSaveAsWithoutAProjectSayNoProjectLoaded) {
@@ -203,6 +241,70 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"ExitCancel", Operation::Exit, Answer::Cancel}),
     [](const ::testing::TestParamInfo<PromptCase>& param) { return std::string(param.param.name); });
 
+// The prompt left without a button: Escape or the window's close box.
+enum class Dismiss { Escape, CloseBox };
+
+struct DismissCase {
+    const char* name;
+    Operation operation;
+    Dismiss dismiss;
+};
+
+void PrintTo(const DismissCase& c, std::ostream* os) { *os << c.name; }
+
+class SavePromptDismissTest : public DesignerAppTest, public ::testing::WithParamInterface<DismissCase> {};
+
+TEST_P(SavePromptDismissTest, ActsAsCancel) {
+    const DismissCase& c = GetParam();
+    writeBytes(path("shop.fss"), kShop);
+    window().openProjectFile(path("shop.fss"));
+    editCaption("Changed shop");
+    QString asked;
+    m_answers.then([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+        asked = box->text();
+        if (c.dismiss == Dismiss::Escape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();
+    });
+    switch (c.operation) {
+    case Operation::New:
+        action("New1")->trigger();
+        break;
+    case Operation::Open:
+        action("Open1")->trigger();  // no file dialog may follow
+        break;
+    case Operation::Close:
+        action("Close1")->trigger();
+        break;
+    case Operation::Exit:
+        action("Exit1")->trigger();
+        break;
+    }
+    EXPECT_EQ(asked, "Save changes to shop.fss?");
+    EXPECT_EQ(readBytes(path("shop.fss")), kShop);
+    EXPECT_TRUE(window().projectOpen());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(document().isModified());
+    EXPECT_EQ(document().model().form.caption, "Changed shop");
+    EXPECT_EQ(caption(), "Formsmith 1.50 - shop.fss  *");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOperation, SavePromptDismissTest,
+                         ::testing::Values(DismissCase{"NewEscape", Operation::New, Dismiss::Escape},
+                                           DismissCase{"OpenEscape", Operation::Open, Dismiss::Escape},
+                                           DismissCase{"CloseEscape", Operation::Close, Dismiss::Escape},
+                                           DismissCase{"ExitEscape", Operation::Exit, Dismiss::Escape},
+                                           DismissCase{"NewCloseBox", Operation::New, Dismiss::CloseBox},
+                                           DismissCase{"OpenCloseBox", Operation::Open, Dismiss::CloseBox},
+                                           DismissCase{"CloseCloseBox", Operation::Close, Dismiss::CloseBox},
+                                           DismissCase{"ExitCloseBox", Operation::Exit, Dismiss::CloseBox}),
+                         [](const ::testing::TestParamInfo<DismissCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST_F(LifecycleTest, CleanProjectIsLeftWithoutAPrompt) {
     writeBytes(path("shop.fss"), kShop);
     window().openProjectFile(path("shop.fss"));
@@ -285,7 +387,9 @@ TEST_F(LifecycleTest, UnreadableFileLeavesTheOpenProjectOpen) {
 struct ReadErrorCase {
     const char* name;
     QByteArray text;
-    std::string message;
+    std::string message;  // then a line naming the file, the line and the key
+    int line;
+    const char* key;
     std::size_t componentsBuilt;
 };
 
@@ -306,7 +410,8 @@ TEST_P(OpenWithReadErrorTest, WhatWasReadIsBuiltThenTheMessageShownAndTheProject
     window().openProjectFile(path("broken.fss"));
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.text.toStdString(), c.message);
+    EXPECT_EQ(seen.text, QString::fromStdString(c.message) + "\nIn " + path("broken.fss") +
+                             QString(", line %1, key \"%2\".").arg(c.line).arg(c.key));
     EXPECT_TRUE(builtWhenShown);
     EXPECT_EQ(document().model().components.size(), c.componentsBuilt);
     EXPECT_FALSE(document().isModified());
@@ -318,23 +423,166 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReadErrorCase{"NotAnInteger",
                                     projectBytes({"control=form", "caption=Broken", "control=edit", "page=-1",
                                                   "name=First", "control=edit", "page=-1", "name=Second", "left=1O"}),
-                                    invalidIntegerMessage("1O"), 2},
+                                    invalidIntegerMessage("1O"), 9, "left", 2},
                       ReadErrorCase{"NoSuchPage",
                                     projectBytes({"control=form", "control=button", "page=-1", "name=Before",
                                                   "control=label", "page=3"}),
-                                    listIndexMessage(3), 1}),
+                                    listIndexMessage(3), 6, "page", 1}),
     [](const ::testing::TestParamInfo<ReadErrorCase>& param) { return std::string(param.param.name); });
 
-TEST_F(LifecycleTest, OnlyTheFirstHundredOfOneHundredTwentyScriptsAreKept) {
+TEST_F(LifecycleTest, OnlyTheFirstHundredOfOneHundredTwentyScriptsAreKeptAndOpenSaysSo) {
     QByteArray text = projectBytes({"control=form", "caption=Scripts"});
     for (int i = 1; i <= 120; ++i) text += "control=script\r\nname=S" + QByteArray::number(i) + "\r\nline=Exit\r\n";
     writeBytes(path("scripts.fss"), text);
+    SeenBox seen;
+    m_answers.then(clickOk(seen));
     window().openProjectFile(path("scripts.fss"));
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.text, "20 scripts were left out (a project holds at most 100).");
     const auto& scripts = document().model().scripts;
     ASSERT_EQ(scripts.size(), 100u);
     EXPECT_EQ(scripts.front().name, "S1");
     EXPECT_EQ(scripts.back().name, "S100");
+    // The next save keeps only these: the project shows that it differs from its file.
+    EXPECT_TRUE(document().isModified());
+    EXPECT_EQ(caption(), "Formsmith 1.50 - scripts.fss  *");
+}
+
+TEST_F(LifecycleTest, ComponentsOutsideThePagesOfAPagedFormGoOnTheFirstPage) {
+    // Drawn over the tab bar, such a label could be neither seen nor reached.
+    writeBytes(path("paged.fss"),
+               projectBytes({"control=form", "page=One", "page=Two", "control=button", "page=1", "control=label",
+                             "Page=-1", "left=9", "caption=over the tabs", "control=edit", "page=-4"}));
+    SeenBox seen;
+    m_answers.then(clickOk(seen));
+    window().openProjectFile(path("paged.fss"));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.text, "2 components outside the pages were put on the first page (the first in line 7).");
+    const auto& components = document().model().components;
+    ASSERT_EQ(components.size(), 3u);
+    EXPECT_EQ(components[0].page, 1);
+    EXPECT_EQ(components[1].page, 0);
+    EXPECT_EQ(components[1].left, 9);
+    EXPECT_EQ(components[1].caption, "over the tabs");
+    EXPECT_EQ(components[2].page, 0);
+    EXPECT_TRUE(document().isModified());
+}
+
+TEST_F(LifecycleTest, ComponentsPastTheTableAreCountedOneByOne) {
+    QByteArray text = projectBytes({"control=form"});
+    for (int i = 1; i <= 257; ++i) text += "control=label\r\npage=-1\r\n";
+    writeBytes(path("labels.fss"), text);
+    SeenBox seen;
+    m_answers.then(clickOk(seen));
+    window().openProjectFile(path("labels.fss"));
+    EXPECT_EQ(seen.text, "1 component was left out (a project holds at most 256).");
+    EXPECT_EQ(document().model().components.size(), 256u);
+    EXPECT_TRUE(document().isModified());
+}
+
+// What Open refuses, leaving the open project exactly as it was.
+struct RefusedCase {
+    const char* name;
+    std::function<bool(const QString& file)> make;  // false: cannot be made here
+    QString (*message)(const QString& file);
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+QString notAProject(const QString& file) { return file + " is not a project file."; }
+QString notRegular(const QString& file) { return file + " is not a regular file"; }
+
+std::function<bool(const QString&)> withBytes(const QByteArray& bytes) {
+    return [bytes](const QString& file) {
+        writeBytes(file, bytes);
+        return true;
+    };
+}
+
+class OpenRefusedTest : public DesignerAppTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(OpenRefusedTest, SaysWhyAndKeepsTheOpenProject) {
+    const RefusedCase& c = GetParam();
+    writeBytes(path("shop.fss"), kShop);
+    window().openProjectFile(path("shop.fss"));
+    editCaption("Unsaved change");
+    const QString file = path("input.fss");
+    if (!c.make(file)) GTEST_SKIP() << "needs the privilege to make device nodes";
+    QFileInfo before(file);
+    const qint64 sizeBefore = before.size();
+
+    SeenBox prompt;
+    SeenBox seen;
+    m_answers.then(clickButton(QMessageBox::No, &prompt)).then(clickOk(seen));
+    window().openProjectFile(file);
+    EXPECT_EQ(prompt.count, 1);
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.text, c.message(file));
+    EXPECT_EQ(window().projectFileName(), path("shop.fss"));
+    EXPECT_EQ(document().model().form.caption, "Unsaved change");
+    EXPECT_TRUE(document().isModified());
+    EXPECT_EQ(caption(), "Formsmith 1.50 - shop.fss  *");
+    EXPECT_EQ(readBytes(path("shop.fss")), kShop);
+    EXPECT_EQ(QFileInfo(file).size(), sizeBefore) << "nothing was written";
+}
+
+QByteArray pseudoRandomBytes() {
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 131 + 7) % 251);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenRefusedTest,
+    ::testing::Values(
+        RefusedCase{"Empty", withBytes(""), notAProject},
+        RefusedCase{"PlainText", withBytes("Two gnomes, please.\n"), notAProject},
+        RefusedCase{"EncryptedOrder", withBytes("-----Begin Encrypted Block-----\r\n0A1B2C\r\n"), notAProject},
+        RefusedCase{"RandomBytes", withBytes(pseudoRandomBytes()), notAProject},
+        RefusedCase{"Utf16",
+                    withBytes(QByteArray("\xFF\xFE"
+                                         "c\0o\0n\0t\0r\0o\0l\0=\0f\0o\0r\0m\0",
+                                         26)),
+                    notAProject},
+        RefusedCase{"Folder", [](const QString& file) { return QDir().mkdir(file); }, notRegular},
+        RefusedCase{"Fifo",
+                    [](const QString& file) { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; },
+                    notRegular},
+        RefusedCase{"Device",
+                    [](const QString& file) {
+                        return ::mknod(QFile::encodeName(file).constData(), S_IFCHR | 0666, ::makedev(1, 5)) == 0;
+                    },
+                    notRegular},
+        RefusedCase{"TooLarge",
+                    [](const QString& file) {
+                        QFile huge(file);
+                        return huge.open(QIODevice::WriteOnly) && huge.write("control=form\r\n") > 0 &&
+                               huge.resize((qint64{64} << 20) + 1);
+                    },
+                    [](const QString& file) { return file + " is too large to be a project"; }}),
+    [](const ::testing::TestParamInfo<RefusedCase>& param) { return std::string(param.param.name); });
+
+TEST_F(LifecycleTest, ByteOrderMarkAndNulBytesOpenAndSaveWhole) {
+    // An editor's byte-order mark before the first line; a NUL inside a
+    // caption that once ended the reading there.
+    const QByteArray text(
+        "\xEF\xBB\xBF"
+        "control=form\r\ncaption=Te\0st\r\ntabwidth=90\r\npage=First\r\n",
+        57);
+    writeBytes(path("odd.fss"), text);
+    window().openProjectFile(path("odd.fss"));
+    EXPECT_EQ(document().model().form.caption, std::string("Te\0st", 5));
+    EXPECT_EQ(document().model().form.tabWidth, 90);
+    EXPECT_EQ(document().model().pages, std::vector<std::string>{"First"});
     EXPECT_FALSE(document().isModified());
+    editCaption(document().model().form.caption + "!");
+    ASSERT_TRUE(window().saveProject());
+    const QByteArray saved = readBytes(path("odd.fss"));
+    EXPECT_TRUE(saved.startsWith("control=form\r\n"));
+    EXPECT_TRUE(saved.contains(QByteArray("caption=Te\0st!\r\n", 16)));
+    EXPECT_TRUE(saved.contains("page=First\r\n"));
 }
 
 TEST_F(LifecycleTest, SavedReopenedAndSavedAgainGivesTheSameBytes) {

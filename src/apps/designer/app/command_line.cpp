@@ -2,8 +2,7 @@
 // form with exactly the bytes the window's Compile gives.
 #include "apps/designer/app/command_line.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <ostream>
 
 #include "apps/designer/app/designer_project.h"
@@ -27,6 +26,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             command.mode = CommandLine::Mode::Compile;
             command.projectPath = args[2];
             if (args.size() == 4) command.targetPath = args[3];
+            // An empty name is a mistake, never a request for the default.
+            if (command.projectPath.empty() || (args.size() == 4 && command.targetPath.empty())) {
+                command.mode = CommandLine::Mode::Wrong;
+                command.problem = "--compile needs a project file and a target that are not empty";
+            }
         }
     } else if (first.starts_with("--") && first.size() > 2) {
         command.mode = CommandLine::Mode::Wrong;
@@ -81,26 +85,43 @@ std::string usageText() {
 
 namespace {
 
-int compileProject(const CommandLine& command, const std::string& templatePath, std::ostream& out, std::ostream& err) {
-    std::ifstream in(command.projectPath, std::ios::binary);
-    if (!in) {
-        err << "Unable to open " << command.projectPath << '\n';
+std::string systemReason(int error) { return std::strerror(error); }
+
+int compileFromCommandLine(const CommandLine& command, const std::string& templatePath, std::ostream& out,
+                           std::ostream& err) {
+    const std::string& project = command.projectPath;
+    const ProjectFileBytes file = loadProjectBytes(project);
+    switch (file.status) {
+    case ProjectFileBytes::Status::Ok:
+        break;
+    case ProjectFileBytes::Status::CannotOpen:
+        err << "Unable to open " << project << ": " << systemReason(file.error) << '\n';
+        return 1;
+    case ProjectFileBytes::Status::CannotRead:
+        err << "Unable to read " << project << ": " << systemReason(file.error) << '\n';
+        return 1;
+    case ProjectFileBytes::Status::NotRegular:
+        err << notRegularMessage(project) << '\n';
+        return 1;
+    case ProjectFileBytes::Status::TooLarge:
+        err << tooLargeMessage(project) << '\n';
         return 1;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        err << "Unable to open " << command.projectPath << '\n';
+    const DesignerRead read = readDesignerProject(file.bytes);
+    if (!read.hasForm) {
+        err << notProjectMessage(project) << '\n';
         return 1;
     }
-    std::string readError;
-    const std::string projectText = designerProjectText(text, readError);
-    if (!readError.empty()) {
-        err << readError << '\n';
+    if (!read.ok()) {
+        // The place first, as compilers report it.
+        err << project << ':' << read.errorLine << ": " << read.error << '\n';
         return 1;
     }
-    const std::string target = command.targetPath.empty() ? targetPathFor(command.projectPath) : command.targetPath;
+    // Compiled as the window would after Open, with the same changes.
+    for (const std::string& line : openChangeMessages(read)) err << project << ": " << line << '\n';
+    const std::string target = command.targetPath.empty() ? targetPathFor(project) : command.targetPath;
     std::string error;
-    if (!writeCompiledForm(templatePath, target, projectText, error)) {
+    if (!compileProject(project, templatePath, target, designerProjectText(read), error)) {
         err << error << '\n';
         return 1;
     }
@@ -119,7 +140,7 @@ int runConsoleMode(const CommandLine& command, const std::string& templatePath, 
         out << "formsmith " << kDesignerVersion << '\n';
         return 0;
     case CommandLine::Mode::Compile:
-        return compileProject(command, templatePath, out, err);
+        return compileFromCommandLine(command, templatePath, out, err);
     case CommandLine::Mode::Wrong:
         err << "formsmith: " << command.problem << '\n' << usageText();
         return 2;

@@ -21,7 +21,7 @@ struct CommandLine {
     enum class Mode { Window, Compile, Help, Version, Wrong };
     Mode mode = Mode::Window;
     std::string projectPath;  // Compile
-    std::string targetPath;   // Compile; empty means the project's ".exe" path
+    std::string targetPath;   // Compile; not given means the project's ".exe" path
     std::string problem;      // Wrong: what was wrong with the arguments
 };
 
@@ -46,6 +46,9 @@ std::string usageText();
 
 // Runs a console mode and returns the exit status: 0 on success, 1 when the
 // compile failed (the reason on `err`, nothing written), 2 for wrong arguments.
+// A compile reports a read error with its place ("shop.fss:5: 'abc' is not a
+// valid integer value"); blocks it had to leave out are named on `err`, one
+// line each, and the compile goes on with status 0.
 int runConsoleMode(const CommandLine& command, const std::string& templatePath, std::ostream& out, std::ostream& err);
 
 }  // namespace formsmith::designer

@@ -122,6 +122,7 @@ private:
     DesignWindow* m_designWindow;
     QString m_baseCaption;
     QString m_projectFileName;
+    bool m_neverSaved = false;  // New's "Untitled.fss" until Save as names it
     QString m_templatePath;
     QString m_helpFolder;
     int m_componentTool = 0;

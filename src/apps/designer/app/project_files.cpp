@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "apps/designer/app/designer_project.h"
+
 namespace formsmith::designer {
 
 namespace {
@@ -35,13 +37,22 @@ bool saveProjectFile(const QString& path, const QByteArray& bytes, QString& erro
 }
 
 bool loadProjectFile(const QString& path, QByteArray& bytes, QString& error) {
-    QFile file(path);
-    errno = 0;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) return true;
+    const ProjectFileBytes file = loadProjectBytes(QFile::encodeName(path).toStdString());
+    switch (file.status) {
+    case ProjectFileBytes::Status::Ok:
+        bytes = QByteArray::fromStdString(file.bytes);
+        return true;
+    case ProjectFileBytes::Status::CannotOpen:
+    case ProjectFileBytes::Status::CannotRead:
+        error = QString("Cannot open file \"%1\". %2").arg(path, QString::fromLocal8Bit(std::strerror(file.error)));
+        break;
+    case ProjectFileBytes::Status::NotRegular:
+        error = QString::fromStdString(notRegularMessage(path.toStdString()));
+        break;
+    case ProjectFileBytes::Status::TooLarge:
+        error = QString::fromStdString(tooLargeMessage(path.toStdString()));
+        break;
     }
-    error = QString("Cannot open file \"%1\". %2").arg(path, systemReason(file, errno));
     return false;
 }
 

@@ -12,8 +12,10 @@ namespace formsmith::designer {
 // false with `error` set to "Cannot create file "path". " + the system's reason.
 bool saveProjectFile(const QString& path, const QByteArray& bytes, QString& error);
 
-// Reads the whole file. On failure returns false with `error` set to
-// "Cannot open file "path". " + the system's reason.
+// Reads the whole file, when it is a regular file of a project's size (see
+// loadProjectBytes). On failure returns false with `error` set to "Cannot open
+// file "path". " + the system's reason, "<path> is not a regular file" or
+// "<path> is too large to be a project".
 bool loadProjectFile(const QString& path, QByteArray& bytes, QString& error);
 
 }  // namespace formsmith::designer

@@ -40,8 +40,8 @@ bool MainWindow::confirmSave() {
     if (!m_document.isModified()) return true;
     switch (askSaveChanges()) {
     case QMessageBox::Yes:
-        // A save that fails stops whatever asked.
-        return writeProject(m_projectFileName);
+        // A save that fails or a Save as that is cancelled stops whatever asked.
+        return saveProject();
     case QMessageBox::No:
         return true;
     default:
@@ -79,6 +79,7 @@ void MainWindow::discardProject() {
     m_designWindow->setCloseAllowed(true);
     m_designWindow->close();
     m_projectFileName.clear();
+    m_neverSaved = false;
     refreshCaption();
     m_statusLine->clear();
     updateProjectEnabling();
@@ -90,6 +91,7 @@ void MainWindow::newProject() {
         discardProject();
     }
     m_projectFileName = QString::fromLatin1(kUntitledFileName.data(), kUntitledFileName.size());
+    m_neverSaved = true;
     m_document.reset(formsmith::newProjectModel());
     showDesignWindowForProject();
 }
@@ -117,13 +119,35 @@ void MainWindow::openAfterPrompt(const QString& path) {
         showMessage(QMessageBox::Critical, error);
         return;
     }
-    ReadResult read = readDesignerProject(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    DesignerRead read =
+        readDesignerProject(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // Opening some other file as an empty form would let Save overwrite it.
+    if (!read.hasForm) {
+        showMessage(QMessageBox::Critical, QString::fromStdString(notProjectMessage(path.toStdString())));
+        return;
+    }
     if (projectOpen()) discardProject();
     m_projectFileName = path;
+    m_neverSaved = false;
     m_document.reset(std::move(read.model));
     showDesignWindowForProject();
-    // What was read before the error is built; the project stays clean.
-    if (!read.ok()) showMessage(QMessageBox::Critical, QString::fromStdString(read.error));
+    // What was read before an error is built and the project stays clean;
+    // what Open had to change would reach the file with the next save, so
+    // that marks it.
+    QStringList lines;
+    if (!read.ok()) {
+        lines << QString::fromStdString(read.error)
+              << QString("In %1, line %2, key \"%3\".")
+                     .arg(path)
+                     .arg(read.errorLine)
+                     .arg(QString::fromStdString(read.errorKey));
+    }
+    for (const std::string& line : openChangeMessages(read)) lines << QString::fromStdString(line);
+    if (read.changed()) {
+        m_document.undoStack()->resetClean();
+        refreshCaption();
+    }
+    if (!lines.isEmpty()) showMessage(read.ok() ? QMessageBox::Warning : QMessageBox::Critical, lines.join('\n'));
 }
 
 bool MainWindow::saveProject() {
@@ -131,6 +155,8 @@ bool MainWindow::saveProject() {
         showMessage(QMessageBox::Critical, kNoProjectLoaded);
         return false;
     }
+    // A project that has no file yet gets its name the way every editor asks for it.
+    if (m_neverSaved) return saveProjectAs();
     return writeProject(m_projectFileName);
 }
 
@@ -146,6 +172,7 @@ bool MainWindow::saveProjectAs() {
     const QString path = dialog->selectedFiles().constFirst();
     if (!writeProject(path)) return false;
     m_projectFileName = path;
+    m_neverSaved = false;
     refreshCaption();
     return true;
 }
@@ -176,8 +203,10 @@ QString MainWindow::targetPath() const {
 
 bool MainWindow::compileTo(const QString& target) {
     std::string error;
-    if (!writeCompiledForm(QFile::encodeName(m_templatePath).toStdString(), QFile::encodeName(target).toStdString(),
-                           m_document.projectText(), error)) {
+    // A never-saved project has no file that the target could be.
+    const QString project = m_neverSaved ? QString() : m_projectFileName;
+    if (!compileProject(QFile::encodeName(project).toStdString(), QFile::encodeName(m_templatePath).toStdString(),
+                        QFile::encodeName(target).toStdString(), m_document.projectText(), error)) {
         showMessage(QMessageBox::Critical, QString::fromStdString(error));
         return false;
     }
