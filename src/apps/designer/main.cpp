@@ -15,14 +15,14 @@ using namespace formsmith::designer;
 
 int main(int argc, char* argv[]) {
     const CommandLine command = parseCommandLine(std::vector<std::string>(argv, argv + argc));
-    const std::string folder = designerFolder();
     if (command.mode != CommandLine::Mode::Window)
-        return runConsoleMode(command, templatePathIn(folder), std::cout, std::cerr);
+        return runConsoleMode(command, findDesignerFile(kTemplateFileName), std::cout, std::cerr);
 
     // The same process goes on as the window program with the same arguments,
     // so whoever started the designer still waits for and signals this PID.
-    const std::string window = windowProgramIn(folder);
+    const std::string window = findDesignerFile(kWindowProgramName);
     ::execv(window.c_str(), argv);
-    std::cerr << "formsmith: unable to start " << window << ": " << std::strerror(errno) << '\n';
+    const std::string reason = std::strerror(errno);
+    std::cerr << "formsmith: unable to start " << window << ": " << reason << alsoLookedFor(window) << '\n';
     return 1;
 }

@@ -20,7 +20,7 @@ using namespace formsmith::designer;
 int main(int argc, char* argv[]) {
     const CommandLine command = parseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (command.mode != CommandLine::Mode::Window)
-        return runConsoleMode(command, templatePathIn(designerFolder()), std::cout, std::cerr);
+        return runConsoleMode(command, findDesignerFile(kTemplateFileName), std::cout, std::cerr);
     if (!formsmith::formkit::checkDisplay(argc, argv)) return 1;
 
     formsmith::qtplatform::prepareApplication();

@@ -470,14 +470,42 @@ TEST_F(CompileCommandTest, ConsoleEntryPointWithoutItsWindowProgramSaysSo) {
     writeBytes(m_dir.filePath("shop.fss"), "control=form\r\n");
     const ProcessResult window = runDesigner({"shop.fss"}, m_dir.path(), copy);
     EXPECT_EQ(window.status, 1);
+    const QString parent = QFileInfo(m_dir.path()).path();
     EXPECT_EQ(window.err, "formsmith: unable to start " + QFile::encodeName(m_dir.filePath("formsmith-window")) +
-                              ": No such file or directory\n");
+                              ": No such file or directory (also looked for " +
+                              QFile::encodeName(parent + "/lib/formsmith/formsmith-window") + ")\n");
     const ProcessResult compiled = runDesigner({"--compile", "shop.fss"}, m_dir.path(), copy);
     EXPECT_EQ(compiled.status, 1);
-    EXPECT_EQ(compiled.err,
-              "Unable to open " + QFile::encodeName(m_dir.filePath("Formsmith.dat")) + ": No such file or directory\n");
+    EXPECT_EQ(compiled.err, "Unable to open " + QFile::encodeName(m_dir.filePath("Formsmith.dat")) +
+                                ": No such file or directory (also looked for " +
+                                QFile::encodeName(parent + "/lib/formsmith/Formsmith.dat") + ")\n");
     const ProcessResult version = runDesigner({"--version"}, m_dir.path(), copy);
     EXPECT_EQ(version.out, "formsmith 1.50\n");
+}
+
+TEST_F(CompileCommandTest, InstalledDesignerFindsItsFilesInTheLibraryFolder) {
+    // The installed layout: the command in bin/, its own files in lib/formsmith/.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("bin"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("lib/formsmith"));
+    const QString command = m_dir.filePath("bin/formsmith");
+    ASSERT_TRUE(QFile::copy(kDesigner, command));
+    ASSERT_TRUE(QFile::copy(kRealTemplate, m_dir.filePath("lib/formsmith/Formsmith.dat")));
+    writeBytes(m_dir.filePath("shop.fss"), "control=form\r\ncaption=Shop\r\n");
+    const ProcessResult compiled = runDesigner({"--compile", "shop.fss"}, m_dir.path(), command);
+    EXPECT_EQ(compiled.status, 0) << compiled.err.toStdString();
+    EXPECT_TRUE(readBytes(m_dir.filePath("shop.exe")).startsWith(readBytes(kRealTemplate)));
+
+    // A template beside the command is preferred: a build tree or a copy kept together.
+    writeBytes(m_dir.filePath("bin/Formsmith.dat"), "beside");
+    const ProcessResult beside = runDesigner({"--compile", "shop.fss", "beside.exe"}, m_dir.path(), command);
+    EXPECT_EQ(beside.status, 0) << beside.err.toStdString();
+    EXPECT_TRUE(readBytes(m_dir.filePath("beside.exe")).startsWith("beside"));
+
+    // The window program is looked for in the same places.
+    const ProcessResult window = runDesigner({"shop.fss"}, m_dir.path(), command);
+    EXPECT_EQ(window.err, "formsmith: unable to start " + QFile::encodeName(m_dir.filePath("bin/formsmith-window")) +
+                              ": No such file or directory (also looked for " +
+                              QFile::encodeName(m_dir.filePath("lib/formsmith/formsmith-window")) + ")\n");
 }
 
 using CompileCommandWindowTest = DesignerAppTest;

@@ -2,6 +2,8 @@
 // form with exactly the bytes the window's Compile gives.
 #include "apps/designer/app/command_line.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <ostream>
 
@@ -57,15 +59,49 @@ std::string fileIn(std::string_view folder, std::string_view name) {
 
 }  // namespace
 
-std::string templatePathIn(std::string_view folder) { return fileIn(folder, kTemplateFileName); }
-
-std::string windowProgramIn(std::string_view folder) { return fileIn(folder, kWindowProgramName); }
-
 std::string designerFolder() {
     const std::string self = currentExecutablePath();
     const std::size_t slash = self.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : self.substr(0, slash);
+}
+
+std::vector<std::string> designerFileFolders() {
+    const std::string own = designerFolder();
+    std::vector<std::string> folders{own};
+    const std::size_t slash = own.find_last_of('/');
+    if (slash != std::string::npos) {
+        const std::string prefix = own.substr(0, slash);
+        folders.push_back(prefix + "/lib/formsmith");
+    }
+    return folders;
+}
+
+std::string findDesignerFile(std::string_view name) {
+    const std::vector<std::string> folders = designerFileFolders();
+    for (const std::string& folder : folders) {
+        const std::string path = fileIn(folder, name);
+        if (::access(path.c_str(), F_OK) == 0) return path;
+    }
+    return fileIn(folders.front(), name);
+}
+
+std::string alsoLookedFor(std::string_view path) {
+    const std::string wanted(path);
+    if (::access(wanted.c_str(), F_OK) == 0) return {};
+    const std::size_t slash = wanted.find_last_of('/');
+    const std::string name = slash == std::string::npos ? wanted : wanted.substr(slash + 1);
+    std::string others;
+    bool looked = false;  // a path given by hand (a test's template) was not looked for
+    for (const std::string& folder : designerFileFolders()) {
+        const std::string candidate = fileIn(folder, name);
+        if (candidate == wanted) {
+            looked = true;
+        } else {
+            others += (others.empty() ? "" : ", ") + candidate;
+        }
+    }
+    return !looked || others.empty() ? std::string{} : " (also looked for " + others + ")";
 }
 
 std::string usageText() {
@@ -122,6 +158,7 @@ int compileFromCommandLine(const CommandLine& command, const std::string& templa
     const std::string target = command.targetPath.empty() ? targetPathFor(project) : command.targetPath;
     std::string error;
     if (!compileProject(project, templatePath, target, designerProjectText(read), error)) {
+        if (error.starts_with("Unable to open " + templatePath + ":")) error += alsoLookedFor(templatePath);
         err << error << '\n';
         return 1;
     }

@@ -33,14 +33,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 // name (from the last dot) replaced by ".exe", or ".exe" appended.
 std::string targetPathFor(std::string_view projectPath);
 
-// "Formsmith.dat" in `folder` (the designer's own folder).
-std::string templatePathIn(std::string_view folder);
-
-// The window program in `folder` (the designer's own folder).
-std::string windowProgramIn(std::string_view folder);
-
 // The folder of the running designer, from the system; "." when unknown.
 std::string designerFolder();
+
+// Where the designer's own files (the window program, the runtime template,
+// the help pages) are looked for, in order: its own folder (a build tree, or
+// a copy kept together), then the private folder of an installation,
+// <prefix>/lib/formsmith beside <prefix>/bin.
+std::vector<std::string> designerFileFolders();
+
+// `name` in the first of those folders that holds it; in the designer's own
+// folder when none does, so that the error names where it belongs first.
+std::string findDesignerFile(std::string_view name);
+
+// For a `path` found by findDesignerFile that does not exist: " (also looked
+// for <the other places>)", to follow "Unable to open <path>: <reason>";
+// empty when the file exists or there was no other place to look.
+std::string alsoLookedFor(std::string_view path);
 
 std::string usageText();
 

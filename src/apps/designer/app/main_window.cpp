@@ -81,8 +81,8 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       m_designWindow(new DesignWindow(&m_document)),
       m_baseCaption(QString("Formsmith %1").arg(QString::fromLatin1(kDesignerVersion.data(), kDesignerVersion.size()))),
-      m_templatePath(QString::fromStdString(templatePathIn(designerFolder()))),
-      m_helpFolder(QDir(QString::fromStdString(designerFolder())).filePath(kHelpFolderName)),
+      m_templatePath(QString::fromStdString(findDesignerFile(kTemplateFileName))),
+      m_helpFolder(QString::fromStdString(findDesignerFile(kHelpFolderName))),
       m_runner(new ProgramRunner(this)) {
     setObjectName("Form1");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

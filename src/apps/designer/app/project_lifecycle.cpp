@@ -207,6 +207,8 @@ bool MainWindow::compileTo(const QString& target) {
     const QString project = m_neverSaved ? QString() : m_projectFileName;
     if (!compileProject(QFile::encodeName(project).toStdString(), QFile::encodeName(m_templatePath).toStdString(),
                         QFile::encodeName(target).toStdString(), m_document.projectText(), error)) {
+        const std::string templatePath = QFile::encodeName(m_templatePath).toStdString();
+        if (error.starts_with("Unable to open " + templatePath + ":")) error += alsoLookedFor(templatePath);
         showMessage(QMessageBox::Critical, QString::fromStdString(error));
         return false;
     }
