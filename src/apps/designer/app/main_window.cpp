@@ -22,6 +22,7 @@
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/help_viewer.h"
 #include "apps/designer/app/program_runner.h"
+#include "apps/designer/app/single_instance.h"
 #include "apps/designer/app/tool_icons.h"
 #include "apps/designer/surface/design_window.h"
 
@@ -409,11 +410,7 @@ void MainWindow::activateFromOtherStart(const QStringList& arguments) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    for (const QString& argument : arguments) {
-        if (argument.startsWith('-')) continue;
-        openProjectFile(argument);
-        break;
-    }
+    if (const QString project = projectArgument(arguments); !project.isEmpty()) openProjectFile(project);
 }
 
 }  // namespace formsmith::designer
