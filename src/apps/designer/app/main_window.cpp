@@ -18,6 +18,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "apps/designer/app/about_dialog.h"
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/help_viewer.h"
@@ -146,16 +148,33 @@ void MainWindow::buildMenus() {
     bar->setObjectName("MainMenu1");
 
     QMenu* file = addMenu(bar, "&File", "File1", 300);
-    connect(addItem(file, "&New", "New1"), &QAction::triggered, this, &MainWindow::newProject);
-    connect(addItem(file, "&Open", "Open1"), &QAction::triggered, this, &MainWindow::openProject);
-    connect(addItem(file, "&Save", "Save1"), &QAction::triggered, this, &MainWindow::saveProject);
-    connect(addItem(file, "Save &as", "Saveas1"), &QAction::triggered, this, &MainWindow::saveProjectAs);
-    connect(addItem(file, "&Close", "Close1"), &QAction::triggered, this, &MainWindow::closeProject);
+    QAction* newItem = addItem(file, "&New", "New1");
+    connect(newItem, &QAction::triggered, this, &MainWindow::newProject);
+    QAction* openItem = addItem(file, "&Open", "Open1");
+    connect(openItem, &QAction::triggered, this, &MainWindow::openProject);
+    QAction* saveItem = addItem(file, "&Save", "Save1");
+    connect(saveItem, &QAction::triggered, this, &MainWindow::saveProject);
+    QAction* saveAsItem = addItem(file, "Save &as", "Saveas1");
+    connect(saveAsItem, &QAction::triggered, this, &MainWindow::saveProjectAs);
+    QAction* closeItem = addItem(file, "&Close", "Close1");
+    connect(closeItem, &QAction::triggered, this, &MainWindow::closeProject);
     file->addSeparator();
     connect(addItem(file, "Create public &key", "Createpublickey1"), &QAction::triggered, this,
             &MainWindow::createPublicKey);
     file->addSeparator();
-    connect(addItem(file, "E&xit", "Exit1"), &QAction::triggered, this, &QWidget::close);
+    QAction* exitItem = addItem(file, "E&xit", "Exit1");
+    connect(exitItem, &QAction::triggered, this, &QWidget::close);
+    const std::pair<QAction*, QKeySequence> fileKeys[] = {
+        {newItem, QKeySequence(Qt::CTRL | Qt::Key_N)},   {openItem, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {saveItem, QKeySequence(Qt::CTRL | Qt::Key_S)},  {saveAsItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {closeItem, QKeySequence(Qt::CTRL | Qt::Key_W)}, {exitItem, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& [item, keys] : fileKeys) {
+        item->setShortcut(keys);
+        // Also while the merchant works in the design window, but not in
+        // the help viewer, where Ctrl+W closing the project would surprise.
+        m_designWindow->addAction(item);
+    }
 
     // Every change of the project is a command on the document's undo stack.
     QMenu* edit = addMenu(bar, "&Edit", "Edit2", 0);
@@ -302,6 +321,13 @@ void MainWindow::wireDesignWindow() {
     });
     connect(m_designWindow, &DesignWindow::componentToolReleased, this, &MainWindow::releaseComponentTool);
     connect(&m_document, &DesignDocument::modifiedChanged, this, &MainWindow::refreshCaption);
+    // New, Open and Close replace the project: a kind chosen for the old one is dropped.
+    connect(&m_document, &DesignDocument::modelReset, this, [this] {
+        setComponentTool(0);
+        // The design window itself takes the focus when it is next
+        // activated; its first control would select itself on taking it.
+        m_designWindow->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool MainWindow::projectOpen() const { return m_designWindow->isVisible(); }
