@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "apps/designer/app/help_viewer.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/surface/design_window.h"
 #include "apps/designer/surface/drag_handle.h"
@@ -361,6 +362,38 @@ TEST_F(AppWindowTest, AfterOpenNothingIsSelectedEvenWhenTheDesignWindowIsActivat
         QTest::mouseClick(design->control(2), Qt::LeftButton);
         EXPECT_EQ(document().selected(), 2);
         EXPECT_TRUE(design->handle(Handle::Move)->isVisible());
+    }
+}
+
+TEST_F(AppWindowTest, DesignWindowOpensBelowTheStripAndTheHelpViewerWhollyOnTheScreen) {
+    const QRect available = window().screen()->availableGeometry();
+    writeBytes(path("wide.fss"), "control=form\r\nwidth=3000\r\nheight=200\r\ncaption=Wide\r\n");
+    writeBytes(path("tall.fss"), "control=form\r\nwidth=300\r\nheight=760\r\ncaption=Tall\r\n");
+    for (const QString& file : {QString(), path("wide.fss"), path("tall.fss")}) {
+        SCOPED_TRACE(file.toStdString());
+        if (file.isEmpty())
+            window().newProject();
+        else
+            window().openProjectFile(file);
+        const QRect design = window().designWindow()->frameGeometry();
+        EXPECT_GT(design.top(), window().frameGeometry().bottom()) << "the tool bar stays visible";
+        EXPECT_GE(design.left(), available.left());
+        EXPECT_GE(design.top(), available.top());
+    }
+    window().closeProject();
+
+    window().setHelpFolder(QString::fromUtf8(FORMSMITH_BIN_DIR "/help"));
+    // Shown again after it was closed where the screen no longer holds it (a smaller screen, say).
+    for (const char* when : {"first shown", "shown again"}) {
+        SCOPED_TRACE(when);
+        action("Contents1")->trigger();
+        designer::HelpViewer* viewer = window().helpViewer();
+        ASSERT_NE(viewer, nullptr);
+        const QRect frame = viewer->frameGeometry();
+        EXPECT_TRUE(available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        viewer->close();
+        viewer->move(available.right() - 100, available.bottom() - 100);
     }
 }
 

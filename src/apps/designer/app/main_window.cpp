@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "apps/designer/app/program_runner.h"
 #include "apps/designer/app/single_instance.h"
 #include "apps/designer/app/tool_icons.h"
+#include "apps/designer/app/window_placement.h"
 #include "apps/designer/surface/design_window.h"
 
 namespace formsmith::designer {
@@ -371,13 +373,74 @@ void MainWindow::releaseComponentTool(int kind) {
     m_designWindow->setComponentTool(0);
 }
 
+namespace {
+
+// The window manager's frame around `window`; zero until it has framed it.
+QMargins frameOf(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+}  // namespace
+
+QRect MainWindow::availableArea() const {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QMargins MainWindow::frameEstimate(const QWidget* window) const {
+    const QMargins own = frameOf(window);
+    // Before its window is framed, the strip's frame is the best guess:
+    // the window manager frames the designer's windows alike.
+    return own.isNull() ? frameOf(this) : own;
+}
+
+void MainWindow::placeStrip() {
+    const QRect available = availableArea();
+    if (available.isEmpty()) return;
+    const QMargins frame = frameOf(this);
+    const QRect client = stripGeometry(available, height(), frame);
+    setFixedWidth(client.width());
+    // move() places the frame's corner, so the strip sits right even before
+    // the window manager has said how large its frame is.
+    move(client.topLeft() - QPoint(frame.left(), frame.top()));
+    m_stripFrameKnown = !frame.isNull();
+}
+
 void MainWindow::showAsStrip() {
+    // Placed before it is shown, so the window manager maps it there.
+    placeStrip();
     show();
-    if (QScreen* screen = this->screen()) {
-        const QRect available = screen->geometry();
-        setFixedWidth(available.width());
-        move(available.topLeft());
-    }
+}
+
+void MainWindow::placeDesignWindow() {
+    const QRect available = availableArea();
+    if (available.isEmpty()) return;
+    const QMargins frame = frameEstimate(m_designWindow);
+    const QRect client = designWindowGeometry(available, frameGeometry(), m_designWindow->size(), frame);
+    m_designWindow->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void MainWindow::placeOnScreen(QWidget* window) {
+    const QRect available = availableArea();
+    if (available.isEmpty()) return;
+    const QMargins frame = frameEstimate(window);
+    const QRect below = designWindowGeometry(available, frameGeometry(), window->size(), frame);
+    const QRect client = fitInside(available, below, frame);
+    window->resize(client.size());
+    window->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+bool MainWindow::event(QEvent* event) {
+    // The window manager frames the strip after it is shown; once the frame
+    // is known the strip is placed again, so the frame ends at the screen's
+    // right edge instead of beyond it.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() && !m_stripFrameKnown &&
+        !frameOf(this).isNull())
+        placeStrip();
+    return QMainWindow::event(event);
 }
 
 void MainWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
@@ -406,6 +469,8 @@ void MainWindow::showHelpPage(const QString& page) {
     if (m_helpViewer == nullptr) m_helpViewer = new HelpViewer(m_helpFolder, this);
     m_helpViewer->showPage(page);
     if (m_helpViewer->isMinimized()) m_helpViewer->showNormal();
+    // Where the merchant moved an open viewer, it stays.
+    if (!m_helpViewer->isVisible()) placeOnScreen(m_helpViewer);
     m_helpViewer->show();
     m_helpViewer->raise();
     m_helpViewer->activateWindow();
