@@ -392,6 +392,7 @@ TEST_F(AppWindowTest, DesignWindowOpensBelowTheStripAndTheHelpViewerWhollyOnTheS
         const QRect frame = viewer->frameGeometry();
         EXPECT_TRUE(available.contains(frame))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_GT(frame.top(), window().frameGeometry().bottom()) << "the screen has room below the strip";
         viewer->close();
         viewer->move(available.right() - 100, available.bottom() - 100);
     }

@@ -76,6 +76,25 @@ TEST(WindowPlacement, DesignWindowLiesBelowTheStripCentredOnTheRest) {
     }
 }
 
+TEST(WindowPlacement, AreaBelowTheStripUnlessTooLowForTheWindow) {
+    const struct {
+        const char* what;
+        QRect available;
+        QRect stripFrame;
+        int minimumHeight;
+        QRect expected;
+    } cases[] = {
+        {"room below", kScreen, {0, 0, 1280, 83}, 300, {0, 83, 1280, 941}},
+        {"just enough", QRect(0, 0, 800, 383), {0, 0, 800, 83}, 300, {0, 83, 800, 300}},
+        {"too low", QRect(0, 0, 800, 382), {0, 0, 800, 83}, 300, {0, 0, 800, 382}},
+        {"below a panel", kBelowPanel, {0, 30, 1280, 83}, 300, {0, 113, 1280, 911}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(text(designer::areaBelowStrip(c.available, c.stripFrame, c.minimumHeight)), text(c.expected));
+    }
+}
+
 TEST(WindowPlacement, AWindowIsMovedAndOnlyIfNeededShrunkOntoTheAvailableArea) {
     const struct {
         const char* what;

@@ -428,7 +428,9 @@ void MainWindow::placeOnScreen(QWidget* window) {
     if (available.isEmpty()) return;
     const QMargins frame = frameEstimate(window);
     const QRect below = designWindowGeometry(available, frameGeometry(), window->size(), frame);
-    const QRect client = fitInside(available, below, frame);
+    // Smaller rather than over the strip, as long as it stays usable.
+    const int usable = window->minimumSizeHint().height() + frame.top() + frame.bottom();
+    const QRect client = fitInside(areaBelowStrip(available, frameGeometry(), usable), below, frame);
     window->resize(client.size());
     window->move(client.topLeft() - QPoint(frame.left(), frame.top()));
 }

@@ -29,6 +29,12 @@ QRect designWindowGeometry(const QRect& available, const QRect& stripFrame, cons
     return {QPoint(left + frame.left(), y + frame.top()), clientSize};
 }
 
+QRect areaBelowStrip(const QRect& available, const QRect& stripFrame, int minimumHeight) {
+    QRect below = available;
+    below.setTop(std::max(available.top(), stripFrame.bottom() + 1));
+    return below.height() >= minimumHeight ? below : available;
+}
+
 QRect fitInside(const QRect& available, const QRect& client, const QMargins& frame) {
     const QSize room = available.size().shrunkBy(frame);
     const QSize size = client.size().boundedTo(room).expandedTo(QSize(1, 1));

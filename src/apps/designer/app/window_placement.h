@@ -25,6 +25,10 @@ QRect stripGeometry(const QRect& available, int clientHeight, const QMargins& fr
 QRect designWindowGeometry(const QRect& available, const QRect& stripFrame, const QSize& clientSize,
                            const QMargins& frame);
 
+// The part of `available` below `stripFrame`; all of `available` when that
+// part is less than `minimumHeight` high (a window then has to cover the strip).
+QRect areaBelowStrip(const QRect& available, const QRect& stripFrame, int minimumHeight);
+
 // `client` moved, and only when that is not enough made smaller, so that its
 // frame lies wholly inside `available`.
 QRect fitInside(const QRect& available, const QRect& client, const QMargins& frame);
