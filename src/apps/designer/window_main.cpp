@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     MainWindow window;
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activateFromOtherStart);
     window.showAsStrip();
-    if (!arguments.isEmpty()) window.openProjectFile(arguments.constFirst());
+    if (const QString project = projectArgument(arguments); !project.isEmpty()) window.openProjectFile(project);
     // Start-up benchmarks end the designer once the project is on screen.
     if (qEnvironmentVariableIntValue("FORMSMITH_EXIT_AFTER_SHOW") == 1)
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });

@@ -5,10 +5,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "apps/designer/app/help_viewer.h"
+#include "apps/designer/document/design_document.h"
 #include "apps/designer/surface/design_window.h"
+#include "apps/designer/surface/drag_handle.h"
 #include "tests/gui/designer/app_test_support.h"
 #include "tests/gui/keygen/key_press_helpers.h"
 
@@ -223,6 +231,171 @@ TEST_F(AppWindowTest, CreatePublicKeyAsksBeforeReplacingAKeyFile) {
     m_answers.then(clickButton(QMessageBox::Yes));
     action("Createpublickey1")->trigger();
     EXPECT_TRUE(readBytes(keyPath).startsWith("Version=FS12\r\nPrivateKey="));
+}
+
+const char* const kFileItems[] = {"New1", "Open1", "Save1", "Saveas1", "Close1", "Exit1"};
+
+TEST_F(AppWindowTest, FileItemsCarryTheUsualShortcutsAndNoShortcutIsTakenTwice) {
+    const QStringList expected = {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+W", "Ctrl+Q"};
+    for (std::size_t i = 0; i < std::size(kFileItems); ++i) {
+        SCOPED_TRACE(kFileItems[i]);
+        QAction* item = action(kFileItems[i]);
+        EXPECT_EQ(item->shortcut().toString(QKeySequence::PortableText), expected[static_cast<qsizetype>(i)]);
+        EXPECT_TRUE(window().designWindow()->actions().contains(item)) << "works in the design window too";
+    }
+    QHash<QString, QString> owners;
+    for (const QAction* item : window().findChildren<QAction*>()) {
+        for (const QKeySequence& keys : item->shortcuts()) {
+            const QString text = keys.toString(QKeySequence::PortableText);
+            EXPECT_FALSE(owners.contains(text)) << text.toStdString() << ": " << owners.value(text).toStdString()
+                                                << " and " << item->objectName().toStdString();
+            owners.insert(text, item->objectName());
+        }
+    }
+    EXPECT_EQ(owners.value("Ctrl+Z"), "Undo1");
+}
+
+TEST_F(AppWindowTest, FileShortcutsWorkInTheStripAndInTheDesignWindow) {
+    writeBytes(path("shop.fss"), "control=form\r\ncaption=Shop\r\n");
+    window().openProjectFile(path("shop.fss"));
+    struct Press {
+        const char* item;
+        QKeySequence keys;
+        bool inDesignWindow;
+        ModalAnswerer::Answer answer;  // for the dialog it opens
+    };
+    const Press presses[] = {
+        {"Save1", QKeySequence(Qt::CTRL | Qt::Key_S), true, nullptr},
+        {"Saveas1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), true, cancelDialog()},
+        {"Open1", QKeySequence(Qt::CTRL | Qt::Key_O), false, cancelDialog()},
+        {"Close1", QKeySequence(Qt::CTRL | Qt::Key_W), true, nullptr},
+        {"New1", QKeySequence(Qt::CTRL | Qt::Key_N), false, nullptr},
+        {"Exit1", QKeySequence(Qt::CTRL | Qt::Key_Q), true, nullptr},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.item);
+        std::map<QString, std::unique_ptr<QSignalSpy>> spies;
+        for (const char* name : kFileItems)
+            spies[name] = std::make_unique<QSignalSpy>(action(name), &QAction::triggered);
+        if (press.answer) m_answers.then(press.answer);
+        QWidget* target = press.inDesignWindow ? static_cast<QWidget*>(window().designWindow()) : &window();
+        ASSERT_TRUE(target->isVisible());
+        QApplication::setActiveWindow(target);
+        const QKeyCombination keys = press.keys[0];
+        QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
+        for (const char* name : kFileItems) EXPECT_EQ(spies[name]->count(), name == QString(press.item)) << name;
+    }
+    EXPECT_FALSE(window().isVisible()) << "Exit closed the designer";
+}
+
+TEST_F(AppWindowTest, NewOpenAndCloseReleaseTheChosenKind) {
+    writeBytes(path("shop.fss"), "control=form\r\ncaption=Shop\r\n");
+    struct Command {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"New", [&] { action("New1")->trigger(); }},
+        {"Open",
+         [&] {
+             m_answers.then(chooseFile(path("shop.fss")));
+             action("Open1")->trigger();
+         }},
+        {"Close", [&] { action("Close1")->trigger(); }},
+    };
+    window().newProject();
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.what);
+        if (!window().projectOpen()) window().newProject();
+        QTest::mouseClick(window().findChild<QToolButton*>("MemoBtn"), Qt::LeftButton);
+        ASSERT_EQ(window().componentTool(), 3);
+        command.run();
+        EXPECT_EQ(window().componentTool(), 0);
+        EXPECT_EQ(window().designWindow()->componentTool(), 0);
+        EXPECT_FALSE(window().findChild<QToolButton*>("MemoBtn")->isChecked());
+        EXPECT_FALSE(action("Memo1")->isChecked());
+    }
+    EXPECT_FALSE(window().projectOpen());
+}
+
+TEST_F(AppWindowTest, AfterOpenNothingIsSelectedEvenWhenTheDesignWindowIsActivated) {
+    const QByteArray project =
+        "control=form\r\nwidth=400\r\nheight=300\r\ncaption=Shop\r\n"
+        "control=edit\r\npage=-1\r\nname=Qty\r\nleft=16\r\ntop=16\r\nwidth=80\r\nheight=21\r\n"
+        "control=button\r\npage=-1\r\nname=Buy\r\nleft=16\r\ntop=48\r\nwidth=80\r\nheight=25\r\n";
+    writeBytes(path("shop.fss"), project);
+    writeBytes(path("other.fss"), project);
+    struct Way {
+        const char* what;
+        std::function<void(const QString&)> open;
+    };
+    const Way ways[] = {
+        {"File/Open",
+         [&](const QString& file) {
+             m_answers.then(chooseFile(file));
+             action("Open1")->trigger();
+         }},
+        {"the command line", [&](const QString& file) { window().openProjectFile(file); }},
+        {"a later start",
+         [&](const QString& file) {
+             window().activateFromOtherStart({"-", file});
+         }},
+    };
+    DesignWindow* design = window().designWindow();
+    QString file = path("other.fss");
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        file = file == path("shop.fss") ? path("other.fss") : path("shop.fss");
+        // The strip is the active window while the project opens, as after a menu command.
+        QApplication::setActiveWindow(&window());
+        way.open(file);
+        ASSERT_EQ(window().projectFileName(), file);
+        EXPECT_EQ(document().selected(), 0);
+        // The window manager activates the design window afterwards.
+        design->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(design));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(document().selected(), 0);
+        EXPECT_FALSE(design->handle(Handle::Move)->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), design);
+        // Selecting a control still works, and the next open clears it.
+        QTest::mouseClick(design->control(2), Qt::LeftButton);
+        EXPECT_EQ(document().selected(), 2);
+        EXPECT_TRUE(design->handle(Handle::Move)->isVisible());
+    }
+}
+
+TEST_F(AppWindowTest, DesignWindowOpensBelowTheStripAndTheHelpViewerWhollyOnTheScreen) {
+    const QRect available = window().screen()->availableGeometry();
+    writeBytes(path("wide.fss"), "control=form\r\nwidth=3000\r\nheight=200\r\ncaption=Wide\r\n");
+    writeBytes(path("tall.fss"), "control=form\r\nwidth=300\r\nheight=760\r\ncaption=Tall\r\n");
+    for (const QString& file : {QString(), path("wide.fss"), path("tall.fss")}) {
+        SCOPED_TRACE(file.toStdString());
+        if (file.isEmpty())
+            window().newProject();
+        else
+            window().openProjectFile(file);
+        const QRect design = window().designWindow()->frameGeometry();
+        EXPECT_GT(design.top(), window().frameGeometry().bottom()) << "the tool bar stays visible";
+        EXPECT_GE(design.left(), available.left());
+        EXPECT_GE(design.top(), available.top());
+    }
+    window().closeProject();
+
+    window().setHelpFolder(QString::fromUtf8(FORMSMITH_BIN_DIR "/help"));
+    // Shown again after it was closed where the screen no longer holds it (a smaller screen, say).
+    for (const char* when : {"first shown", "shown again"}) {
+        SCOPED_TRACE(when);
+        action("Contents1")->trigger();
+        designer::HelpViewer* viewer = window().helpViewer();
+        ASSERT_NE(viewer, nullptr);
+        const QRect frame = viewer->frameGeometry();
+        EXPECT_TRUE(available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_GT(frame.top(), window().frameGeometry().bottom()) << "the screen has room below the strip";
+        viewer->close();
+        viewer->move(available.right() - 100, available.bottom() - 100);
+    }
 }
 
 }  // namespace

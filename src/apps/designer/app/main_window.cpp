@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,11 +19,15 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "apps/designer/app/about_dialog.h"
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/help_viewer.h"
 #include "apps/designer/app/program_runner.h"
+#include "apps/designer/app/single_instance.h"
 #include "apps/designer/app/tool_icons.h"
+#include "apps/designer/app/window_placement.h"
 #include "apps/designer/surface/design_window.h"
 
 namespace formsmith::designer {
@@ -145,16 +150,33 @@ void MainWindow::buildMenus() {
     bar->setObjectName("MainMenu1");
 
     QMenu* file = addMenu(bar, "&File", "File1", 300);
-    connect(addItem(file, "&New", "New1"), &QAction::triggered, this, &MainWindow::newProject);
-    connect(addItem(file, "&Open", "Open1"), &QAction::triggered, this, &MainWindow::openProject);
-    connect(addItem(file, "&Save", "Save1"), &QAction::triggered, this, &MainWindow::saveProject);
-    connect(addItem(file, "Save &as", "Saveas1"), &QAction::triggered, this, &MainWindow::saveProjectAs);
-    connect(addItem(file, "&Close", "Close1"), &QAction::triggered, this, &MainWindow::closeProject);
+    QAction* newItem = addItem(file, "&New", "New1");
+    connect(newItem, &QAction::triggered, this, &MainWindow::newProject);
+    QAction* openItem = addItem(file, "&Open", "Open1");
+    connect(openItem, &QAction::triggered, this, &MainWindow::openProject);
+    QAction* saveItem = addItem(file, "&Save", "Save1");
+    connect(saveItem, &QAction::triggered, this, &MainWindow::saveProject);
+    QAction* saveAsItem = addItem(file, "Save &as", "Saveas1");
+    connect(saveAsItem, &QAction::triggered, this, &MainWindow::saveProjectAs);
+    QAction* closeItem = addItem(file, "&Close", "Close1");
+    connect(closeItem, &QAction::triggered, this, &MainWindow::closeProject);
     file->addSeparator();
     connect(addItem(file, "Create public &key", "Createpublickey1"), &QAction::triggered, this,
             &MainWindow::createPublicKey);
     file->addSeparator();
-    connect(addItem(file, "E&xit", "Exit1"), &QAction::triggered, this, &QWidget::close);
+    QAction* exitItem = addItem(file, "E&xit", "Exit1");
+    connect(exitItem, &QAction::triggered, this, &QWidget::close);
+    const std::pair<QAction*, QKeySequence> fileKeys[] = {
+        {newItem, QKeySequence(Qt::CTRL | Qt::Key_N)},   {openItem, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {saveItem, QKeySequence(Qt::CTRL | Qt::Key_S)},  {saveAsItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {closeItem, QKeySequence(Qt::CTRL | Qt::Key_W)}, {exitItem, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& [item, keys] : fileKeys) {
+        item->setShortcut(keys);
+        // Also while the merchant works in the design window, but not in
+        // the help viewer, where Ctrl+W closing the project would surprise.
+        m_designWindow->addAction(item);
+    }
 
     // Every change of the project is a command on the document's undo stack.
     QMenu* edit = addMenu(bar, "&Edit", "Edit2", 0);
@@ -301,6 +323,13 @@ void MainWindow::wireDesignWindow() {
     });
     connect(m_designWindow, &DesignWindow::componentToolReleased, this, &MainWindow::releaseComponentTool);
     connect(&m_document, &DesignDocument::modifiedChanged, this, &MainWindow::refreshCaption);
+    // New, Open and Close replace the project: a kind chosen for the old one is dropped.
+    connect(&m_document, &DesignDocument::modelReset, this, [this] {
+        setComponentTool(0);
+        // The design window itself takes the focus when it is next
+        // activated; its first control would select itself on taking it.
+        m_designWindow->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool MainWindow::projectOpen() const { return m_designWindow->isVisible(); }
@@ -344,13 +373,76 @@ void MainWindow::releaseComponentTool(int kind) {
     m_designWindow->setComponentTool(0);
 }
 
+namespace {
+
+// The window manager's frame around `window`; zero until it has framed it.
+QMargins frameOf(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+}  // namespace
+
+QRect MainWindow::availableArea() const {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QMargins MainWindow::frameEstimate(const QWidget* window) const {
+    const QMargins own = frameOf(window);
+    // Before its window is framed, the strip's frame is the best guess:
+    // the window manager frames the designer's windows alike.
+    return own.isNull() ? frameOf(this) : own;
+}
+
+void MainWindow::placeStrip() {
+    const QRect available = availableArea();
+    if (available.isEmpty()) return;
+    const QMargins frame = frameOf(this);
+    const QRect client = stripGeometry(available, height(), frame);
+    setFixedWidth(client.width());
+    // move() places the frame's corner, so the strip sits right even before
+    // the window manager has said how large its frame is.
+    move(client.topLeft() - QPoint(frame.left(), frame.top()));
+    m_stripFrameKnown = !frame.isNull();
+}
+
 void MainWindow::showAsStrip() {
+    // Placed before it is shown, so the window manager maps it there.
+    placeStrip();
     show();
-    if (QScreen* screen = this->screen()) {
-        const QRect available = screen->geometry();
-        setFixedWidth(available.width());
-        move(available.topLeft());
-    }
+}
+
+void MainWindow::placeDesignWindow() {
+    const QRect available = availableArea();
+    if (available.isEmpty()) return;
+    const QMargins frame = frameEstimate(m_designWindow);
+    const QRect client = designWindowGeometry(available, frameGeometry(), m_designWindow->size(), frame);
+    m_designWindow->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+void MainWindow::placeOnScreen(QWidget* window) {
+    const QRect available = availableArea();
+    if (available.isEmpty()) return;
+    const QMargins frame = frameEstimate(window);
+    const QRect below = designWindowGeometry(available, frameGeometry(), window->size(), frame);
+    // Smaller rather than over the strip, as long as it stays usable.
+    const int usable = window->minimumSizeHint().height() + frame.top() + frame.bottom();
+    const QRect client = fitInside(areaBelowStrip(available, frameGeometry(), usable), below, frame);
+    window->resize(client.size());
+    window->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+bool MainWindow::event(QEvent* event) {
+    // The window manager frames the strip after it is shown; once the frame
+    // is known the strip is placed again, so the frame ends at the screen's
+    // right edge instead of beyond it.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() && !m_stripFrameKnown &&
+        !frameOf(this).isNull())
+        placeStrip();
+    return QMainWindow::event(event);
 }
 
 void MainWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
@@ -379,6 +471,8 @@ void MainWindow::showHelpPage(const QString& page) {
     if (m_helpViewer == nullptr) m_helpViewer = new HelpViewer(m_helpFolder, this);
     m_helpViewer->showPage(page);
     if (m_helpViewer->isMinimized()) m_helpViewer->showNormal();
+    // Where the merchant moved an open viewer, it stays.
+    if (!m_helpViewer->isVisible()) placeOnScreen(m_helpViewer);
     m_helpViewer->show();
     m_helpViewer->raise();
     m_helpViewer->activateWindow();
@@ -409,11 +503,7 @@ void MainWindow::activateFromOtherStart(const QStringList& arguments) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    for (const QString& argument : arguments) {
-        if (argument.startsWith('-')) continue;
-        openProjectFile(argument);
-        break;
-    }
+    if (const QString project = projectArgument(arguments); !project.isEmpty()) openProjectFile(project);
 }
 
 }  // namespace formsmith::designer

@@ -6,7 +6,9 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMessageBox>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -90,10 +92,13 @@ public:
     // (restoring a minimised window) and open the project it names.
     void activateFromOtherStart(const QStringList& arguments);
 
-    // Places the strip at the top of the screen, as wide as the screen.
+    // Shows the strip along the top of the screen's available area, as wide as it.
     void showAsStrip();
+    // The design window below the strip (it is shown with each project).
+    void placeDesignWindow();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // F1 over an open menu shows that menu's help topic.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,6 +106,11 @@ protected:
 private:
     QFileDialog* projectFileDialog(bool save);
     void showAbout();
+    QRect availableArea() const;
+    QMargins frameEstimate(const QWidget* window) const;
+    void placeStrip();
+    // A window of the designer's below the strip and wholly on the screen.
+    void placeOnScreen(QWidget* window);
     void buildMenus();
     void buildToolBar();
     QAction* addItem(QMenu* menu, const QString& text, const QString& name);
@@ -128,6 +138,7 @@ private:
     int m_componentTool = 0;
     int m_lastRunExitCode = -1;
     bool m_closing = false;
+    bool m_stripFrameKnown = false;
 
     QHash<QString, QAction*> m_actions;
     std::array<QToolButton*, 10> m_kindButtons{};  // [1..9]

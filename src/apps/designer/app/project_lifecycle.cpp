@@ -67,6 +67,7 @@ void MainWindow::showDesignWindowForProject() {
     // an opened project's own form size wins.
     m_designWindow->show();
     m_designWindow->rebuild();
+    placeDesignWindow();
     m_designWindow->setLoading(false);
     refreshCaption();
     updateProjectEnabling();
