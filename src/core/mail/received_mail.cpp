@@ -1,0 +1,635 @@
+// Recognising a saved order e-mail and decoding its text body.
+//
+// The decoder works line by line on the raw message, as MIME is defined, but
+// never holds a whole line: it keeps the first kLineHead bytes of each line,
+// enough to tell a boundary, an mbox "From " line or a header from text, and
+// streams the rest. Text lines are decoded as they come.
+#include "core/mail/received_mail.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace formsmith::mail {
+
+namespace {
+
+constexpr std::size_t kLineHead = 1024;       // start of a line held to recognise it
+constexpr std::size_t kMaxField = 16u << 10;  // a header field beyond this is cut
+constexpr std::size_t kMaxNesting = 16;       // multiparts inside each other
+constexpr std::size_t kOutputPiece = 256u << 10;
+constexpr std::size_t kMaxBlankRun = 4096;  // blanks held to learn if they end a line
+constexpr std::string_view kCrLf = "\r\n";
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && (isBlank(text.front()) || text.front() == '\r' || text.front() == '\n')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (isBlank(text.back()) || text.back() == '\r' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+    if (isDigit(c)) return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (isDigit(c)) return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// "Name:" at the start of a line: the length of the name, or 0.
+std::size_t fieldNameLength(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && static_cast<unsigned char>(line[i]) > 32 && static_cast<unsigned char>(line[i]) < 127 &&
+           line[i] != ':') {
+        ++i;
+    }
+    return (i > 0 && i < line.size() && line[i] == ':') ? i : 0;
+}
+
+// The line an mbox mailbox puts before each message: "From sender date",
+// the date in asctime form. A report line that merely starts with "From "
+// lacks the time of day.
+bool isMboxPostmark(std::string_view line) {
+    if (!line.starts_with("From ")) return false;
+    line.remove_prefix(5);
+    const std::size_t senderEnd = line.find(' ');
+    if (senderEnd == 0 || senderEnd == std::string_view::npos) return false;
+    const std::string_view date = line.substr(senderEnd + 1);
+    for (std::size_t i = 0; i + 5 <= date.size(); ++i) {
+        if (isDigit(date[i]) && isDigit(date[i + 1]) && date[i + 2] == ':' && isDigit(date[i + 3]) &&
+            isDigit(date[i + 4])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ">From ", ">>From " and so on: a body line an mbox mailbox escaped.
+bool isEscapedFrom(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && line[i] == '>') ++i;
+    return i > 0 && line.substr(i).starts_with("From ");
+}
+
+// The value of parameter `name` (lower case) in a Content-Type value, unquoted.
+std::string parameter(std::string_view value, std::string_view name) {
+    std::size_t pos = value.find(';');
+    while (pos < value.size()) {
+        ++pos;  // past the ";"
+        std::size_t keyEnd = pos;
+        while (keyEnd < value.size() && value[keyEnd] != '=' && value[keyEnd] != ';') ++keyEnd;
+        if (keyEnd >= value.size() || value[keyEnd] == ';') {
+            pos = keyEnd;
+            continue;
+        }
+        const std::string key = lower(trim(value.substr(pos, keyEnd - pos)));
+        std::size_t i = keyEnd + 1;
+        while (i < value.size() && isBlank(value[i])) ++i;
+        std::string out;
+        if (i < value.size() && value[i] == '"') {
+            for (++i; i < value.size() && value[i] != '"'; ++i) {
+                if (value[i] == '\\' && i + 1 < value.size()) ++i;
+                out += value[i];
+            }
+            pos = value.find(';', i);
+        } else {
+            pos = value.find(';', i);
+            out = trim(value.substr(i, pos == std::string_view::npos ? std::string_view::npos : pos - i));
+        }
+        if (key == name) return out;
+    }
+    return {};
+}
+
+// Windows-1252's characters for 0x80..0x9F; the five it leaves undefined keep
+// their Latin-1 meaning.
+constexpr std::array<std::uint16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+bool startsWithMailHeaders(std::string_view start, bool whole) {
+    bool first = true;
+    bool mbox = false;
+    bool mime = false;
+    bool anyField = false;
+    std::size_t pos = 0;
+    for (;;) {
+        // The input ends inside the header block: a message with no body,
+        // unless more input may follow.
+        if (pos >= start.size()) return whole && anyField && (mbox || mime);
+        const std::size_t lf = start.find('\n', pos);
+        if (lf == std::string_view::npos && !whole) return false;
+        std::string_view line = start.substr(pos, lf == std::string_view::npos ? std::string_view::npos : lf - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        pos = lf == std::string_view::npos ? start.size() : lf + 1;
+        if (first) {
+            first = false;
+            if (isMboxPostmark(line)) {
+                mbox = true;
+                continue;
+            }
+        }
+        if (line.empty()) return anyField && (mbox || mime);
+        if (isBlank(line.front())) {
+            if (!anyField) return false;
+            continue;
+        }
+        const std::size_t nameLength = fieldNameLength(line);
+        if (nameLength == 0) return false;
+        anyField = true;
+        const std::string name = lower(line.substr(0, nameLength));
+        if (name == "mime-version" || name == "content-transfer-encoding") mime = true;
+    }
+}
+
+struct MailBodyDecoder::State {
+    enum class Mode { Headers, Text, Skip };
+    enum class Encoding { Identity, QuotedPrintable, Base64 };
+    enum class Charset { Utf8, Latin1, Windows1252 };
+    enum class LineGoes { Nowhere, Field, Text };
+
+    Sink sink;
+    MailSource source;
+    bool stopped = false;
+    std::string output;
+
+    // The raw line being read.
+    std::string head;
+    bool streaming = false;  // the head was dealt with; the rest of the line follows
+    bool heldCr = false;     // a CR that may turn out to end the line
+    LineGoes lineGoes = LineGoes::Nowhere;
+    std::size_t lineLength = 0;
+    bool firstLine = true;
+    bool mbox = false;
+
+    Mode mode = Mode::Headers;
+    std::vector<std::string> boundaries;  // innermost last
+    std::string field;
+    std::string contentType;
+    std::string transferEncoding;
+
+    // The text part being decoded.
+    Encoding encoding = Encoding::Identity;
+    Charset charset = Charset::Utf8;
+    bool convert = false;
+    bool pendingBreak = false;  // a line ended; its break is written when more text comes
+    bool lastLineEmpty = false;
+    bool partWrote = false;
+    char lastOut = '\n';
+    int qpEscape = 0;  // 1: after "=", 2: after "=" and one hexadecimal digit
+    char qpDigit = 0;
+    std::string qpBlanks;         // blanks that are dropped if they end the line
+    std::string qpBlanksAfterEq;  // "=" then blanks: a soft break if the line ends
+    std::uint32_t base64Bits = 0;
+    int base64Count = 0;
+
+    void emitRaw(std::string_view bytes) {
+        output.append(bytes);
+        if (output.size() >= kOutputPiece) flushOutput();
+    }
+    void flushOutput() {
+        if (!stopped && !output.empty() && !sink(output)) stopped = true;
+        output.clear();
+    }
+    void emitByte(char c) {
+        const auto u = static_cast<unsigned char>(c);
+        partWrote = true;
+        lastOut = c;
+        if (!convert || u < 0x80 || charset == Charset::Utf8) {
+            output += c;
+        } else {
+            const std::uint32_t cp = (charset == Charset::Windows1252 && u < 0xA0) ? kWindows1252High[u - 0x80] : u;
+            if (cp < 0x800) {
+                output += static_cast<char>(0xC0 | (cp >> 6));
+            } else {
+                output += static_cast<char>(0xE0 | (cp >> 12));
+                output += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            }
+            output += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        if (output.size() >= kOutputPiece) flushOutput();
+    }
+    void emitText(std::string_view bytes) {
+        if (bytes.empty()) return;
+        if (!convert || charset == Charset::Utf8) {
+            partWrote = true;
+            lastOut = bytes.back();
+            emitRaw(bytes);
+            return;
+        }
+        for (char c : bytes) emitByte(c);
+    }
+    void emitBreak() {
+        partWrote = true;
+        lastOut = '\n';
+        emitRaw(kCrLf);
+    }
+
+    // --- entities: a message, a part of a multipart, an attached message
+
+    void startEntity() {
+        mode = Mode::Headers;
+        field.clear();
+        contentType.clear();
+        transferEncoding.clear();
+    }
+
+    void finishField() {
+        const std::size_t nameLength = fieldNameLength(field);
+        if (nameLength != 0) {
+            const std::string name = lower(std::string_view(field).substr(0, nameLength));
+            const std::string_view value = trim(std::string_view(field).substr(nameLength + 1));
+            if (name == "content-type") contentType = value;
+            if (name == "content-transfer-encoding") transferEncoding = lower(value);
+        }
+        field.clear();
+    }
+
+    void endHeaders() {
+        finishField();
+        std::string type = lower(trim(std::string_view(contentType).substr(0, contentType.find(';'))));
+        if (type.empty()) type = "text/plain";
+        if (type.starts_with("multipart/")) {
+            const std::string boundary = parameter(contentType, "boundary");
+            if (boundaries.size() >= kMaxNesting) {
+                mode = Mode::Skip;
+                return;
+            }
+            if (!boundary.empty()) {
+                boundaries.push_back(boundary);
+                mode = Mode::Skip;  // the preamble
+                return;
+            }
+            type = "text/plain";  // no boundary: its text is all there is
+        }
+        if (type == "message/rfc822" || type == "message/global") {
+            startEntity();
+            return;
+        }
+        if (type != "text/plain") {
+            mode = Mode::Skip;
+            return;
+        }
+        mode = Mode::Text;
+        const std::string_view cte = trim(transferEncoding);
+        encoding = cte == "quoted-printable" ? Encoding::QuotedPrintable
+                   : cte == "base64"         ? Encoding::Base64
+                                             : Encoding::Identity;
+        const std::string name = lower(parameter(contentType, "charset"));
+        if (name == "iso-8859-1" || name == "iso8859-1" || name == "iso_8859-1" || name == "latin1" ||
+            name == "latin-1" || name == "l1" || name == "cp819") {
+            charset = Charset::Latin1;
+        } else if (name == "windows-1252" || name == "cp1252" || name == "x-cp1252") {
+            charset = Charset::Windows1252;
+        } else {
+            charset = Charset::Utf8;  // UTF-8, US-ASCII and anything unknown: the bytes as sent
+        }
+        // Pasted text is characters already; only transport-encoded bytes
+        // still carry the part's character set.
+        convert = encoding != Encoding::Identity || source == MailSource::Bytes;
+        pendingBreak = false;
+        lastLineEmpty = false;
+        partWrote = false;
+        lastOut = '\n';
+        qpEscape = 0;
+        qpBlanks.clear();
+        qpBlanksAfterEq.clear();
+        base64Bits = 0;
+        base64Count = 0;
+    }
+
+    // Ends the text of an entity. The break before a boundary belongs to the
+    // boundary; so does the empty line an mbox mailbox puts after a message.
+    void endEntity(bool atBoundary) {
+        if (mode == Mode::Text) {
+            flushQuotedPrintable();
+            flushBase64();
+            if (pendingBreak && !atBoundary && !(mbox && lastLineEmpty)) emitBreak();
+            pendingBreak = false;
+            if (partWrote && lastOut != '\n') emitBreak();
+        }
+        mode = Mode::Skip;
+    }
+
+    bool matchBoundary(std::string_view line, std::size_t& index, bool& closes) const {
+        if (!line.starts_with("--")) return false;
+        for (std::size_t i = boundaries.size(); i-- > 0;) {
+            const std::string& b = boundaries[i];
+            if (line.size() < 2 + b.size() || line.compare(2, b.size(), b) != 0) continue;
+            std::string_view rest = line.substr(2 + b.size());
+            closes = rest.starts_with("--");
+            if (closes) rest.remove_prefix(2);
+            if (!trim(rest).empty()) continue;
+            index = i;
+            return true;
+        }
+        return false;
+    }
+
+    // --- lines
+
+    void startLine(std::string_view line, bool ended) {
+        lineGoes = LineGoes::Nowhere;
+        lineLength = 0;
+        if (firstLine) {
+            firstLine = false;
+            if (isMboxPostmark(line)) {
+                mbox = true;
+                return;
+            }
+        }
+        if (mbox && isMboxPostmark(line)) {
+            endEntity(false);
+            boundaries.clear();
+            startEntity();
+            return;
+        }
+        std::size_t index = 0;
+        bool closes = false;
+        if (mode != Mode::Headers && ended && matchBoundary(line, index, closes)) {
+            endEntity(true);
+            boundaries.resize(index + 1);
+            if (closes) {
+                boundaries.pop_back();
+                mode = Mode::Skip;  // the epilogue
+            } else {
+                startEntity();
+            }
+            return;
+        }
+        switch (mode) {
+        case Mode::Headers:
+            if (line.empty() && ended) {
+                endHeaders();
+                return;
+            }
+            if (line.empty() || !isBlank(line.front())) finishField();
+            lineGoes = LineGoes::Field;
+            break;
+        case Mode::Text:
+            if (mbox && isEscapedFrom(line)) line.remove_prefix(1);
+            if (pendingBreak) {
+                emitBreak();
+                pendingBreak = false;
+            }
+            lineGoes = LineGoes::Text;
+            break;
+        case Mode::Skip:
+            return;
+        }
+        lineBytes(line);
+        if (ended) endLine();
+    }
+
+    void lineBytes(std::string_view bytes) {
+        if (bytes.empty()) return;
+        switch (lineGoes) {
+        case LineGoes::Nowhere:
+            return;
+        case LineGoes::Field:
+            field.append(bytes.substr(0, kMaxField - std::min(kMaxField, field.size())));
+            return;
+        case LineGoes::Text:
+            if (heldCr) {
+                heldCr = false;
+                textBytes("\r");
+            }
+            if (bytes.back() == '\r') {
+                heldCr = true;
+                bytes.remove_suffix(1);
+            }
+            textBytes(bytes);
+            return;
+        }
+    }
+
+    void endLine() {
+        heldCr = false;
+        if (lineGoes != LineGoes::Text) return;
+        lastLineEmpty = lineLength == 0;
+        switch (encoding) {
+        case Encoding::Identity:
+            pendingBreak = true;
+            break;
+        case Encoding::QuotedPrintable:
+            if (qpEscape == 1) {  // "=" at the end: a soft break
+                qpEscape = 0;
+                qpBlanksAfterEq.clear();
+                break;
+            }
+            flushQuotedPrintable();
+            qpBlanks.clear();  // blanks at the end of a line were added in transport
+            pendingBreak = true;
+            break;
+        case Encoding::Base64:
+            break;
+        }
+    }
+
+    // --- transfer decoding
+
+    void textBytes(std::string_view bytes) {
+        lineLength += bytes.size();
+        switch (encoding) {
+        case Encoding::Identity:
+            emitText(bytes);
+            break;
+        case Encoding::QuotedPrintable:
+            for (char c : bytes) quotedPrintableByte(c);
+            break;
+        case Encoding::Base64:
+            for (char c : bytes) base64Byte(c);
+            break;
+        }
+    }
+
+    void flushBlanks() {
+        emitText(qpBlanks);
+        qpBlanks.clear();
+    }
+
+    // What is held of an "=" that did not turn out to be an escape stands for itself.
+    void flushQuotedPrintable() {
+        if (qpEscape == 1) {
+            flushBlanks();
+            emitText("=");
+            emitText(qpBlanksAfterEq);
+        } else if (qpEscape == 2) {
+            flushBlanks();
+            emitText("=");
+            emitByte(qpDigit);
+        }
+        qpEscape = 0;
+        qpBlanksAfterEq.clear();
+    }
+
+    void quotedPrintableByte(char c) {
+        if (qpEscape == 1) {
+            if (qpBlanksAfterEq.empty() && hexValue(c) >= 0) {
+                qpDigit = c;
+                qpEscape = 2;
+                return;
+            }
+            if (isBlank(c) && qpBlanksAfterEq.size() < kMaxBlankRun) {
+                qpBlanksAfterEq += c;
+                return;
+            }
+            flushQuotedPrintable();
+        } else if (qpEscape == 2) {
+            if (hexValue(c) >= 0) {
+                qpEscape = 0;
+                emitByte(static_cast<char>(hexValue(qpDigit) * 16 + hexValue(c)));
+                return;
+            }
+            flushQuotedPrintable();
+        }
+        if (c == '=') {
+            flushBlanks();
+            qpEscape = 1;
+        } else if (isBlank(c)) {
+            if (qpBlanks.size() >= kMaxBlankRun) flushBlanks();
+            qpBlanks += c;
+        } else {
+            flushBlanks();
+            emitByte(c);
+        }
+    }
+
+    void base64Byte(char c) {
+        if (c == '=') {
+            flushBase64();
+            return;
+        }
+        const int v = base64Value(c);
+        if (v < 0) return;
+        base64Bits = base64Bits << 6 | static_cast<std::uint32_t>(v);
+        if (++base64Count == 4) {
+            emitByte(static_cast<char>(base64Bits >> 16 & 0xFF));
+            emitByte(static_cast<char>(base64Bits >> 8 & 0xFF));
+            emitByte(static_cast<char>(base64Bits & 0xFF));
+            base64Bits = 0;
+            base64Count = 0;
+        }
+    }
+
+    // A quantum cut short by "=" padding, or by the end of the part.
+    void flushBase64() {
+        if (base64Count == 2) {
+            emitByte(static_cast<char>(base64Bits >> 4 & 0xFF));
+        } else if (base64Count == 3) {
+            emitByte(static_cast<char>(base64Bits >> 10 & 0xFF));
+            emitByte(static_cast<char>(base64Bits >> 2 & 0xFF));
+        }
+        base64Bits = 0;
+        base64Count = 0;
+    }
+
+    // --- input
+
+    void feed(std::string_view bytes) {
+        std::size_t pos = 0;
+        while (pos < bytes.size() && !stopped) {
+            const std::size_t lf = bytes.find('\n', pos);
+            const bool ends = lf != std::string_view::npos;
+            std::string_view piece = bytes.substr(pos, (ends ? lf : bytes.size()) - pos);
+            pos = ends ? lf + 1 : bytes.size();
+            if (!streaming) {
+                const std::size_t room = kLineHead - head.size();
+                const std::size_t take = std::min(room, piece.size());
+                head.append(piece.substr(0, take));
+                piece.remove_prefix(take);
+                if (ends && piece.empty()) {
+                    std::string_view line = head;
+                    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+                    startLine(line, true);
+                    head.clear();
+                    continue;
+                }
+                if (head.size() < kLineHead) continue;  // the line goes on in the next piece
+                startLine(head, false);
+                head.clear();
+                streaming = true;
+            }
+            lineBytes(piece);
+            if (ends) {
+                endLine();
+                streaming = false;
+            }
+        }
+        flushOutput();
+    }
+
+    void finish() {
+        if (streaming) {
+            endLine();
+            streaming = false;
+        } else if (!head.empty()) {
+            std::string_view line = head;
+            if (line.back() == '\r') line.remove_suffix(1);
+            startLine(line, true);
+            head.clear();
+        }
+        if (mode == Mode::Headers) finishField();
+        endEntity(false);
+        flushOutput();
+    }
+};
+
+MailBodyDecoder::MailBodyDecoder(Sink sink, MailSource source) : m_state(std::make_unique<State>()) {
+    m_state->sink = std::move(sink);
+    m_state->source = source;
+}
+
+MailBodyDecoder::~MailBodyDecoder() = default;
+
+bool MailBodyDecoder::feed(std::string_view bytes) {
+    if (!m_state->stopped) m_state->feed(bytes);
+    return !m_state->stopped;
+}
+
+bool MailBodyDecoder::finish() {
+    if (!m_state->stopped) m_state->finish();
+    return !m_state->stopped;
+}
+
+std::optional<std::string> decodeMailText(std::string_view text, MailSource source) {
+    if (!startsWithMailHeaders(text.substr(0, kMailProbeSize), text.size() <= kMailProbeSize)) return std::nullopt;
+    std::string decoded;
+    MailBodyDecoder decoder(
+        [&decoded](std::string_view piece) {
+            decoded.append(piece);
+            return true;
+        },
+        source);
+    decoder.feed(text);
+    decoder.finish();
+    return decoded;
+}
+
+}  // namespace formsmith::mail
