@@ -69,7 +69,8 @@ inline std::vector<SavedMail> savedOrderMails(const std::vector<std::string>& re
         oldBody.replace(at, 3, "F");
     }
     std::string mbox = "From zoe@example.org Tue Mar  4 08:05:09 2025\n";
-    for (std::string_view rest = withLfLineEnds(headers + "\r\n" + oldBody); !rest.empty();) {
+    const std::string delivered = withLfLineEnds(headers + "\r\n" + oldBody);
+    for (std::string_view rest = delivered; !rest.empty();) {
         const std::size_t lf = rest.find('\n');
         const std::string_view line = rest.substr(0, lf);
         const std::size_t quotes = line.find_first_not_of('>');
