@@ -552,6 +552,21 @@ struct MailBodyDecoder::State {
 
     // --- input
 
+    // A whole line that was held: one of more than kLineHead bytes is handled
+    // as if it had been streamed, so how the input was cut never matters.
+    void heldLine(std::string_view line) {
+        std::string_view content = line;
+        if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+        if (content.size() <= kLineHead) {
+            startLine(content, true);
+        } else {
+            startLine(line.substr(0, kLineHead), false);
+            lineBytes(line.substr(kLineHead));  // drops the line's own CR as streaming does
+            endLine();
+        }
+        head.clear();
+    }
+
     void feed(std::string_view bytes) {
         std::size_t pos = 0;
         while (pos < bytes.size() && !stopped) {
@@ -560,21 +575,22 @@ struct MailBodyDecoder::State {
             std::string_view piece = bytes.substr(pos, (ends ? lf : bytes.size()) - pos);
             pos = ends ? lf + 1 : bytes.size();
             if (!streaming) {
-                const std::size_t room = kLineHead - head.size();
-                const std::size_t take = std::min(room, piece.size());
+                // Up to kLineHead bytes, one more to know the line is longer,
+                // and one more still when that one is a CR that may end it.
+                const std::size_t take = std::min(kLineHead + 2 - head.size(), piece.size());
                 head.append(piece.substr(0, take));
                 piece.remove_prefix(take);
                 if (ends && piece.empty()) {
-                    std::string_view line = head;
-                    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-                    startLine(line, true);
-                    head.clear();
+                    heldLine(head);
                     continue;
                 }
-                if (head.size() < kLineHead) continue;  // the line goes on in the next piece
-                startLine(head, false);
-                head.clear();
+                const bool longer =
+                    head.size() > kLineHead + 1 || (head.size() == kLineHead + 1 && head.back() != '\r');
+                if (!longer) continue;  // the line goes on in the next piece
+                startLine(std::string_view(head).substr(0, kLineHead), false);
                 streaming = true;
+                lineBytes(std::string_view(head).substr(kLineHead));
+                head.clear();
             }
             lineBytes(piece);
             if (ends) {
@@ -590,10 +606,7 @@ struct MailBodyDecoder::State {
             endLine();
             streaming = false;
         } else if (!head.empty()) {
-            std::string_view line = head;
-            if (line.back() == '\r') line.remove_suffix(1);
-            startLine(line, true);
-            head.clear();
+            heldLine(head);
         }
         if (mode == Mode::Headers) finishField();
         endEntity(false);

@@ -131,6 +131,12 @@ std::vector<Decoding> decodingCases() {
              "Content-Type: multipart/mixed; boundary=o\r\n\r\n--o\r\n"
              "Content-Type: multipart/alternative; boundary=i\r\n\r\n--i\r\n\r\nin\r\n--o\r\n\r\nout\r\n--o--\r\n",
          "in\r\nout\r\n"},
+        {"lines around the length held to recognise a line; delimiters of just that length",
+         kHeaders + "Content-Type: multipart/mixed; boundary=" + std::string(1022, 'b') + "\r\n\r\n--" +
+             std::string(1022, 'b') + "\r\n\r\n" + std::string(1023, 'x') + "\r\n" + std::string(1024, 'y') + "\r\n--" +
+             std::string(1022, 'b') + "\r\n\r\n" + std::string(1025, 'z') + "\r\n" + std::string(1024, 'w') + "\r\r\n",
+         std::string(1023, 'x') + "\r\n" + std::string(1024, 'y') + "\r\n" + std::string(1025, 'z') + "\r\n" +
+             std::string(1024, 'w') + "\r\r\n"},
         {"a message with only an HTML part gives no text", kHeaders + "Content-Type: text/html\r\n\r\n<p>Order</p>\r\n",
          ""},
     };
@@ -144,6 +150,21 @@ TEST_P(MailDecoding, GivesTheTextPartsWholeAndInPiecesOfAnySize) {
     for (std::size_t piece = 1; piece <= 7; ++piece) {
         SCOPED_TRACE("pieces of " + std::to_string(piece));
         EXPECT_EQ(decodeInPieces(c.message, piece), c.text);
+    }
+    // Two pieces, cut at every place.
+    for (std::size_t cut = 1; cut < c.message.size(); ++cut) {
+        std::string out;
+        MailBodyDecoder decoder([&out](std::string_view bytes) {
+            out.append(bytes);
+            return true;
+        });
+        decoder.feed(std::string_view(c.message).substr(0, cut));
+        decoder.feed(std::string_view(c.message).substr(cut));
+        decoder.finish();
+        if (out != c.text) {
+            ADD_FAILURE() << "cut at " << cut;
+            break;
+        }
     }
 }
 
