@@ -6,9 +6,10 @@
 // streams the rest. Text lines are decoded as they come.
 #include "core/mail/received_mail.h"
 
-#include <array>
-#include <cstdint>
+#include <algorithm>
 #include <vector>
+
+#include "core/mail/text_part_decoder.h"
 
 namespace formsmith::mail {
 
@@ -18,7 +19,6 @@ constexpr std::size_t kLineHead = 1024;       // start of a line held to recogni
 constexpr std::size_t kMaxField = 16u << 10;  // a header field beyond this is cut
 constexpr std::size_t kMaxNesting = 16;       // multiparts inside each other
 constexpr std::size_t kOutputPiece = 256u << 10;
-constexpr std::size_t kMaxBlankRun = 4096;  // blanks held to learn if they end a line
 constexpr std::string_view kCrLf = "\r\n";
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -42,22 +42,6 @@ std::string_view trim(std::string_view text) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (isDigit(c)) return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
 
 // "Name:" at the start of a line: the length of the name, or 0.
 std::size_t fieldNameLength(std::string_view line) {
@@ -124,13 +108,6 @@ std::string parameter(std::string_view value, std::string_view name) {
     return {};
 }
 
-// Windows-1252's characters for 0x80..0x9F; the five it leaves undefined keep
-// their Latin-1 meaning.
-constexpr std::array<std::uint16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 }  // namespace
 
 bool startsWithMailHeaders(std::string_view start, bool whole) {
@@ -170,8 +147,6 @@ bool startsWithMailHeaders(std::string_view start, bool whole) {
 
 struct MailBodyDecoder::State {
     enum class Mode { Headers, Text, Skip };
-    enum class Encoding { Identity, QuotedPrintable, Base64 };
-    enum class Charset { Utf8, Latin1, Windows1252 };
     enum class LineGoes { Nowhere, Field, Text };
 
     Sink sink;
@@ -195,60 +170,27 @@ struct MailBodyDecoder::State {
     std::string transferEncoding;
 
     // The text part being decoded.
-    Encoding encoding = Encoding::Identity;
-    Charset charset = Charset::Utf8;
-    bool convert = false;
+    TextPartDecoder text{output};
     bool pendingBreak = false;  // a line ended; its break is written when more text comes
     bool lastLineEmpty = false;
     bool partWrote = false;
     char lastOut = '\n';
-    int qpEscape = 0;  // 1: after "=", 2: after "=" and one hexadecimal digit
-    char qpDigit = 0;
-    std::string qpBlanks;         // blanks that are dropped if they end the line
-    std::string qpBlanksAfterEq;  // "=" then blanks: a soft break if the line ends
-    std::uint32_t base64Bits = 0;
-    int base64Count = 0;
 
-    void emitRaw(std::string_view bytes) {
-        output.append(bytes);
-        if (output.size() >= kOutputPiece) flushOutput();
-    }
     void flushOutput() {
         if (!stopped && !output.empty() && !sink(output)) stopped = true;
         output.clear();
     }
-    void emitByte(char c) {
-        const auto u = static_cast<unsigned char>(c);
-        partWrote = true;
-        lastOut = c;
-        if (!convert || u < 0x80 || charset == Charset::Utf8) {
-            output += c;
-        } else {
-            const std::uint32_t cp = (charset == Charset::Windows1252 && u < 0xA0) ? kWindows1252High[u - 0x80] : u;
-            if (cp < 0x800) {
-                output += static_cast<char>(0xC0 | (cp >> 6));
-            } else {
-                output += static_cast<char>(0xE0 | (cp >> 12));
-                output += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            }
-            output += static_cast<char>(0x80 | (cp & 0x3F));
+    // Notes what the part decoder wrote since `before` and passes it on in pieces.
+    void wrote(std::size_t before) {
+        if (output.size() > before) {
+            partWrote = true;
+            lastOut = output.back();
         }
         if (output.size() >= kOutputPiece) flushOutput();
     }
-    void emitText(std::string_view bytes) {
-        if (bytes.empty()) return;
-        if (!convert || charset == Charset::Utf8) {
-            partWrote = true;
-            lastOut = bytes.back();
-            emitRaw(bytes);
-            return;
-        }
-        for (char c : bytes) emitByte(c);
-    }
     void emitBreak() {
-        partWrote = true;
-        lastOut = '\n';
-        emitRaw(kCrLf);
+        output.append(kCrLf);
+        wrote(output.size() - kCrLf.size());
     }
 
     // --- entities: a message, a part of a multipart, an attached message
@@ -266,7 +208,7 @@ struct MailBodyDecoder::State {
             const std::string name = lower(std::string_view(field).substr(0, nameLength));
             const std::string_view value = trim(std::string_view(field).substr(nameLength + 1));
             if (name == "content-type") contentType = value;
-            if (name == "content-transfer-encoding") transferEncoding = lower(value);
+            if (name == "content-transfer-encoding") transferEncoding = value;
         }
         field.clear();
     }
@@ -297,39 +239,24 @@ struct MailBodyDecoder::State {
             return;
         }
         mode = Mode::Text;
-        const std::string_view cte = trim(transferEncoding);
-        encoding = cte == "quoted-printable" ? Encoding::QuotedPrintable
-                   : cte == "base64"         ? Encoding::Base64
-                                             : Encoding::Identity;
-        const std::string name = lower(parameter(contentType, "charset"));
-        if (name == "iso-8859-1" || name == "iso8859-1" || name == "iso_8859-1" || name == "latin1" ||
-            name == "latin-1" || name == "l1" || name == "cp819") {
-            charset = Charset::Latin1;
-        } else if (name == "windows-1252" || name == "cp1252" || name == "x-cp1252") {
-            charset = Charset::Windows1252;
-        } else {
-            charset = Charset::Utf8;  // UTF-8, US-ASCII and anything unknown: the bytes as sent
-        }
+        const TransferEncoding encoding = transferEncodingNamed(transferEncoding);
         // Pasted text is characters already; only transport-encoded bytes
         // still carry the part's character set.
-        convert = encoding != Encoding::Identity || source == MailSource::Bytes;
+        text.start(encoding, charsetNamed(parameter(contentType, "charset")),
+                   encoding != TransferEncoding::Identity || source == MailSource::Bytes);
         pendingBreak = false;
         lastLineEmpty = false;
         partWrote = false;
         lastOut = '\n';
-        qpEscape = 0;
-        qpBlanks.clear();
-        qpBlanksAfterEq.clear();
-        base64Bits = 0;
-        base64Count = 0;
     }
 
     // Ends the text of an entity. The break before a boundary belongs to the
     // boundary; so does the empty line an mbox mailbox puts after a message.
     void endEntity(bool atBoundary) {
         if (mode == Mode::Text) {
-            flushQuotedPrintable();
-            flushBase64();
+            const std::size_t before = output.size();
+            text.finish();
+            wrote(before);
             if (pendingBreak && !atBoundary && !(mbox && lastLineEmpty)) emitBreak();
             pendingBreak = false;
             if (partWrote && lastOut != '\n') emitBreak();
@@ -433,121 +360,22 @@ struct MailBodyDecoder::State {
         heldCr = false;
         if (lineGoes != LineGoes::Text) return;
         lastLineEmpty = lineLength == 0;
-        switch (encoding) {
-        case Encoding::Identity:
-            pendingBreak = true;
-            break;
-        case Encoding::QuotedPrintable:
-            if (qpEscape == 1) {  // "=" at the end: a soft break
-                qpEscape = 0;
-                qpBlanksAfterEq.clear();
-                break;
-            }
-            flushQuotedPrintable();
-            qpBlanks.clear();  // blanks at the end of a line were added in transport
-            pendingBreak = true;
-            break;
-        case Encoding::Base64:
-            break;
-        }
+        const std::size_t before = output.size();
+        if (text.endLine()) pendingBreak = true;
+        wrote(before);
     }
 
-    // --- transfer decoding
-
+    // In slices, so that text converted to longer UTF-8 is passed on before
+    // it piles up.
     void textBytes(std::string_view bytes) {
         lineLength += bytes.size();
-        switch (encoding) {
-        case Encoding::Identity:
-            emitText(bytes);
-            break;
-        case Encoding::QuotedPrintable:
-            for (char c : bytes) quotedPrintableByte(c);
-            break;
-        case Encoding::Base64:
-            for (char c : bytes) base64Byte(c);
-            break;
+        while (!bytes.empty() && !stopped) {
+            const std::string_view slice = bytes.substr(0, kOutputPiece);
+            bytes.remove_prefix(slice.size());
+            const std::size_t before = output.size();
+            text.lineBytes(slice);
+            wrote(before);
         }
-    }
-
-    void flushBlanks() {
-        emitText(qpBlanks);
-        qpBlanks.clear();
-    }
-
-    // What is held of an "=" that did not turn out to be an escape stands for itself.
-    void flushQuotedPrintable() {
-        if (qpEscape == 1) {
-            flushBlanks();
-            emitText("=");
-            emitText(qpBlanksAfterEq);
-        } else if (qpEscape == 2) {
-            flushBlanks();
-            emitText("=");
-            emitByte(qpDigit);
-        }
-        qpEscape = 0;
-        qpBlanksAfterEq.clear();
-    }
-
-    void quotedPrintableByte(char c) {
-        if (qpEscape == 1) {
-            if (qpBlanksAfterEq.empty() && hexValue(c) >= 0) {
-                qpDigit = c;
-                qpEscape = 2;
-                return;
-            }
-            if (isBlank(c) && qpBlanksAfterEq.size() < kMaxBlankRun) {
-                qpBlanksAfterEq += c;
-                return;
-            }
-            flushQuotedPrintable();
-        } else if (qpEscape == 2) {
-            if (hexValue(c) >= 0) {
-                qpEscape = 0;
-                emitByte(static_cast<char>(hexValue(qpDigit) * 16 + hexValue(c)));
-                return;
-            }
-            flushQuotedPrintable();
-        }
-        if (c == '=') {
-            flushBlanks();
-            qpEscape = 1;
-        } else if (isBlank(c)) {
-            if (qpBlanks.size() >= kMaxBlankRun) flushBlanks();
-            qpBlanks += c;
-        } else {
-            flushBlanks();
-            emitByte(c);
-        }
-    }
-
-    void base64Byte(char c) {
-        if (c == '=') {
-            flushBase64();
-            return;
-        }
-        const int v = base64Value(c);
-        if (v < 0) return;
-        base64Bits = base64Bits << 6 | static_cast<std::uint32_t>(v);
-        if (++base64Count == 4) {
-            emitByte(static_cast<char>(base64Bits >> 16 & 0xFF));
-            emitByte(static_cast<char>(base64Bits >> 8 & 0xFF));
-            emitByte(static_cast<char>(base64Bits & 0xFF));
-            base64Bits = 0;
-            base64Count = 0;
-        }
-    }
-
-    // A quantum cut short by "=" padding, or by the end of the part.
-    void flushBase64() {
-        if (base64Count == 2) {
-            emitByte(static_cast<char>(base64Bits >> 4 & 0xFF));
-        } else if (base64Count == 3) {
-            emitByte(static_cast<char>(base64Bits >> 10 & 0xFF));
-            emitByte(static_cast<char>(base64Bits >> 2 & 0xFF));
-        }
-        base64Bits = 0;
-        base64Count = 0;
     }
 
     // --- input
