@@ -113,6 +113,19 @@ put("block_reader", "bad_header.txt", b"-----Start Encrypt XYZ -----\r\n")
 if len(sys.argv) > 1:
     subprocess.run([str(pathlib.Path(sys.argv[1]) / "fuzz_block_seeds"), str(CORPUS / "block_reader")], check=True)
 
+# received mail: the composer's golden messages, and the same in other shapes.
+for path in sorted((DATA / "email").glob("*.eml")):
+    put("received_mail", path.name, path.read_bytes())
+utf8 = (DATA / "email" / "utf8_order.eml").read_bytes()
+put("received_mail", "utf8_order_lf.eml", utf8.replace(b"\r\n", b"\n"))
+put("received_mail", "mbox.txt", b"From zoe@example.org Tue Mar  4 08:05:09 2025\n" +
+    utf8.replace(b"\r\n", b"\n").replace(b"\nplain", b"\n>From plain") + b"\n")
+put("received_mail", "multipart.eml",
+    b"MIME-Version: 1.0\r\nContent-Type: multipart/alternative; boundary=\"b 1\"\r\n\r\npre\r\n"
+    b"--b 1\r\nContent-Type: text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+    b"R3L232UNClRvdGFs\r\n--b 1\r\nContent-Type: message/rfc822\r\n\r\nSubject: x\r\n\r\ninner=\r\n"
+    b"--b 1--\r\nepilogue\r\n")
+
 # numbers.
 for i, n in enumerate(["0", "1", "-1", "  +12.5  ", "1.", ".5", ".", "1e10", "1E-5", "-3.25e+2",
                        "999999999999999", "1000000000000000", "0.0001", "0.00001",

@@ -26,6 +26,8 @@
 #include <QToolButton>
 
 #include "apps/decryptor/key_loading.h"
+#include "apps/decryptor/order_edit.h"
+#include "apps/decryptor/saved_mail_text.h"
 #include "apps/decryptor/text_lines.h"
 #include "apps/decryptor/toolbar_icons.h"
 #include "core/block/block_reader.h"
@@ -70,7 +72,7 @@ QFont editorFont() { return qtplatform::fontFromHeight(QStringLiteral("Courier N
 }  // namespace
 
 DecryptorWindow::DecryptorWindow(QWidget* parent)
-    : QMainWindow(parent), m_memo(new QPlainTextEdit(this)), m_keyFile(new QLineEdit(this)), m_keyDialogs(this) {
+    : QMainWindow(parent), m_memo(new OrderEdit(this)), m_keyFile(new QLineEdit(this)), m_keyDialogs(this) {
     setObjectName("Form1");
     setWindowTitle(kCaption);
     m_designedCaption = windowTitle();
@@ -318,7 +320,7 @@ void DecryptorWindow::openFile() {
                                                " MB. fsd decrypts files of any size.");
         return;
     }
-    m_memo->setPlainText(editorText(fileLines(file.readAll())));
+    m_memo->setPlainText(editorText(fileLines(savedMailText(file.readAll()))));
     m_memo->document()->setModified(false);
     setWindowTitle(path + " - " + m_designedCaption);
     statusBar()->clearMessage();

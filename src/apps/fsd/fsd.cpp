@@ -32,6 +32,11 @@ constexpr const char* kHelp =
     "\"-----Stop Decrypt-----\"; text outside blocks is kept. Lines are written with\n"
     "CR LF line ends; the bytes inside lines are kept as they are.\n"
     "\n"
+    "inputfile may be the order e-mail as the mail program saves it (an .eml file\n"
+    "or an mbox mailbox): its text is decoded (quoted-printable, base64, Latin-1)\n"
+    "and decrypted as if the text alone had been saved; headers and attachments\n"
+    "are left out of outputfile.\n"
+    "\n"
     "Exit status:\n"
     "  0  the output was written (a second line says when no block was found)\n"
     "  1  nothing was written; the line after this banner says why\n"
@@ -213,7 +218,7 @@ int run(int argc, char** argv) {
 
     Output out(file.fd(), in);
     BlockReader reader(loaded.key, BlockReader::Mode::Console, [&out](std::string_view line) { out.line(line); });
-    const StreamResult streamed = streamFile(in, reader, out);
+    const StreamResult streamed = streamFile(in, reader, out, isSavedMail(in));
     ::close(in);
     const bool decrypted = streamed.kind == StreamResult::Kind::Done && reader.finish();
 

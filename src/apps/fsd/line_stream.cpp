@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,6 +23,7 @@
 #include <cstring>
 
 #include "core/block/report.h"
+#include "core/mail/received_mail.h"
 #include "core/platform/file_writing.h"
 
 namespace formsmith::fsd {
@@ -405,11 +407,39 @@ void Output::write(const char* data, std::size_t size) {
     if (m_error == 0 && !platform::writeAll(m_outFd, data, size)) m_error = errno;
 }
 
-StreamResult streamFile(int inFd, BlockReader& reader, Output& out) {
+bool isSavedMail(int inFd) {
+    struct stat st {};
+    if (::fstat(inFd, &st) != 0 || st.st_size <= 0) return false;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    std::string probe(static_cast<std::size_t>(std::min<std::uint64_t>(size, mail::kMailProbeSize)), '\0');
+    std::size_t got = 0;
+    while (got < probe.size()) {
+        const ssize_t n = ::pread(inFd, probe.data() + got, probe.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // the pass itself reports a read error
+        got += static_cast<std::size_t>(n);
+    }
+    probe.resize(got);
+    return mail::startsWithMailHeaders(probe, got == size);
+}
+
+StreamResult streamFile(int inFd, BlockReader& reader, Output& out, bool mail) {
     using Kind = StreamResult::Kind;
     struct stat before {};
     if (::fstat(inFd, &before) != 0) return {Kind::ReadError, errno, 0};
     LineSplitter splitter(reader, out);
+    // A saved e-mail: the splitter gets the decoded text, whose bytes are
+    // not those of the file, so nothing is copied from the file directly.
+    std::optional<mail::MailBodyDecoder> decoder;
+    std::uint64_t decodedOffset = 0;
+    if (mail) {
+        out.copyFromMemoryOnly();
+        decoder.emplace([&splitter, &decodedOffset](std::string_view text) {
+            const bool more = splitter.chunk(text, decodedOffset);
+            decodedOffset += text.size();
+            return more;
+        });
+    }
     std::unique_ptr<char[]> buffer(new char[kReadSize]);
     std::uint64_t offset = 0;
     std::uint64_t sinceWriteback = 0;
@@ -420,7 +450,8 @@ StreamResult streamFile(int inFd, BlockReader& reader, Output& out) {
             return {Kind::ReadError, errno, 0};
         }
         if (got == 0) break;
-        const bool more = splitter.chunk(std::string_view(buffer.get(), static_cast<std::size_t>(got)), offset);
+        const std::string_view chunk(buffer.get(), static_cast<std::size_t>(got));
+        const bool more = decoder ? decoder->feed(chunk) : splitter.chunk(chunk, offset);
         if (!more) {
             if (splitter.tooLongLine() != 0) return {Kind::LineTooLong, 0, splitter.tooLongLine()};
             return {};
@@ -438,6 +469,10 @@ StreamResult streamFile(int inFd, BlockReader& reader, Output& out) {
     if (::fstat(inFd, &after) != 0) return {Kind::ReadError, errno, 0};
     if (offset != static_cast<std::uint64_t>(before.st_size) || !sameFile(before, after)) {
         return {Kind::Changed, 0, 0};
+    }
+    if (decoder && !decoder->finish()) {
+        if (splitter.tooLongLine() != 0) return {Kind::LineTooLong, 0, splitter.tooLongLine()};
+        return {};
     }
     if (!splitter.finish() && splitter.tooLongLine() != 0) return {Kind::LineTooLong, 0, splitter.tooLongLine()};
     return {};

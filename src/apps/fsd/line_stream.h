@@ -1,7 +1,8 @@
 // Streams a received file through the block reader into an output file.
 // Memory stays bounded whatever the input: the input is read in pieces, a
 // long line outside a block is written out piece by piece, and a line inside
-// a block is held only up to kMaxBlockLine bytes.
+// a block is held only up to kMaxBlockLine bytes. A saved e-mail is decoded
+// on the way, in the same pieces.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,9 @@ public:
     bool flush();
     // Starts writing what the file holds so far to disk, without waiting.
     void startWriteback();
+    // For text that is not the input's bytes (a decoded e-mail): every span
+    // is written from memory.
+    void copyFromMemoryOnly() { m_kernelCopy = false; }
     int error() const { return m_error; }
 
 private:
@@ -65,9 +69,14 @@ struct StreamResult {
     std::uint64_t line = 0;
 };
 
+// True when the regular file `inFd` starts with the header block of an
+// e-mail as a mail program saves it (an .eml file or an mbox mailbox).
+bool isSavedMail(int inFd);
+
 // Reads the regular file `inFd` to its end, splitting it into lines at
 // CR LF, LF or CR, and feeds them to `reader`, whose sink writes to `out`.
-// The caller then ends the pass with reader.finish().
-StreamResult streamFile(int inFd, BlockReader& reader, Output& out);
+// With `mail` the lines are those of the message's decoded text instead of
+// the file's bytes. The caller then ends the pass with reader.finish().
+StreamResult streamFile(int inFd, BlockReader& reader, Output& out, bool mail = false);
 
 }  // namespace formsmith::fsd

@@ -108,6 +108,8 @@ std::string composeMessage(const MailMessage& m) {
     for (std::string_view line : body) {
         ascii = ascii && isAscii(line);
         if (line.size() > kMaxLineLength || line.find('\0') != std::string_view::npos) sevenBitSafe = false;
+        // A mailbox would put ">" before this line; quoted-printable can avoid that.
+        if (line.starts_with("From ")) sevenBitSafe = false;
     }
     const bool quotedPrintable = !ascii || !sevenBitSafe;
 

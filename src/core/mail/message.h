@@ -44,7 +44,9 @@ std::string newMessageIdRandom();
 // The whole message: Date, From, To, Subject, Message-ID, MIME-Version,
 // Content-Type and Content-Transfer-Encoding, an empty line and the body, every
 // line ended by CR LF. All-ASCII messages are US-ASCII in 7bit; anything else
-// is UTF-8 with encoded-words in the headers and a quoted-printable body.
+// is UTF-8 with encoded-words in the headers and a quoted-printable body. An
+// ASCII body goes quoted-printable too when a line is too long for 7bit, holds
+// a NUL, or starts with "From " (which a mailbox would mark with ">").
 std::string composeMessage(const MailMessage& message);
 
 }  // namespace formsmith::mail

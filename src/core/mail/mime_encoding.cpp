@@ -16,6 +16,7 @@ constexpr std::string_view kEncodedWordEnd = "?=";
 constexpr std::size_t kEncodedChunk = 39;
 // Longer ASCII names are encoded so that folding can keep lines short.
 constexpr std::size_t kLongPhrase = 200;
+constexpr std::string_view kMboxFrom = "From ";
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
@@ -156,12 +157,19 @@ std::string quotedPrintableLine(std::string_view line) {
         const auto c = static_cast<unsigned char>(line[i]);
         const bool last = i + 1 == line.size();
         const bool blank = c == ' ' || c == '\t';
-        const bool encode = c == '=' || c > 126 || (c < 32 && c != '\t') || (blank && last);
-        const std::size_t width = encode ? 3 : 1;
+        bool encode = c == '=' || c > 126 || (c < 32 && c != '\t') || (blank && last);
+        std::size_t width = encode ? 3 : 1;
         // Leave room for the "=" of a soft break: output lines stay within 76.
         if (lineLength + width > 75) {
             out += "=\r\n";
             lineLength = 0;
+        }
+        // An mbox mailbox marks a line that starts with "From " by putting a
+        // ">" before it, which the decoded line would keep: encoding its "F"
+        // makes every line, soft-wrapped pieces too, arrive unchanged.
+        if (lineLength == 0 && line.substr(i).starts_with(kMboxFrom)) {
+            encode = true;
+            width = 3;
         }
         if (encode) {
             out += '=';

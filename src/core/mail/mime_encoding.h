@@ -30,7 +30,9 @@ std::string base64(std::string_view bytes);
 
 // One body line, without its line break, in quoted-printable: "=" and
 // non-printable bytes as =XX, a blank or tab at the end encoded, soft breaks
-// "=\r\n" so that no output line exceeds 76 characters.
+// "=\r\n" so that no output line exceeds 76 characters. The "F" of an output
+// line that would start with "From " is written "=46", so a mailbox that
+// escapes such lines leaves the message alone.
 std::string quotedPrintableLine(std::string_view line);
 
 // UTF-8 text as "=?UTF-8?B?...?=" words of at most 64 characters each,

@@ -19,6 +19,7 @@
 #include "core/block/report.h"
 #include "core/crypto/key_file.h"
 #include "tests/core/block/block_fixture.h"
+#include "tests/support/saved_mail.h"
 
 namespace formsmith {
 namespace {
@@ -463,6 +464,9 @@ TEST_F(Fsd, HelpPrintsTheUsageAndTheExitStatuses) {
                   std::string::npos)
             << r.out;
         EXPECT_NE(r.out.find("CR LF"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("order e-mail as the mail program saves it (an .eml file\nor an mbox mailbox)"),
+                  std::string::npos)
+            << r.out;
     }
     EXPECT_FALSE(fsys::exists("--help"));
 }
@@ -609,6 +613,96 @@ TEST_F(Fsd, AThreeHundredMegabyteLineNeedsLittleMemory) {
     }
     const std::string peakFile = (dir / "peak").string();
     const FsdRun r = waitFsd(startFsd({(dir / "in.txt").string(), (dir / "out.txt").string(), writeKey(key).string()},
+                                      128u << 20, peakFile));
+    EXPECT_EQ(r.out, kBanner + "Decryption was successful\nNo encrypted block was found.\n");
+    EXPECT_EQ(r.status, 0);
+    long peakKib = 0;
+    std::ifstream(peakFile) >> peakKib;
+    EXPECT_GT(peakKib, 0);
+    EXPECT_LT(peakKib, 16 * 1024);
+    EXPECT_TRUE(fileIs(dir / "out.txt", size, 'z', "\r\n"));
+}
+
+// --- Saved e-mails ---
+
+// A report with 2,000-character lines: one that soft-wraps into pieces that
+// start with "From ", and a secret line that becomes two 2,000-digit lines.
+struct MailedOrder {
+    Lines report;     // the report lines the order form sent
+    std::string out;  // fsd's output for them
+};
+
+MailedOrder mailedOrder(const crypto::KeyMaterial& key) {
+    std::string fromPieces;
+    while (fromPieces.size() < 2000) fromPieces += "From ";
+    std::string longSecret;
+    for (int i = 0; i < 2000; ++i) longSecret += static_cast<char>('0' + i % 10);
+    EntropyPool pool;
+    Report report;
+    report.addLine("Bestellung von Zo\xC3\xAB \xC3\x9Cnal");
+    report.addLine(fromPieces);
+    report.addLine("From the Larkmoor form: 2 \xC3\x97 Widget \xC3\xA0 12 \xE2\x82\xAC");
+    EXPECT_FALSE(report.startEncrypt(test::publicKeyText(key), pool).has_value());
+    report.addLine("Card 4111 1111 1111 1111");
+    report.addLine(longSecret);
+    report.stopEncrypt();
+    report.addLine("Total 24.00 \xE2\x82\xAC");
+    return {report.lines(),
+            crlf({report.lines()[0], fromPieces, report.lines()[2], "-----Start Decrypt-----",
+                  "Card 4111 1111 1111 1111", longSecret, "-----Stop Decrypt-----", report.lines().back()})};
+}
+
+TEST_F(Fsd, ASavedOrderMailGivesWhatItsDecodedTextGives) {
+    const auto key = test::testKey(KeySize::Bits1024);
+    const MailedOrder order = mailedOrder(key);
+    const std::string keyPath = writeKey(key).string();
+    std::vector<test::SavedMail> inputs = test::savedOrderMails(order.report);
+    inputs.push_back({"decoded_text", crlf(order.report)});
+    for (const test::SavedMail& input : inputs) {
+        SCOPED_TRACE(input.name);
+        const fsys::path in = dir / (input.name + ".eml");
+        const fsys::path out = dir / (input.name + ".txt");
+        writeFile(in, input.bytes);
+        const FsdRun r = runFsd({in.string(), out.string(), keyPath});
+        EXPECT_EQ(r.out, kBanner + "Decryption was successful\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(readFile(out), order.out);
+    }
+}
+
+TEST_F(Fsd, ADamagedLineOfASavedMailIsNamedByItsLineInTheText) {
+    const auto key = test::testKey(KeySize::Bits512);
+    // Lines: text, header, two ephemeral lines, then the first data line.
+    Lines lines = orderLines(order(key, {"Card 4111 1111 1111 1111"}));
+    lines[4][0] = 'Z';
+    const std::string message =
+        "MIME-Version: 1.0\r\nContent-Transfer-Encoding: base64\r\n\r\n" + mail::base64(crlf(lines)) + "\r\n";
+    writeFile(dir / "in.eml", message);
+    const FsdRun r = runFsd({(dir / "in.eml").string(), (dir / "out.txt").string(), writeKey(key).string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(" in line 5\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(fsys::exists(dir / "out.txt"));
+}
+
+// A quoted-printable message of one 64 MB line, soft-wrapped: the decoded line
+// is streamed, never held.
+TEST_F(Fsd, ASavedMailWithAHugeLineNeedsLittleMemory) {
+#if FORMSMITH_FSD_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+    const auto key = test::testKey(KeySize::Bits512);
+    const std::size_t size = 64u << 20;
+    const std::size_t perLine = 64;
+    {
+        std::ofstream f(dir / "in.eml", std::ios::binary);
+        f << "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n"
+             "Content-Transfer-Encoding: quoted-printable\r\n\r\n";
+        const std::string line = std::string(perLine, 'z') + "=\r\n";
+        for (std::size_t done = 0; done < size; done += perLine) f << line;
+        f << "\r\n";
+    }
+    const std::string peakFile = (dir / "peak").string();
+    const FsdRun r = waitFsd(startFsd({(dir / "in.eml").string(), (dir / "out.txt").string(), writeKey(key).string()},
                                       128u << 20, peakFile));
     EXPECT_EQ(r.out, kBanner + "Decryption was successful\nNo encrypted block was found.\n");
     EXPECT_EQ(r.status, 0);

@@ -247,7 +247,8 @@ TEST(ComposeMessage, AsciiThatIsNotSevenBitSafeIsQuotedPrintable) {
         std::string line;
     };
     for (const Case& c :
-         {Case{"line longer than 998", std::string(1000, 'x')}, Case{"NUL byte", std::string("a\0b", 3)}}) {
+         {Case{"line longer than 998", std::string(1000, 'x')}, Case{"NUL byte", std::string("a\0b", 3)},
+          Case{"line starting with From and a blank", "From the Larkmoor form"}}) {
         SCOPED_TRACE(c.what);
         MailMessage m = emptyBody();
         m.bodyLines = {c.line};
@@ -255,7 +256,10 @@ TEST(ComposeMessage, AsciiThatIsNotSevenBitSafeIsQuotedPrintable) {
         const Parsed p = parse(composed);
         EXPECT_EQ(p.headerLines[6], "Content-Type: text/plain; charset=US-ASCII");
         EXPECT_EQ(p.headerLines[7], "Content-Transfer-Encoding: quoted-printable");
-        for (const std::string& line : p.bodyLines) EXPECT_LE(line.size(), 76u);
+        for (const std::string& line : p.bodyLines) {
+            EXPECT_LE(line.size(), 76u);
+            EXPECT_FALSE(line.starts_with("From ")) << line;
+        }
         EXPECT_EQ(composed.find('\0'), std::string::npos);
     }
 }

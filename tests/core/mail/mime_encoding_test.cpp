@@ -164,6 +164,39 @@ TEST(QuotedPrintable, BreaksLongLinesSoftlyAndDecodesBack) {
     EXPECT_EQ(quotedPrintableLine(std::string(76, 'x')), std::string(75, 'x') + "=\r\nx");
 }
 
+TEST(QuotedPrintable, NoOutputLineStartsWithFromAndABlank) {
+    // {report line, encoded}: "From " at the start of the line or of a soft-wrapped piece.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"From Ann", "=46rom Ann"},
+        {"From ", "=46rom=20"},
+        {"From", "From"},
+        {"Fromage", "Fromage"},
+        {"from ann", "from ann"},
+        {" From Ann", " From Ann"},
+        {"Sent From Ann", "Sent From Ann"},
+        {std::string(75, 'x') + "From Ann", std::string(75, 'x') + "=\r\n=46rom Ann"},
+        {std::string(74, 'x') + "From Ann", std::string(74, 'x') + "F=\r\nrom Ann"},
+        {"From " + std::string(72, 'y') + "From z",
+         "=46rom " + std::string(68, 'y') + "=\r\n" + std::string(4, 'y') + "From z"},
+        {"=46rom", "=3D46rom"},
+    };
+    for (const auto& [in, out] : cases) {
+        SCOPED_TRACE(in);
+        const std::string encoded = quotedPrintableLine(in);
+        EXPECT_EQ(encoded, out);
+        EXPECT_EQ(decodeQuotedPrintable(encoded), in);
+    }
+    // A 2,000-character line of "From " pieces: every soft-wrapped piece is safe.
+    std::string longLine;
+    while (longLine.size() < 2000) longLine += "From ";
+    const std::string encoded = quotedPrintableLine(longLine);
+    EXPECT_EQ(decodeQuotedPrintable(encoded), longLine);
+    for (const std::string& line : splitCrLf(encoded)) {
+        EXPECT_LE(line.size(), 76u);
+        EXPECT_FALSE(line.starts_with("From ")) << line;
+    }
+}
+
 TEST(EncodedWords, ShortTextIsOneWord) {
     EXPECT_TRUE(encodedWords("").empty());
     // base64 of the UTF-8 bytes of "Zoë" is "Wm/Dqw==".
