@@ -14,6 +14,7 @@
 #include "apps/designer/app/main_window.h"
 #include "apps/designer/app/program_runner.h"
 #include "apps/designer/app/project_files.h"
+#include "apps/designer/app/script_warnings_dialog.h"
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/design_window.h"
 #include "core/payload/payload.h"
@@ -175,9 +176,11 @@ QString MainWindow::targetPath() const {
 }
 
 bool MainWindow::compileTo(const QString& target) {
+    const std::string projectText = m_document.projectText();
+    if (!ScriptWarningsDialog::confirmCompile(projectText, this)) return false;
     std::string error;
     if (!writeCompiledForm(QFile::encodeName(m_templatePath).toStdString(), QFile::encodeName(target).toStdString(),
-                           m_document.projectText(), error)) {
+                           projectText, error)) {
         showMessage(QMessageBox::Critical, QString::fromStdString(error));
         return false;
     }
