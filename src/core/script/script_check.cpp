@@ -30,11 +30,36 @@ constexpr int kMaxLabels = 100;
 
 // The roles of the raw parameters the check follows, as the command table
 // names them.
-constexpr std::string_view kLabelRole = "label";
-constexpr std::string_view kScriptRole = "script";
-constexpr std::string_view kReferenceRole = "component.property";
-constexpr std::string_view kTypeRole = "type";
+enum class RawRole { Other, Jump, Script, Reference, Type };
+
 constexpr std::string_view kLabelKeyword = "label";
+
+RawRole rawRoleOf(const CommandRow& row, const ParameterInfo& info) {
+    if (info.kind != ParameterKind::Raw) return RawRole::Other;
+    // The Label line's own name is gathered by the label pass, not checked.
+    if (info.role == "label") return row.keyword == kLabelKeyword ? RawRole::Other : RawRole::Jump;
+    if (info.role == "script") return RawRole::Script;
+    if (info.role == "component.property") return RawRole::Reference;
+    if (info.role == "type") return RawRole::Type;
+    return RawRole::Other;
+}
+
+// The raw roles of every row's parameters, worked out once: the check meets
+// each row thousands of times in a big project.
+using RowRoles = std::array<RawRole, kMaxParameters>;
+
+const RowRoles& rawRoles(const CommandRow& row) {
+    static const std::vector<RowRoles> roles = [] {
+        std::vector<RowRoles> table;
+        for (const CommandRow& each : commandTable()) {
+            RowRoles rowRoles{};
+            for (std::size_t k = 0; k < rowRoles.size(); ++k) rowRoles[k] = rawRoleOf(each, each.parameters[k]);
+            table.push_back(rowRoles);
+        }
+        return table;
+    }();
+    return roles[static_cast<std::size_t>(&row - commandTable().data())];
+}
 
 std::string quoted(std::string_view text) {
     std::string result;
@@ -201,11 +226,11 @@ private:
         const int count = row->parameterCount();
         bool textComparison = false;
         std::optional<Reference> reference;
+        const RowRoles& roles = rawRoles(*row);
         for (int k = 1; k <= count; ++k) {
-            const ParameterInfo& info = row->parameters[static_cast<std::size_t>(k - 1)];
-            if (info.kind != ParameterKind::Raw) continue;
-            if (info.role == kTypeRole) textComparison = comparisonTypeOf(line.parameter(k)) == ComparisonType::Text;
-            if (info.role == kReferenceRole) reference = resolve(line.parameter(k));
+            const RawRole role = roles[static_cast<std::size_t>(k - 1)];
+            if (role == RawRole::Type) textComparison = comparisonTypeOf(line.parameter(k)) == ComparisonType::Text;
+            if (role == RawRole::Reference) reference = resolve(line.parameter(k));
         }
         const ComponentPropertyInfo* property = reference ? reference->property : nullptr;
         // Only the properties a command can use count: GetComponent reads,
@@ -240,9 +265,20 @@ private:
                 }
                 break;
             case ParameterKind::Raw:
-                if (info.role == kLabelRole && line.command != kLabelKeyword) checkJump(p, labels);
-                if (info.role == kScriptRole && !m_scriptNames.contains(p)) complain(noScriptText(p));
-                if (info.role == kReferenceRole) checkReference(*reference, reads);
+                switch (roles[static_cast<std::size_t>(k - 1)]) {
+                case RawRole::Jump:
+                    checkJump(p, labels);
+                    break;
+                case RawRole::Script:
+                    if (!m_scriptNames.contains(p)) complain(noScriptText(p));
+                    break;
+                case RawRole::Reference:
+                    checkReference(*reference, reads);
+                    break;
+                case RawRole::Type:
+                case RawRole::Other:
+                    break;
+                }
                 break;
             case ParameterKind::None:
             case ParameterKind::FreeText:
@@ -254,7 +290,8 @@ private:
         // other line to write it; one finding per variable and line.
         for (std::size_t i = 0; i < m_reads.size(); ++i) {
             const int v = m_reads[i];
-            if (m_writes.contains(v) || m_reads.containsBefore(i, v)) continue;
+            if (m_writes.contains(v) || m_reads.containsBefore(i, v) || m_written[static_cast<std::size_t>(v)])
+                continue;
             m_pending.push_back({ScriptFinding::Place::Script, m_script, m_line, {}, v, row->name});
         }
     }
