@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "apps/designer/app/script_warnings_dialog.h"
 #include "tests/gui/designer/app_test_support.h"
@@ -26,7 +27,7 @@ const QStringList kFlawedFindings = {
 struct DialogCase {
     const char* name;
     const char* command;  // the action triggered
-    const char* button;   // the dialog's button clicked
+    const char* button;   // the dialog's button clicked; nullptr: Return pressed
     bool compiles;
 };
 
@@ -50,6 +51,10 @@ TEST_P(ScriptWarningsDialogTest, ListsTheFindingsBeforeCompiling) {
         auto* list = dialog->findChild<QListWidget*>("WarningList");
         ASSERT_NE(list, nullptr);
         for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        if (c.button == nullptr) {
+            QTest::keyClick(dialog, Qt::Key_Return);
+            return;
+        }
         auto* button = dialog->findChild<QPushButton*>(c.button);
         ASSERT_NE(button, nullptr);
         button->click();
@@ -71,6 +76,7 @@ TEST_P(ScriptWarningsDialogTest, ListsTheFindingsBeforeCompiling) {
 INSTANTIATE_TEST_SUITE_P(Answers, ScriptWarningsDialogTest,
                          ::testing::Values(DialogCase{"CompileCancelled", "Compile1", "CancelCompile", false},
                                            DialogCase{"RunCancelled", "Run1", "CancelCompile", false},
+                                           DialogCase{"ReturnCancels", "Compile1", nullptr, false},
                                            DialogCase{"CompileAnyway", "Compile1", "CompileAnyway", true}),
                          [](const ::testing::TestParamInfo<DialogCase>& p) { return std::string(p.param.name); });
 

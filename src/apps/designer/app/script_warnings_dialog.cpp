@@ -29,7 +29,9 @@ ScriptWarningsDialog::ScriptWarningsDialog(const QStringList& findings, QWidget*
     compile->setObjectName("CompileAnyway");
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName("CancelCompile");
-    // Enter must not ship a form with mistakes by accident.
+    // Enter must not ship a form with mistakes by accident: Cancel is the
+    // default, and focus on "Compile anyway" does not make it the default.
+    compile->setAutoDefault(false);
     cancel->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
