@@ -16,6 +16,7 @@
 #include "core/project/integer_text.h"
 #include "core/script/command_table.h"
 #include "core/script/evaluation.h"
+#include "core/script/interpreter.h"
 #include "core/script/numbers.h"
 #include "core/script/script_line.h"
 #include "core/script/variable_store.h"
@@ -23,10 +24,6 @@
 namespace formsmith {
 
 namespace {
-
-// The interpreter's label table holds this many labels; later ones do not
-// exist for a run.
-constexpr int kMaxLabels = 100;
 
 // The roles of the raw parameters the check follows, as the command table
 // names them.
