@@ -9,6 +9,7 @@
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/designer_project.h"
 #include "core/payload/payload.h"
+#include "core/project/project_reader.h"
 #include "tests/gui/designer/app_test_support.h"
 
 namespace formsmith::test {
@@ -119,6 +120,7 @@ TEST(ScriptCheckCommand, WarningsStatusAndWrittenProgram) {
     ASSERT_TRUE(example.open(QIODevice::ReadOnly));
     const QByteArray exampleProject = example.readAll();
     writeBytes(dir.filePath("order-form.fss"), exampleProject);
+    writeBytes(dir.filePath("broken.fss"), "control=form\r\nwidth=wide\r\n");
 
     struct Case {
         const char* name;
@@ -154,6 +156,14 @@ TEST(ScriptCheckCommand, WarningsStatusAndWrittenProgram) {
          "example",
          exampleProject},
         {"example form checks silently", {"--check", "--strict", "order-form.fss"}, 0, "", "", "", {}},
+        {"check of a project with a read error",
+         {"--check", "broken.fss"},
+         1,
+         "",
+         QByteArray::fromStdString(invalidIntegerMessage("wide")) + "\n",
+         "",
+         {}},
+        {"check of a missing project", {"--check", "gone.fss"}, 1, "", "Unable to open gone.fss\n", "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +177,7 @@ TEST(ScriptCheckCommand, WarningsStatusAndWrittenProgram) {
     }
     // Nothing else was written: no "strict", no "shop.exe" from the checks.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name),
-              QStringList({"example", "order-form.fss", "shop.fss", "warned"}));
+              QStringList({"broken.fss", "example", "order-form.fss", "shop.fss", "warned"}));
 }
 
 }  // namespace
