@@ -1,8 +1,13 @@
 // Fuzzes the project text reader in both modes, and checks that what it read
 // survives the writer: writing the model and reading it again gives the model.
+// The script check runs on every model read: each finding names a script
+// line that exists.
+#include <algorithm>
+
 #include "core/project/component_kinds.h"
 #include "core/project/project_reader.h"
 #include "core/project/project_writer.h"
+#include "core/script/script_check.h"
 #include "fuzz_support.h"
 
 using namespace formsmith;
@@ -42,11 +47,27 @@ void roundTrip(std::string_view text, ReaderMode mode) {
     if (!(third.model == second.model)) fuzz::mismatch("second read differs", written);
 }
 
+void checkScriptsOf(const ProjectModel& model) {
+    for (const ScriptFinding& finding : checkScripts(model)) {
+        if (finding.text.empty()) fuzz::mismatch("script finding without text", findingText(finding));
+        if (finding.place != ScriptFinding::Place::Script) continue;
+        // Scripts may share a name; the finding belongs to one of them.
+        const bool inside = std::any_of(model.scripts.begin(), model.scripts.end(), [&](const ScriptRecord& script) {
+            return script.name == finding.name && finding.line >= 1 &&
+                   static_cast<std::size_t>(finding.line) <= script.lines.size();
+        });
+        if (!inside) {
+            fuzz::mismatch("script finding outside the scripts", findingText(finding));
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::asText(data, size);
     roundTrip(text, ReaderMode::Runtime);
     roundTrip(text, ReaderMode::Designer);
+    checkScriptsOf(readProjectText(text).model);
     return 0;
 }

@@ -11,7 +11,6 @@ namespace formsmith {
 
 namespace {
 
-inline constexpr int kMaxLabels = 100;
 inline constexpr int kMaxJumpsPerLabel = 1000;
 
 // Keeps the depth right however a run ends, faults included.

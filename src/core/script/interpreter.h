@@ -27,6 +27,10 @@ struct RunFrame;
 // "." or in a character that sorts before it (such as ")").
 std::string faultBoxText(std::string_view fault);
 
+// A run's label table holds the first this many label lines of its script;
+// later labels do not exist for the run.
+inline constexpr int kMaxLabels = 100;
+
 inline constexpr int kMaxNestedRuns = 500;
 inline constexpr const char* kNestingFault = "Too many nested script runs (more than 500)";
 

@@ -1,5 +1,6 @@
 // The console modes of the designer: compiling a project file to an order
-// form with exactly the bytes the window's Compile gives.
+// form with exactly the bytes the window's Compile gives, and checking its
+// scripts.
 #include "apps/designer/app/command_line.h"
 
 #include <unistd.h>
@@ -8,14 +9,22 @@
 #include <ostream>
 
 #include "apps/designer/app/designer_project.h"
+#include "apps/designer/app/script_warnings.h"
 #include "core/payload/payload.h"
 
 namespace formsmith::designer {
 
-CommandLine parseCommandLine(const std::vector<std::string>& args) {
+CommandLine parseCommandLine(const std::vector<std::string>& given) {
     CommandLine command;
-    if (args.size() < 2) return command;
-    const std::string& first = args[1];
+    // --strict may stand anywhere after the program's name.
+    std::vector<std::string> args;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (i > 0 && given[i] == "--strict")
+            command.strict = true;
+        else
+            args.push_back(given[i]);
+    }
+    const std::string first = args.size() < 2 ? std::string() : args[1];
     if (first == "--help" || first == "-h") {
         command.mode = CommandLine::Mode::Help;
     } else if (first == "--version") {
@@ -34,9 +43,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 command.problem = "--compile needs a project file and a target that are not empty";
             }
         }
+    } else if (first == "--check") {
+        if (args.size() != 3) {
+            command.mode = CommandLine::Mode::Wrong;
+            command.problem = "--check needs one project file";
+        } else {
+            command.mode = CommandLine::Mode::Check;
+            command.projectPath = args[2];
+        }
     } else if (first.starts_with("--") && first.size() > 2) {
         command.mode = CommandLine::Mode::Wrong;
         command.problem = "unknown option " + first;
+    }
+    if (command.strict && command.mode == CommandLine::Mode::Window) {
+        command.mode = CommandLine::Mode::Wrong;
+        command.problem = "--strict goes with --compile or --check";
     }
     return command;
 }
@@ -106,7 +127,8 @@ std::string alsoLookedFor(std::string_view path) {
 
 std::string usageText() {
     return "Usage: formsmith [PROJECT.fss]\n"
-           "       formsmith --compile PROJECT.fss [TARGET]\n"
+           "       formsmith --compile [--strict] PROJECT.fss [TARGET]\n"
+           "       formsmith --check [--strict] PROJECT.fss\n"
            "\n"
            "Without options the designer window starts, opening PROJECT.fss when given\n"
            "(a designer already running opens it instead).\n"
@@ -114,7 +136,11 @@ std::string usageText() {
            "  --compile PROJECT.fss [TARGET]  write the order-form program for the project\n"
            "                                  (default TARGET: the project path with \".exe\")\n"
            "                                  from Formsmith.dat beside the designer; no\n"
-           "                                  window or display is needed\n"
+           "                                  window or display is needed; script\n"
+           "                                  mistakes are printed as warnings\n"
+           "  --check PROJECT.fss             print the script warnings without compiling\n"
+           "  --strict                        with --compile or --check: any warning gives\n"
+           "                                  status 1, and --compile writes nothing\n"
            "  --help                          show this text\n"
            "  --version                       show the designer's version\n";
 }
@@ -155,9 +181,13 @@ int compileFromCommandLine(const CommandLine& command, const std::string& templa
     }
     // Compiled as the window would after Open, with the same changes.
     for (const std::string& line : openChangeMessages(read)) err << project << ": " << line << '\n';
+    const std::string projectText = designerProjectText(read);
+    // Script mistakes are warnings; --strict fails on them before anything is written.
+    const bool warned = printScriptWarnings(projectText, err) > 0;
+    if (command.mode == CommandLine::Mode::Check || (warned && command.strict)) return warned && command.strict ? 1 : 0;
     const std::string target = command.targetPath.empty() ? targetPathFor(project) : command.targetPath;
     std::string error;
-    if (!compileProject(project, templatePath, target, designerProjectText(read), error)) {
+    if (!compileProject(project, templatePath, target, projectText, error)) {
         if (error.starts_with("Unable to open " + templatePath + ":")) error += alsoLookedFor(templatePath);
         err << error << '\n';
         return 1;
@@ -177,6 +207,7 @@ int runConsoleMode(const CommandLine& command, const std::string& templatePath, 
         out << "formsmith " << kDesignerVersion << '\n';
         return 0;
     case CommandLine::Mode::Compile:
+    case CommandLine::Mode::Check:
         return compileFromCommandLine(command, templatePath, out, err);
     case CommandLine::Mode::Wrong:
         err << "formsmith: " << command.problem << '\n' << usageText();

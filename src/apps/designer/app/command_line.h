@@ -1,6 +1,7 @@
 // The designer's command line: `--compile PROJECT.fss [TARGET]` compiles
-// without a window (and without a display), `--help` and `--version` print
-// and end; anything else starts the window. Reads no Qt, so it runs before
+// without a window (and without a display), `--check PROJECT.fss` prints the
+// script check's warnings, `--help` and `--version` print and end; anything
+// else starts the window. Reads no Qt, so it runs before
 // any application object exists.
 #pragma once
 
@@ -18,11 +19,12 @@ inline constexpr std::string_view kTemplateFileName = "Formsmith.dat";
 inline constexpr std::string_view kWindowProgramName = "formsmith-window";
 
 struct CommandLine {
-    enum class Mode { Window, Compile, Help, Version, Wrong };
+    enum class Mode { Window, Compile, Check, Help, Version, Wrong };
     Mode mode = Mode::Window;
-    std::string projectPath;  // Compile
+    std::string projectPath;  // Compile, Check
     std::string targetPath;   // Compile; not given means the project's ".exe" path
     std::string problem;      // Wrong: what was wrong with the arguments
+    bool strict = false;      // Compile, Check: a script warning fails with status 1
 };
 
 // Looks only for the console modes; Window mode leaves the remaining
@@ -57,7 +59,8 @@ std::string usageText();
 // compile failed (the reason on `err`, nothing written), 2 for wrong arguments.
 // A compile reports a read error with its place ("shop.fss:5: 'abc' is not a
 // valid integer value"); blocks it had to leave out are named on `err`, one
-// line each, and the compile goes on with status 0.
+// line each, and the compile goes on with status 0. Script warnings go to
+// `err` too; under --strict they make the status 1 and nothing is written.
 int runConsoleMode(const CommandLine& command, const std::string& templatePath, std::ostream& out, std::ostream& err);
 
 }  // namespace formsmith::designer

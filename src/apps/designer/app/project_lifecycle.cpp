@@ -14,6 +14,7 @@
 #include "apps/designer/app/main_window.h"
 #include "apps/designer/app/program_runner.h"
 #include "apps/designer/app/project_files.h"
+#include "apps/designer/app/script_warnings_dialog.h"
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/design_window.h"
 #include "core/payload/payload.h"
@@ -203,11 +204,13 @@ QString MainWindow::targetPath() const {
 }
 
 bool MainWindow::compileTo(const QString& target) {
+    const std::string projectText = m_document.projectText();
+    if (!ScriptWarningsDialog::confirmCompile(projectText, this)) return false;
     std::string error;
     // A never-saved project has no file that the target could be.
     const QString project = m_neverSaved ? QString() : m_projectFileName;
     if (!compileProject(QFile::encodeName(project).toStdString(), QFile::encodeName(m_templatePath).toStdString(),
-                        QFile::encodeName(target).toStdString(), m_document.projectText(), error)) {
+                        QFile::encodeName(target).toStdString(), projectText, error)) {
         const std::string templatePath = QFile::encodeName(m_templatePath).toStdString();
         if (error.starts_with("Unable to open " + templatePath + ":")) error += alsoLookedFor(templatePath);
         showMessage(QMessageBox::Critical, QString::fromStdString(error));
