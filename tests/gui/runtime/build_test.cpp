@@ -409,5 +409,21 @@ TEST_F(BuildTest, FactoryCanShowEmptyListsForTheDesigner) {
     EXPECT_FALSE(list->isVisibleTo(&parent));
 }
 
+TEST_F(BuildTest, TenThousandPagesAreBuilt) {
+    std::vector<std::string> lines = {"control=form", "tabwidth=0"};
+    for (int page = 1; page <= 10000; ++page) lines.push_back("page=Page " + std::to_string(page));
+    lines.insert(lines.end(), {"control=label", "page=9999", "name=Last", "caption=last page"});
+    load(projectText(lines));
+    PageControl* pages = window->pageControl();
+    ASSERT_EQ(pages->count(), 10000);
+    EXPECT_EQ(pages->tabText(9999), "Page 10000");
+    EXPECT_EQ(window->control("Last")->parentWidget(), pages->widget(9999));
+    showWindow();
+    pages->setCurrentIndex(9999);
+    QTabBar* bar = pages->tabBar();
+    EXPECT_LT(bar->tabRect(0).width(), bar->tabRect(9999).width()) << "each tab takes its caption's width";
+    EXPECT_TRUE(window->control("Last")->isVisible());
+}
+
 }  // namespace
 }  // namespace formsmith::test
