@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "core/project/project_keys.h"
+#include "core/script/script_limits.h"
+#include "core/script/utf8_text.h"
 
 #include "formkit/list_controls.h"
 #include "formkit/platform_qt.h"
@@ -17,7 +19,13 @@ namespace formsmith {
 
 namespace {
 
-using qtplatform::qstr;
+// What a control shows of a project text: at most the first 64 KiB, as a
+// script-set caption. Laying out a megabyte caption keeps the window busy
+// for seconds; the project itself keeps the whole text.
+QString shownText(const std::string& text) {
+    const std::string_view shown = cutAtCharacter(text, kMaxShownTextBytes);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
 
 void updateListVisibility(QWidget* control, BuildMode mode) {
     if (mode == BuildMode::Design || !isItemList(control)) return;
@@ -45,13 +53,14 @@ KeyValue keyValue(const ComponentRecord& record, ComponentKey key) {
         value.number = row.words->get(record);
         break;
     case KeyValueType::Text:
-        value.text = qstr(record.*row.text);
+        value.text = shownText(record.*row.text);
         break;
     case KeyValueType::Flag:
         value.flag = record.*row.flag;
         break;
     case KeyValueType::Lines:
-        for (const std::string& line : record.*row.lines) value.lines << qstr(line);
+        value.lines.reserve(static_cast<qsizetype>((record.*row.lines).size()));
+        for (const std::string& line : record.*row.lines) value.lines << shownText(line);
         break;
     }
     return value;

@@ -1,11 +1,14 @@
 // Building the order form from project texts: the window settings, pages,
 // each control kind with its properties in text order, and read errors.
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 
+#include "core/project/project_reader.h"
 #include "formkit/control_factory.h"
+#include "formkit/form_builder.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"
 #include "formkit/spin_edit.h"
@@ -407,6 +410,52 @@ TEST_F(BuildTest, FactoryCanShowEmptyListsForTheDesigner) {
     EXPECT_TRUE(list->isVisibleTo(&parent));
     applyProperties(list, record);
     EXPECT_FALSE(list->isVisibleTo(&parent));
+}
+
+TEST_F(BuildTest, LongProjectTextsAreShownCutAtACharacterInBothModes) {
+    // 2 + 3 * 30,000 bytes, fewer characters than an edit holds: the cut at
+    // 64 KiB falls inside a "€".
+    std::string text = "ab";
+    for (int i = 0; i < 30000; ++i) text += "\xE2\x82\xAC";
+    const QString shown = QString::fromUtf8(text.substr(0, 65534));
+    struct TextCase {
+        const char* kind;
+        const char* key;
+        std::function<QString(QWidget*)> read;
+    };
+    const auto firstItem = [](QWidget* w) { return controlItems(w).value(0); };
+    const std::vector<TextCase> cases = {
+        {"label", "caption", [](QWidget* w) { return qobject_cast<FormLabel*>(w)->caption(); }},
+        {"button", "caption", [](QWidget* w) { return qobject_cast<QPushButton*>(w)->text(); }},
+        {"checkbox", "caption", [](QWidget* w) { return qobject_cast<QCheckBox*>(w)->text(); }},
+        {"radiogroup", "caption", [](QWidget* w) { return qobject_cast<QGroupBox*>(w)->title(); }},
+        {"edit", "text", [](QWidget* w) { return qobject_cast<FormEdit*>(w)->text(); }},
+        {"memo", "line", [](QWidget* w) { return qobject_cast<FormMemo*>(w)->lines().value(0); }},
+        {"listbox", "line", firstItem},
+        {"combobox", "line", firstItem},
+        {"radiogroup", "line", firstItem},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.key);
+        const std::string project = projectText({"control=" + std::string(c.kind), "page=-1", "name=C",
+                                                 "width=200", "height=100", std::string(c.key) + "=" + text});
+        const ReadResult result = readProjectText(project, ReadOptions{ReaderMode::Runtime});
+        ASSERT_TRUE(result.ok());
+        ASSERT_EQ(result.model.components.size(), 1u);
+        const ComponentRecord& record = result.model.components[0];
+        for (const BuildMode mode : {BuildMode::Runtime, BuildMode::Design}) {
+            QWidget parent;
+            QWidget* control = buildControl(record, &parent, mode);
+            // Compared as a whole: a failure would print 64 KiB.
+            const QString seen = c.read(control);
+            EXPECT_EQ(seen.size(), shown.size()) << (mode == BuildMode::Design ? "design" : "runtime");
+            EXPECT_TRUE(seen == shown) << (mode == BuildMode::Design ? "design" : "runtime");
+        }
+        const std::string& kept = c.key == std::string("line") ? record.lines.at(0)
+                                  : c.key == std::string("text") ? record.text
+                                                                 : record.caption;
+        EXPECT_TRUE(kept == text) << "the project keeps the whole text";
+    }
 }
 
 TEST_F(BuildTest, TenThousandPagesAreBuilt) {
