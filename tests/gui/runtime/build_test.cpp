@@ -9,6 +9,7 @@
 #include "core/project/project_reader.h"
 #include "formkit/control_factory.h"
 #include "formkit/form_builder.h"
+#include "formkit/form_size.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"
 #include "formkit/spin_edit.h"
@@ -455,6 +456,35 @@ TEST_F(BuildTest, LongProjectTextsAreShownCutAtACharacterInBothModes) {
                                   : c.key == std::string("text") ? record.text
                                                                  : record.caption;
         EXPECT_TRUE(kept == text) << "the project keeps the whole text";
+    }
+}
+
+TEST_F(BuildTest, TheWindowIsShownWithinTheScreenWhateverSizeTheTextGives) {
+    const QRect available = window->screen()->availableGeometry();
+    struct SizeCase {
+        const char* width;
+        const char* height;
+        QSize outer;
+    };
+    const std::vector<SizeCase> cases = {
+        {"300", "200", {300, 200}},
+        {"-468", "-380", {kMinFormWidth, kMinFormHeight}},
+        {"0", "0", {kMinFormWidth, kMinFormHeight}},
+        {"99", "49", {kMinFormWidth, kMinFormHeight}},
+        {"100", "50", {100, 50}},
+        {"2147483647", "2147483647", available.size()},
+        {"-1", "2147483647", {kMinFormWidth, available.height()}},
+        {"400", "100000", {400, available.height()}},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        SetUp();
+        load(projectText({"control=form", std::string("width=") + c.width, std::string("height=") + c.height}));
+        EXPECT_EQ(qtplatform::outerSizeForClient(window->size()), c.outer);
+        window->showCentred();
+        const QRect outer(window->pos(), qtplatform::outerSizeForClient(window->size()));
+        EXPECT_TRUE(available.contains(outer)) << "at " << outer.x() << "," << outer.y();
+        window->hide();
     }
 }
 
