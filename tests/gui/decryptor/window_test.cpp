@@ -194,6 +194,21 @@ TEST_F(Window, SaveWritesCrLfLinesOwnerOnlyAndReplacesAFileWithoutAsking) {
     EXPECT_EQ(window->windowTitle(), dir.filePath("copy.txt") + " - " + kCaption);
 }
 
+TEST_F(Window, EveryEnterTypedStartsANewLine) {
+    memo()->setFocus();
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(QString("key %1, modifiers %2").arg(key).arg(modifiers.toInt()).toStdString());
+            memo()->clear();
+            QTest::keyClicks(memo(), "Order 17");
+            QTest::keyClick(memo(), key, modifiers);
+            QTest::keyClicks(memo(), "paid");
+            EXPECT_EQ(editorLines(), (QStringList{"Order 17", "paid"}));
+        }
+    }
+    memo()->document()->setModified(false);
+}
+
 TEST_F(Window, AFileThatCannotBeOpenedSaysWhyAndKeepsTheEditor) {
     const QString pipe = dir.filePath("order.fifo");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
