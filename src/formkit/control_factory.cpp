@@ -19,14 +19,6 @@ namespace formsmith {
 
 namespace {
 
-// What a control shows of a project text: at most the first 64 KiB, as a
-// script-set caption. Laying out a megabyte caption keeps the window busy
-// for seconds; the project itself keeps the whole text.
-QString shownText(const std::string& text) {
-    const std::string_view shown = cutAtCharacter(text, kMaxShownTextBytes);
-    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-}
-
 void updateListVisibility(QWidget* control, BuildMode mode) {
     if (mode == BuildMode::Design || !isItemList(control)) return;
     control->setVisible(control->width() > 0 && control->height() > 0);
@@ -53,14 +45,14 @@ KeyValue keyValue(const ComponentRecord& record, ComponentKey key) {
         value.number = row.words->get(record);
         break;
     case KeyValueType::Text:
-        value.text = shownText(record.*row.text);
+        value.text = shownProjectText(record.*row.text);
         break;
     case KeyValueType::Flag:
         value.flag = record.*row.flag;
         break;
     case KeyValueType::Lines:
         value.lines.reserve(static_cast<qsizetype>((record.*row.lines).size()));
-        for (const std::string& line : record.*row.lines) value.lines << shownText(line);
+        for (const std::string& line : record.*row.lines) value.lines << shownProjectText(line);
         break;
     }
     return value;
@@ -264,6 +256,12 @@ const ControlKindRow* controlKindRow(ComponentKind kind) {
 }
 
 }  // namespace
+
+QString shownProjectText(const std::string& text) {
+    // Laying out a megabyte caption keeps the window busy for seconds.
+    const std::string_view shown = cutAtCharacter(text, kMaxShownTextBytes);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
 
 QWidget* createControl(ComponentKind kind, QWidget* parent) {
     const ControlKindRow* row = controlKindRow(kind);

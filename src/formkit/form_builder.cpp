@@ -11,7 +11,6 @@
 
 namespace formsmith {
 
-using qtplatform::qstr;
 
 QWidget* createDesignControl(ComponentKind kind, QWidget* parent) {
     QWidget* control = createControl(kind, parent);
@@ -48,7 +47,7 @@ BuiltForm buildForm(const ProjectModel& model, QWidget* container, PageControl* 
     BuiltForm built;
     QStringList captions;
     captions.reserve(static_cast<qsizetype>(model.pages.size()));
-    for (const std::string& caption : model.pages) captions << qstr(caption);
+    for (const std::string& caption : model.pages) captions << shownProjectText(caption);
     built.pages = pages->addPages(captions);
     if (!built.pages.empty()) pages->show();
     built.controls.reserve(model.components.size());

@@ -457,6 +457,13 @@ TEST_F(BuildTest, LongProjectTextsAreShownCutAtACharacterInBothModes) {
                                                                  : record.caption;
         EXPECT_TRUE(kept == text) << "the project keeps the whole text";
     }
+    SCOPED_TRACE("page caption");
+    SetUp();
+    load(projectText({"control=form", "page=" + text, "page=Short"}));
+    const QString tab = window->pageControl()->tabText(0);
+    EXPECT_EQ(tab.size(), shown.size());
+    EXPECT_TRUE(tab == shown);
+    EXPECT_EQ(window->pageControl()->tabText(1), "Short");
 }
 
 TEST_F(BuildTest, TheWindowIsShownWithinTheScreenWhateverSizeTheTextGives) {
