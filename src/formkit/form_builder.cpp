@@ -11,7 +11,6 @@
 
 namespace formsmith {
 
-
 QWidget* createDesignControl(ComponentKind kind, QWidget* parent) {
     QWidget* control = createControl(kind, parent);
     if (auto* label = qobject_cast<FormLabel*>(control)) {

@@ -438,8 +438,8 @@ TEST_F(BuildTest, LongProjectTextsAreShownCutAtACharacterInBothModes) {
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.key);
-        const std::string project = projectText({"control=" + std::string(c.kind), "page=-1", "name=C",
-                                                 "width=200", "height=100", std::string(c.key) + "=" + text});
+        const std::string project = projectText({"control=" + std::string(c.kind), "page=-1", "name=C", "width=200",
+                                                 "height=100", std::string(c.key) + "=" + text});
         const ReadResult result = readProjectText(project, ReadOptions{ReaderMode::Runtime});
         ASSERT_TRUE(result.ok());
         ASSERT_EQ(result.model.components.size(), 1u);
@@ -452,7 +452,7 @@ TEST_F(BuildTest, LongProjectTextsAreShownCutAtACharacterInBothModes) {
             EXPECT_EQ(seen.size(), shown.size()) << (mode == BuildMode::Design ? "design" : "runtime");
             EXPECT_TRUE(seen == shown) << (mode == BuildMode::Design ? "design" : "runtime");
         }
-        const std::string& kept = c.key == std::string("line") ? record.lines.at(0)
+        const std::string& kept = c.key == std::string("line")   ? record.lines.at(0)
                                   : c.key == std::string("text") ? record.text
                                                                  : record.caption;
         EXPECT_TRUE(kept == text) << "the project keeps the whole text";
