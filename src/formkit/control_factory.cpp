@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "core/project/project_keys.h"
+#include "core/script/script_limits.h"
+#include "core/script/utf8_text.h"
 
 #include "formkit/list_controls.h"
 #include "formkit/platform_qt.h"
@@ -16,8 +18,6 @@
 namespace formsmith {
 
 namespace {
-
-using qtplatform::qstr;
 
 void updateListVisibility(QWidget* control, BuildMode mode) {
     if (mode == BuildMode::Design || !isItemList(control)) return;
@@ -45,13 +45,14 @@ KeyValue keyValue(const ComponentRecord& record, ComponentKey key) {
         value.number = row.words->get(record);
         break;
     case KeyValueType::Text:
-        value.text = qstr(record.*row.text);
+        value.text = shownProjectText(record.*row.text);
         break;
     case KeyValueType::Flag:
         value.flag = record.*row.flag;
         break;
     case KeyValueType::Lines:
-        for (const std::string& line : record.*row.lines) value.lines << qstr(line);
+        value.lines.reserve(static_cast<qsizetype>((record.*row.lines).size()));
+        for (const std::string& line : record.*row.lines) value.lines << shownProjectText(line);
         break;
     }
     return value;
@@ -255,6 +256,12 @@ const ControlKindRow* controlKindRow(ComponentKind kind) {
 }
 
 }  // namespace
+
+QString shownProjectText(const std::string& text) {
+    // Laying out a megabyte caption keeps the window busy for seconds.
+    const std::string_view shown = cutAtCharacter(text, kMaxShownTextBytes);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
 
 QWidget* createControl(ComponentKind kind, QWidget* parent) {
     const ControlKindRow* row = controlKindRow(kind);

@@ -6,10 +6,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 #include "core/project/project_model.h"
 
 namespace formsmith {
+
+// What a control or tab shows of a project text: its first 64 KiB, cut at a
+// character boundary, as a caption a script sets; the project keeps the
+// whole text.
+QString shownProjectText(const std::string& text);
 
 // Creates the control of `kind` with its creation settings, at 0,0 on
 // `parent`: FormLabel, FormEdit, FormMemo, QPushButton, QCheckBox,

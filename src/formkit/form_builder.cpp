@@ -11,8 +11,6 @@
 
 namespace formsmith {
 
-using qtplatform::qstr;
-
 QWidget* createDesignControl(ComponentKind kind, QWidget* parent) {
     QWidget* control = createControl(kind, parent);
     if (auto* label = qobject_cast<FormLabel*>(control)) {
@@ -46,10 +44,11 @@ QWidget* buildControl(const ComponentRecord& record, QWidget* parent, BuildMode 
 
 BuiltForm buildForm(const ProjectModel& model, QWidget* container, PageControl* pages, BuildMode mode) {
     BuiltForm built;
-    for (const std::string& caption : model.pages) {
-        pages->show();
-        built.pages.push_back(pages->addPage(qstr(caption)));
-    }
+    QStringList captions;
+    captions.reserve(static_cast<qsizetype>(model.pages.size()));
+    for (const std::string& caption : model.pages) captions << shownProjectText(caption);
+    built.pages = pages->addPages(captions);
+    if (!built.pages.empty()) pages->show();
     built.controls.reserve(model.components.size());
     for (const ComponentRecord& record : model.components) {
         QWidget* parent = container;

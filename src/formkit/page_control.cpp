@@ -1,6 +1,8 @@
 // Page control with the project's tab width setting.
 #include "formkit/page_control.h"
 
+#include <QEvent>
+
 namespace formsmith {
 
 void FixedWidthTabBar::setFixedTabWidth(int width) {
@@ -10,16 +12,38 @@ void FixedWidthTabBar::setFixedTabWidth(int width) {
     updateGeometry();
 }
 
+FixedWidthTabBar::CaptionSizes FixedWidthTabBar::captionSizes(int index) const {
+    const QString caption = tabText(index);
+    const auto found = m_sizes.constFind(caption);
+    if (found != m_sizes.constEnd()) return *found;
+    // Qt measures the minimum by asking tabSizeHint again with the caption
+    // shortened; those answers must come from Qt, not from this table.
+    m_measuring = true;
+    const CaptionSizes sizes{QTabBar::tabSizeHint(index), QTabBar::minimumTabSizeHint(index)};
+    m_measuring = false;
+    // Captions renamed away leave their sizes behind; forget them all
+    // before the table outgrows the tabs.
+    if (m_sizes.size() > 2 * count() + 64) m_sizes.clear();
+    m_sizes.insert(caption, sizes);
+    return sizes;
+}
+
 QSize FixedWidthTabBar::tabSizeHint(int index) const {
-    QSize size = QTabBar::tabSizeHint(index);
+    QSize size = m_measuring ? QTabBar::tabSizeHint(index) : captionSizes(index).hint;
     if (m_tabWidth > 0) size.setWidth(m_tabWidth);
     return size;
 }
 
 QSize FixedWidthTabBar::minimumTabSizeHint(int index) const {
-    QSize size = QTabBar::minimumTabSizeHint(index);
+    QSize size = captionSizes(index).minimum;
     if (m_tabWidth > 0) size.setWidth(m_tabWidth);
     return size;
+}
+
+void FixedWidthTabBar::changeEvent(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::StyleChange) m_sizes.clear();
+    QTabBar::changeEvent(event);
 }
 
 PageControl::PageControl(QWidget* parent) : QTabWidget(parent), m_tabBar(new FixedWidthTabBar(this)) {
@@ -32,6 +56,26 @@ QWidget* PageControl::addPage(const QString& caption) {
     auto* page = new QWidget(this);
     addTab(page, caption);
     return page;
+}
+
+std::vector<QWidget*> PageControl::addPages(const QStringList& captions) {
+    // Adding a tab makes Qt lay out every tab of the bar again, measuring
+    // each visible one, so adding thousands one after another took minutes.
+    // Hidden tabs are passed over in that layout almost for free: each tab
+    // but the current one is hidden once the next one is in (hiding the
+    // newest would make Qt search the whole bar for the last visible tab),
+    // and all are shown at the end, which only marks the bar for one layout.
+    std::vector<QWidget*> pages;
+    pages.reserve(static_cast<std::size_t>(captions.size()));
+    const int first = count();
+    for (const QString& caption : captions) {
+        auto* page = new QWidget(this);
+        const int index = addTab(page, caption);
+        if (index > first && index - 1 != currentIndex()) m_tabBar->setTabVisible(index - 1, false);
+        pages.push_back(page);
+    }
+    for (int index = first; index < count(); ++index) m_tabBar->setTabVisible(index, true);
+    return pages;
 }
 
 }  // namespace formsmith

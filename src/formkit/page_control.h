@@ -2,8 +2,14 @@
 // their captions or all share one fixed width.
 #pragma once
 
+#include <QHash>
+#include <QSize>
+#include <QString>
+#include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <vector>
 
 namespace formsmith {
 
@@ -19,9 +25,21 @@ public:
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Qt lays out every tab again each time one is added, asking each tab
+    // for its size; measuring a caption's text is what makes that slow, so
+    // the sizes are kept per caption until the font or style changes.
+    struct CaptionSizes {
+        QSize hint;
+        QSize minimum;
+    };
+    CaptionSizes captionSizes(int index) const;
+
     int m_tabWidth = 0;
+    mutable QHash<QString, CaptionSizes> m_sizes;
+    mutable bool m_measuring = false;
 };
 
 class PageControl : public QTabWidget {
@@ -33,6 +51,9 @@ public:
     void setTabWidth(int width) { m_tabBar->setFixedTabWidth(width); }
     // Appends a tab sheet with `caption` and returns it.
     QWidget* addPage(const QString& caption);
+    // Appends one tab sheet per caption, in time proportional to their
+    // number, and returns them in order.
+    std::vector<QWidget*> addPages(const QStringList& captions);
 
 private:
     FixedWidthTabBar* m_tabBar;

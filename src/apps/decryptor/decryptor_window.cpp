@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -28,6 +29,7 @@
 #include "apps/decryptor/key_loading.h"
 #include "apps/decryptor/order_edit.h"
 #include "apps/decryptor/saved_mail_text.h"
+#include "apps/decryptor/text_file.h"
 #include "apps/decryptor/text_lines.h"
 #include "apps/decryptor/toolbar_icons.h"
 #include "core/block/block_reader.h"
@@ -69,6 +71,25 @@ void clearFileName(QFileDialog* dialog) {
 
 QFont editorFont() { return qtplatform::fontFromHeight(QStringLiteral("Courier New"), -11); }
 
+// Shift+Enter would put a U+2028 in the text, which stays inside its line
+// when saved and decrypted (as fsd keeps it); here every Enter starts a line.
+class PlainEnter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || !(key->modifiers() & Qt::ShiftModifier)) return false;
+        QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ShiftModifier, key->text(),
+                        key->isAutoRepeat(), static_cast<ushort>(key->count()));
+        QCoreApplication::sendEvent(watched, &plain);
+        return true;
+    }
+};
+
 }  // namespace
 
 DecryptorWindow::DecryptorWindow(QWidget* parent)
@@ -78,6 +99,7 @@ DecryptorWindow::DecryptorWindow(QWidget* parent)
     m_designedCaption = windowTitle();
 
     m_memo->setObjectName("Memo1");
+    m_memo->installEventFilter(new PlainEnter(m_memo));
     m_memo->setFont(editorFont());
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -309,18 +331,12 @@ void DecryptorWindow::openFile() {
     clearFileName(m_openDialog);
     if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty()) return;
     const QString path = m_openDialog->selectedFiles().constFirst();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(QMessageBox::Critical, "Error opening " + path);
+    const TextFileRead file = readTextFile(path, kMaxOpenMegabytes * 1024 * 1024);
+    if (!file.ok) {
+        showMessage(QMessageBox::Critical, "Error opening " + path + ": " + file.reason);
         return;
     }
-    if (file.size() > kMaxOpenMegabytes * 1024 * 1024) {
-        showMessage(QMessageBox::Critical, "Error opening " + path + ": the file is larger than " +
-                                               QString::number(kMaxOpenMegabytes) +
-                                               " MB. fsd decrypts files of any size.");
-        return;
-    }
-    m_memo->setPlainText(editorText(fileLines(savedMailText(file.readAll()))));
+    m_memo->setPlainText(editorText(fileLines(savedMailText(file.bytes))));
     m_memo->document()->setModified(false);
     setWindowTitle(path + " - " + m_designedCaption);
     statusBar()->clearMessage();

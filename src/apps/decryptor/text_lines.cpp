@@ -21,8 +21,10 @@ QStringList documentLines(const QTextDocument& document) {
     QStringList lines;
     if (document.isEmpty()) return lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        // Block text keeps no-break spaces, which toPlainText() would turn into spaces.
-        lines.append(block.text().split(QChar::LineSeparator));
+        // Block text keeps no-break spaces, which toPlainText() would turn
+        // into spaces, and a U+2028 inside a line as the character it is in
+        // the file: fsd breaks lines at CR and LF only.
+        lines.append(block.text());
     }
     if (lines.size() > 1 && lines.constLast().isEmpty()) lines.removeLast();
     return lines;

@@ -16,10 +16,12 @@ namespace formsmith::decryptor {
 // no further line; an empty file has no lines.
 QStringList fileLines(const QByteArray& bytes);
 
-// The document's lines, one per paragraph (a soft line break also ends a
-// line). The editor's text is read the way a file is: a break after the last
-// line starts no further line, so pasted text and the same text opened from a
-// file give the same lines. An empty document has no lines.
+// The document's lines, one per paragraph. A U+2028 (LINE SEPARATOR) from
+// the file or the clipboard stays inside its line, as fsd keeps it, even
+// though the editor draws a break there. The editor's text is read the way
+// a file is: a break after the last line starts no further line, so pasted
+// text and the same text opened from a file give the same lines. An empty
+// document has no lines.
 QStringList documentLines(const QTextDocument& document);
 
 // Text as the editor shows it for `lines`; documentLines() of it gives

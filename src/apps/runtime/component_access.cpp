@@ -118,7 +118,9 @@ bool writeProperty(const RuntimeComponent& component, const ComponentPropertyInf
         return false;
     }
     case ComponentProperty::Caption:
-        // A caption is shown text: cut like a message box's.
+    case ComponentProperty::Text:
+        // Captions and edit or memo texts are shown text: cut like a
+        // message box's, so a 16 MiB text cannot stall the layout.
         controlPropertyAccessor(property.property)
             .write(control, std::string(cutAtCharacter(value, kMaxShownTextBytes)), index);
         return false;

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -15,6 +14,7 @@
 #include "core/payload/payload.h"
 #include "formkit/control_factory.h"
 #include "formkit/form_builder.h"
+#include "formkit/form_size.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"
 #include "formkit/platform_qt.h"
@@ -85,9 +85,9 @@ void RuntimeWindow::loadProjectText(std::string_view text) {
 }
 
 void RuntimeWindow::showCentred() {
-    const QRect screen = this->screen() ? this->screen()->geometry() : QRect();
-    const QSize outer = qtplatform::outerSizeForClient(size());
-    move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
+    // The size fits the screen's free area (applyFormSettings), so centring
+    // in that area keeps the whole window, caption bar included, on screen.
+    move(centredFormPosition(qtplatform::outerSizeForClient(size()), availableFormArea(this)));
     show();
 }
 
@@ -123,9 +123,12 @@ void RuntimeWindow::buildForm(const ReadResult& result) {
 }
 
 void RuntimeWindow::applyFormSettings(const FormSettings& form) {
-    const QSize client = qtplatform::clientSizeForOuter(QSize(form.width, form.height));
-    if (form.hasWidth) setFixedWidth(clientExtent(client.width()));
-    if (form.hasHeight) setFixedHeight(clientExtent(client.height()));
+    // A size the text leaves out stays the window's; any size is shown
+    // within reach, however small, large or negative the text makes it.
+    const QSize current = qtplatform::outerSizeForClient(size());
+    const QSize asked(form.hasWidth ? form.width : current.width(), form.hasHeight ? form.height : current.height());
+    const QSize client = qtplatform::clientSizeForOuter(clampFormSize(asked, availableFormArea(this)));
+    setFixedSize(clientExtent(client.width()), clientExtent(client.height()));
     if (form.hasCaption) {
         setWindowTitle(qstr(form.caption));
         qtplatform::setApplicationTitle(qstr(form.caption));

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QProcess>
 
 #include <memory>
 
+#include "apps/decryptor/text_lines.h"
 #include "tests/gui/decryptor/decryptor_fixture.h"
 
 namespace formsmith::test {
@@ -321,6 +323,55 @@ TEST_F(DecryptCutOff, PastedTextAndTheSameTextOpenedFromAFileGiveTheSameResult) 
             EXPECT_EQ(opened.boxes, ending.boxes);
             memo()->document()->setModified(false);
         }
+    }
+}
+
+// fsd breaks lines at CR and LF only: a U+2028 (LINE SEPARATOR) is a
+// character of its line. The window must read the same file into the same
+// lines, so the decrypted text and the line a bad block is reported in agree.
+TEST_F(DecryptCutOff, ALineSeparatorStaysInsideItsLineAsFsdKeepsIt) {
+    const auto key = testKey(KeySize::Bits512);
+    const QString keyPath = writeKey(key, "merchant.fsk");
+    keyBox()->setText(keyPath);
+    const QString separator(QChar::LineSeparator);
+    const QStringList good = order(key, {"Order" + separator + "17", separator},
+                                   {"Card" + separator + "4111 1111 1111 1111"}, {"Thank you" + separator});
+    QStringList damaged = good;
+    damaged[4].insert(4, separator);
+
+    struct Fixture {
+        const char* name;
+        QStringList lines;
+        int boxes;
+    };
+    for (const Fixture& fixture : {Fixture{"an order", good, 0}, Fixture{"a separator in a block", damaged, 1}}) {
+        SCOPED_TRACE(fixture.name);
+        const QString input = dir.filePath(QString("order-%1.txt").arg(fixture.boxes));
+        writeBytes(input, (fixture.lines.join("\r\n") + "\r\n").toUtf8());
+
+        const QString output = dir.filePath(QString("fsd-%1.txt").arg(fixture.boxes));
+        QProcess fsd;
+        fsd.start(FORMSMITH_BIN_DIR "/fsd", {input, output, keyPath});
+        ASSERT_TRUE(fsd.waitForFinished(-1));
+        const QStringList said = QString::fromUtf8(fsd.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(said.isEmpty());
+
+        answers.then(chooseFile(input));
+        menuItem("Open1")->trigger();
+        const Outcome inWindow = decryptNoting(fixture.boxes);
+        if (fixture.boxes == 0) {
+            ASSERT_EQ(fsd.exitCode(), 0) << said.join(" | ").toStdString();
+            const QStringList fromFsd = decryptor::fileLines(readBytes(output));
+            EXPECT_EQ(inWindow.editor, fromFsd);
+            EXPECT_TRUE(fromFsd.contains("Card" + separator + "4111 1111 1111 1111"));
+            EXPECT_TRUE(fromFsd.contains(separator));
+        } else {
+            ASSERT_EQ(fsd.exitCode(), 1);
+            ASSERT_EQ(inWindow.boxes.size(), 1);
+            EXPECT_EQ(inWindow.boxes[0], "E:" + said.last());
+            EXPECT_TRUE(said.last().endsWith(" in line 5")) << said.last().toStdString();
+        }
+        memo()->document()->setModified(false);
     }
 }
 

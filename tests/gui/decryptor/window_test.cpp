@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "apps/decryptor/text_file.h"
 #include "tests/gui/decryptor/decryptor_fixture.h"
 #include "tests/gui/keygen/key_press_helpers.h"
 #include "tests/support/file_size_limit.h"
@@ -191,6 +192,68 @@ TEST_F(Window, SaveWritesCrLfLinesOwnerOnlyAndReplacesAFileWithoutAsking) {
     EXPECT_EQ(box.text, "Error creating " + bad);
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(window->windowTitle(), dir.filePath("copy.txt") + " - " + kCaption);
+}
+
+TEST_F(Window, EveryEnterTypedStartsANewLine) {
+    memo()->setFocus();
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(QString("key %1, modifiers %2").arg(key).arg(modifiers.toInt()).toStdString());
+            memo()->clear();
+            QTest::keyClicks(memo(), "Order 17");
+            QTest::keyClick(memo(), key, modifiers);
+            QTest::keyClicks(memo(), "paid");
+            EXPECT_EQ(editorLines(), (QStringList{"Order 17", "paid"}));
+        }
+    }
+    memo()->document()->setModified(false);
+}
+
+TEST_F(Window, AFileThatCannotBeOpenedSaysWhyAndKeepsTheEditor) {
+    const QString pipe = dir.filePath("order.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    setEditorLines({"kept"});
+    SeenBox box;
+    answers.then(chooseFile(pipe)).then(clickOk(box));
+    menuItem("Open1")->trigger();
+    EXPECT_EQ(box.text, "Error opening " + pipe + ": not a regular file") << "a pipe is never waited on";
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(editorLines(), QStringList{"kept"});
+    EXPECT_EQ(window->windowTitle(), kCaption);
+}
+
+TEST(TextFileReading, AFileThatCannotBeReadGivesTheSystemsReason) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString order = dir.filePath("order.txt");
+    writeBytes(order, "Order 17\r\n");
+    const QString pipe = dir.filePath("order.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString large = dir.filePath("large.txt");
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(2 * 1024 * 1024 + 1));
+    }
+    struct ReadCase {
+        QString path;
+        QString reason;  // empty: read
+    };
+    const std::vector<ReadCase> cases = {
+        {order, ""},
+        {dir.filePath("missing.txt"), "No such file or directory"},
+        {dir.path(), "Is a directory"},
+        {pipe, "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {large, "the file is larger than 2 MB. fsd decrypts files of any size."},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const decryptor::TextFileRead result = decryptor::readTextFile(c.path, 2 * 1024 * 1024);
+        EXPECT_EQ(result.ok, c.reason.isEmpty());
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.bytes, c.reason.isEmpty() ? QByteArray("Order 17\r\n") : QByteArray());
+    }
 }
 
 TEST_F(Window, AFileTooLargeForTheEditorIsRefusedAndTheEditorKept) {

@@ -105,9 +105,9 @@ ProcessResult runDesigner(const QStringList& args, const QString& folder) {
 
 // The bytes a compile of `project` gives, warnings or not.
 QByteArray expectedProgram(const QByteArray& project) {
-    std::string error;
-    const std::string text = designer::designerProjectText(project.toStdString(), error);
-    EXPECT_EQ(error, "");
+    const designer::DesignerRead read = designer::readDesignerProject(project.toStdString());
+    EXPECT_EQ(read.error, "");
+    const std::string text = designer::designerProjectText(read);
     return readBytes(kRealTemplate) + QByteArray::fromStdString(text) +
            QByteArray::fromStdString(payloadTrailer(static_cast<std::uint32_t>(text.size())));
 }

@@ -1,11 +1,15 @@
 // Building the order form from project texts: the window settings, pages,
 // each control kind with its properties in text order, and read errors.
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 
+#include "core/project/project_reader.h"
 #include "formkit/control_factory.h"
+#include "formkit/form_builder.h"
+#include "formkit/form_size.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"
 #include "formkit/spin_edit.h"
@@ -407,6 +411,104 @@ TEST_F(BuildTest, FactoryCanShowEmptyListsForTheDesigner) {
     EXPECT_TRUE(list->isVisibleTo(&parent));
     applyProperties(list, record);
     EXPECT_FALSE(list->isVisibleTo(&parent));
+}
+
+TEST_F(BuildTest, LongProjectTextsAreShownCutAtACharacterInBothModes) {
+    // 2 + 3 * 30,000 bytes, fewer characters than an edit holds: the cut at
+    // 64 KiB falls inside a "€".
+    std::string text = "ab";
+    for (int i = 0; i < 30000; ++i) text += "\xE2\x82\xAC";
+    const QString shown = QString::fromUtf8(text.substr(0, 65534));
+    struct TextCase {
+        const char* kind;
+        const char* key;
+        std::function<QString(QWidget*)> read;
+    };
+    const auto firstItem = [](QWidget* w) { return controlItems(w).value(0); };
+    const std::vector<TextCase> cases = {
+        {"label", "caption", [](QWidget* w) { return qobject_cast<FormLabel*>(w)->caption(); }},
+        {"button", "caption", [](QWidget* w) { return qobject_cast<QPushButton*>(w)->text(); }},
+        {"checkbox", "caption", [](QWidget* w) { return qobject_cast<QCheckBox*>(w)->text(); }},
+        {"radiogroup", "caption", [](QWidget* w) { return qobject_cast<QGroupBox*>(w)->title(); }},
+        {"edit", "text", [](QWidget* w) { return qobject_cast<FormEdit*>(w)->text(); }},
+        {"memo", "line", [](QWidget* w) { return qobject_cast<FormMemo*>(w)->lines().value(0); }},
+        {"listbox", "line", firstItem},
+        {"combobox", "line", firstItem},
+        {"radiogroup", "line", firstItem},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.key);
+        const std::string project = projectText({"control=" + std::string(c.kind), "page=-1", "name=C", "width=200",
+                                                 "height=100", std::string(c.key) + "=" + text});
+        const ReadResult result = readProjectText(project, ReadOptions{ReaderMode::Runtime});
+        ASSERT_TRUE(result.ok());
+        ASSERT_EQ(result.model.components.size(), 1u);
+        const ComponentRecord& record = result.model.components[0];
+        for (const BuildMode mode : {BuildMode::Runtime, BuildMode::Design}) {
+            QWidget parent;
+            QWidget* control = buildControl(record, &parent, mode);
+            // Compared as a whole: a failure would print 64 KiB.
+            const QString seen = c.read(control);
+            EXPECT_EQ(seen.size(), shown.size()) << (mode == BuildMode::Design ? "design" : "runtime");
+            EXPECT_TRUE(seen == shown) << (mode == BuildMode::Design ? "design" : "runtime");
+        }
+        const std::string& kept = c.key == std::string("line")   ? record.lines.at(0)
+                                  : c.key == std::string("text") ? record.text
+                                                                 : record.caption;
+        EXPECT_TRUE(kept == text) << "the project keeps the whole text";
+    }
+    SCOPED_TRACE("page caption");
+    SetUp();
+    load(projectText({"control=form", "page=" + text, "page=Short"}));
+    const QString tab = window->pageControl()->tabText(0);
+    EXPECT_EQ(tab.size(), shown.size());
+    EXPECT_TRUE(tab == shown);
+    EXPECT_EQ(window->pageControl()->tabText(1), "Short");
+}
+
+TEST_F(BuildTest, TheWindowIsShownWithinTheScreenWhateverSizeTheTextGives) {
+    const QRect available = window->screen()->availableGeometry();
+    struct SizeCase {
+        const char* width;
+        const char* height;
+        QSize outer;
+    };
+    const std::vector<SizeCase> cases = {
+        {"300", "200", {300, 200}},
+        {"-468", "-380", {kMinFormWidth, kMinFormHeight}},
+        {"0", "0", {kMinFormWidth, kMinFormHeight}},
+        {"99", "49", {kMinFormWidth, kMinFormHeight}},
+        {"100", "50", {100, 50}},
+        {"2147483647", "2147483647", available.size()},
+        {"-1", "2147483647", {kMinFormWidth, available.height()}},
+        {"400", "100000", {400, available.height()}},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        SetUp();
+        load(projectText({"control=form", std::string("width=") + c.width, std::string("height=") + c.height}));
+        EXPECT_EQ(qtplatform::outerSizeForClient(window->size()), c.outer);
+        window->showCentred();
+        const QRect outer(window->pos(), qtplatform::outerSizeForClient(window->size()));
+        EXPECT_TRUE(available.contains(outer)) << "at " << outer.x() << "," << outer.y();
+        window->hide();
+    }
+}
+
+TEST_F(BuildTest, TenThousandPagesAreBuilt) {
+    std::vector<std::string> lines = {"control=form", "tabwidth=0"};
+    for (int page = 1; page <= 10000; ++page) lines.push_back("page=Page " + std::to_string(page));
+    lines.insert(lines.end(), {"control=label", "page=9999", "name=Last", "caption=last page"});
+    load(projectText(lines));
+    PageControl* pages = window->pageControl();
+    ASSERT_EQ(pages->count(), 10000);
+    EXPECT_EQ(pages->tabText(9999), "Page 10000");
+    EXPECT_EQ(window->control("Last")->parentWidget(), pages->widget(9999));
+    showWindow();
+    pages->setCurrentIndex(9999);
+    QTabBar* bar = pages->tabBar();
+    EXPECT_LT(bar->tabRect(0).width(), bar->tabRect(9999).width()) << "each tab takes its caption's width";
+    EXPECT_TRUE(window->control("Last")->isVisible());
 }
 
 }  // namespace

@@ -414,5 +414,22 @@ TEST_F(ComponentAccessTest, MessagesAndCaptionsShowAReadableAmountOfText) {
     EXPECT_EQ(var(3), text.substr(0, 65535));
 }
 
+TEST_F(ComponentAccessTest, ScriptSetEditAndMemoTextsAreCutLikeCaptions) {
+    // 2 + 3 * 30,000 bytes, fewer characters than an edit holds: the cut at
+    // 64 KiB falls inside a "€" and keeps 21,846 characters.
+    std::string text = "ab";
+    for (int i = 0; i < 30000; ++i) text += "\xE2\x82\xAC";
+    const std::string cut = text.substr(0, 65534);
+    loadWithCase({"SetComponent(Edit1.text,v01)", "GetComponent(v02,Edit1.text)", "SetComponent(Memo1.text,v01)",
+                  "GetComponent(v03,Memo1.text)"});
+    window->interpreter().variables().set(1, text);
+    run("Case");
+    EXPECT_TRUE(modals.boxes.empty());
+    EXPECT_EQ(var(2).size(), cut.size());
+    EXPECT_TRUE(var(2) == cut) << "the edit's text is not the first 64 KiB";
+    EXPECT_EQ(var(3).size(), cut.size());
+    EXPECT_TRUE(var(3) == cut) << "the memo's text is not the first 64 KiB";
+}
+
 }  // namespace
 }  // namespace formsmith::test

@@ -16,6 +16,7 @@
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/drag_handle.h"
 #include "formkit/form_builder.h"
+#include "formkit/form_size.h"
 #include "formkit/page_control.h"
 #include "formkit/platform_qt.h"
 #include "formkit/spin_edit.h"
@@ -126,8 +127,12 @@ void DesignWindow::rebuild() {
     applyFormSettings();
     // A text without a size keeps the window's; the project saves what it shows.
     const QSize outer = outerSize();
+    // A size the screen cannot show was changed: the project differs from its file.
+    const bool refitted = (model.form.hasWidth && outer.width() != model.form.width) ||
+                          (model.form.hasHeight && outer.height() != model.form.height);
     if (outer.width() != model.form.width || outer.height() != model.form.height)
         m_document->setFormSize(outer.width(), outer.height());
+    if (refitted) m_document->undoStack()->resetClean();
 }
 
 void DesignWindow::applyFormSettings() {
@@ -219,7 +224,7 @@ int DesignWindow::componentAt(QWidget* widget) const {
 QSize DesignWindow::outerSize() const { return qtplatform::outerSizeForClient(size()); }
 
 void DesignWindow::setOuterSize(int width, int height) {
-    const QSize client = qtplatform::clientSizeForOuter(QSize(width, height));
+    const QSize client = qtplatform::clientSizeForOuter(clampFormSize(QSize(width, height), availableFormArea(this)));
     const QSize wanted(std::clamp(client.width(), 0, kMaxClientExtent),
                        std::clamp(client.height(), 0, kMaxClientExtent));
     if (size() != wanted) resize(wanted);
