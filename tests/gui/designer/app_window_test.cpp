@@ -371,6 +371,9 @@ TEST_F(AppWindowTest, DesignWindowOpensBelowTheStripAndTheHelpViewerWhollyOnTheS
     writeBytes(path("tall.fss"), "control=form\r\nwidth=300\r\nheight=760\r\ncaption=Tall\r\n");
     for (const QString& file : {QString(), path("wide.fss"), path("tall.fss")}) {
         SCOPED_TRACE(file.toStdString());
+        // A form larger than the screen is shown at the screen's size, which
+        // marks it modified: the next Open or Close asks to save it.
+        if (window().document()->isModified()) m_answers.then(clickButton(QMessageBox::No));
         if (file.isEmpty())
             window().newProject();
         else
@@ -380,6 +383,7 @@ TEST_F(AppWindowTest, DesignWindowOpensBelowTheStripAndTheHelpViewerWhollyOnTheS
         EXPECT_GE(design.left(), available.left());
         EXPECT_GE(design.top(), available.top());
     }
+    if (window().document()->isModified()) m_answers.then(clickButton(QMessageBox::No));
     window().closeProject();
 
     window().setHelpFolder(QString::fromUtf8(FORMSMITH_BIN_DIR "/help"));
