@@ -92,5 +92,5 @@ nothing_left() {
 }
 check "removing the package leaves nothing behind" nothing_left
 
-echo "package check: $passed passed, $failed failed"
+echo "package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -22,4 +22,6 @@ if [ "$(id -u)" -eq 0 ]; then
     ./crypto_tests --gtest_filter='TempDir.*' --gtest_brief=1)
   rm -rf "$unprivileged"
 fi
+# The Debian package: built, checked with Debian's tools, installed, used and removed.
+bash scripts/package-check.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
