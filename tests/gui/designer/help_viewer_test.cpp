@@ -4,6 +4,8 @@
 // are named.
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -11,6 +13,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "apps/designer/app/help_viewer.h"
 #include "tests/gui/designer/app_test_support.h"
@@ -137,9 +140,12 @@ TEST_F(HelpViewerTest, EveryMenuHelpContextHasAPageAndAnchor) {
             << topic->page << "#" << topic->anchor;
     }
     EXPECT_EQ(onMenus.size(), 4);
-    // No topic is left for a number no menu carries.
-    for (const designer::HelpTopic& topic : designer::helpTopics())
+    // No topic is left for a number nothing carries: the menus' and the script editor's.
+    onMenus << designer::kScriptEditorHelpContext;
+    for (const designer::HelpTopic& topic : designer::helpTopics()) {
         EXPECT_TRUE(onMenus.contains(topic.context)) << topic.context;
+        EXPECT_TRUE(hasAnchor(kInstalledHelp + "/" + topic.page, topic.anchor)) << topic.page << "#" << topic.anchor;
+    }
     EXPECT_EQ(designer::helpTopicFor(12345), nullptr);
 }
 
@@ -168,6 +174,89 @@ TEST_F(HelpViewerTest, F1OverAnOpenMenuShowsThatMenusTopic) {
         EXPECT_EQ(shownFile(), c.page);
         EXPECT_EQ(browser()->source().fragment(), c.anchor);
     }
+}
+
+TEST_F(HelpViewerTest, F1InTheStripShowsTheContentsAndTheScriptEditorsNumberItsPage) {
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_F1);
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_TRUE(viewer()->isVisible());
+    EXPECT_EQ(shownFile(), "index.html");
+    window().showHelpContext(designer::kScriptEditorHelpContext);
+    EXPECT_EQ(shownFile(), "script-language.html");
+    EXPECT_EQ(browser()->source().fragment(), "script-editor");
+}
+
+TEST_F(HelpViewerTest, ContentsListIsTheContentsPagesOwnAndFollowsThePageShown) {
+    action("Contents1")->trigger();
+    ASSERT_NE(viewer(), nullptr);
+    QTreeWidget* contents = viewer()->contents();
+    ASSERT_EQ(contents->objectName(), "HelpContents");
+    // Every page the contents page lists, in its order, after the contents page itself.
+    static const QRegularExpression item("<li><a href=\"([^\"#]+)\"");
+    QStringList listed{"index.html"};
+    auto items = item.globalMatch(readText(kInstalledHelp + "/index.html"));
+    while (items.hasNext()) listed << items.next().captured(1);
+    QStringList shown;
+    for (int i = 0; i < contents->topLevelItemCount(); ++i)
+        shown << contents->topLevelItem(i)->data(0, Qt::UserRole).toString().section('#', 0, 0);
+    EXPECT_EQ(shown, listed);
+    EXPECT_EQ(contents->currentItem(), contents->topLevelItem(0));
+
+    // The command page lists every command of the index's table under it.
+    QTreeWidgetItem* commands = contents->findItems("Script commands", Qt::MatchExactly).value(0);
+    ASSERT_NE(commands, nullptr);
+    QTreeWidgetItem* getComponent = nullptr;
+    for (int i = 0; i < commands->childCount(); ++i)
+        if (commands->child(i)->text(0) == "GetComponent") getComponent = commands->child(i);
+    ASSERT_NE(getComponent, nullptr);
+    EXPECT_GE(commands->childCount(), 45);
+
+    // Choosing an entry shows it; a link followed selects the page's entry.
+    contents->itemActivated(getComponent, 0);
+    EXPECT_EQ(shownFile(), "commands.html");
+    EXPECT_EQ(browser()->source().fragment(), "GetComponent");
+    EXPECT_EQ(contents->currentItem(), getComponent);
+    viewer()->showPage("email.html");
+    ASSERT_NE(contents->currentItem(), nullptr);
+    EXPECT_EQ(contents->currentItem()->data(0, Qt::UserRole).toString(), "email.html");
+}
+
+TEST_F(HelpViewerTest, FindInPageSelectsEachPlaceInTurnAndSaysWhenThereIsNone) {
+    action("Contents1")->trigger();
+    ASSERT_NE(viewer(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer()));
+    viewer()->showPage("commands.html");
+    auto* find = viewer()->findChild<QLineEdit*>("HelpFindEdit");
+    auto* result = viewer()->findChild<QLabel*>("HelpFindResult");
+    ASSERT_NE(find, nullptr);
+    ASSERT_NE(result, nullptr);
+    const QString page = browser()->toPlainText();
+    const qsizetype first = page.indexOf("SetComponent");
+    const qsizetype second = page.indexOf("SetComponent", first + 1);
+    ASSERT_GE(second, 0);
+
+    QTest::keyClick(viewer(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(find->hasFocus());
+    QTest::keyClicks(find, "SetComponent");
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(browser()->textCursor().selectionStart(), first);
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(browser()->textCursor().selectionStart(), second);
+    QTest::keyClick(find, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(browser()->textCursor().selectionStart(), first);
+    // Backwards from the first place wraps round to the last one.
+    QTest::keyClick(find, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(browser()->textCursor().selectionStart(), page.lastIndexOf("SetComponent"));
+    EXPECT_EQ(result->text(), "");
+
+    find->clear();
+    QTest::keyClicks(find, "no such words here");
+    const int before = browser()->textCursor().selectionStart();
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(result->text(), "Not found");
+    EXPECT_EQ(browser()->textCursor().selectionStart(), before) << "the selection stays where it was";
 }
 
 TEST_F(HelpViewerTest, ExitClosesTheViewer) {

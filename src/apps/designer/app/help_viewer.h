@@ -1,6 +1,7 @@
 // The designer's help: the HTML pages installed in help/ beside the programs,
-// shown in a browser window of its own with back, forward and home, and the
-// page each menu's help context number stands for.
+// shown in a browser window of its own with back, forward and home, a
+// contents list, and a find bar for the page shown; and the page each menu's
+// help context number stands for.
 #pragma once
 
 #include <QString>
@@ -8,8 +9,12 @@
 
 #include <span>
 
+class QLabel;
+class QLineEdit;
 class QTextBrowser;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace formsmith::designer {
 
@@ -21,6 +26,8 @@ struct HelpTopic {
 };
 
 inline constexpr const char* kHelpContentsPage = "index.html";
+// The script editor's Help button: the script language's page.
+inline constexpr int kScriptEditorHelpContext = 700;
 inline constexpr const char* kHelpFolderName = "help";
 
 // Every help context number the designer's menus carry, with its topic.
@@ -41,10 +48,22 @@ public:
     void goHome();
 
     QTextBrowser* browser() const { return m_browser; }
+    QTreeWidget* contents() const { return m_contents; }
+
+    // Finds `text` in the page shown, from the selection on (backwards with
+    // `backwards`), wrapping round once; false when the page does not hold it.
+    bool find(const QString& text, bool backwards = false);
 
 private:
+    void fillContents();
+    void followPage();
+    void findFromBar(bool backwards);
+
     QString m_folder;
     QTextBrowser* m_browser;
+    QTreeWidget* m_contents;
+    QLineEdit* m_findText;
+    QLabel* m_findResult;
     QToolButton* m_back;
     QToolButton* m_forward;
     QToolButton* m_home;
