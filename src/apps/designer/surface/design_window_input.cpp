@@ -122,8 +122,8 @@ bool DesignWindow::componentEvent(int index, QEvent* event) {
         case ComponentKind::ComboBox:
             break;
         case ComponentKind::RadioGroup:
-            // The choice of a radio group is set through its property
-            // commands; on the surface a click only selects the group.
+            // Which button holds the dot is no part of the design (the Items
+            // command puts it on the first); a click only selects the group.
             selectFromControl(index);
             return true;
         default:
