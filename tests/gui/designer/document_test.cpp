@@ -50,6 +50,45 @@ TEST(DesignDocument, ProjectTextListsComponentsByTabPositionAcrossPages) {
     EXPECT_FALSE(document.isModified());
 }
 
+TEST(DesignDocument, EqualTabPositionsAreWrittenInTableOrder) {
+    // Components on different pages share tab positions; more than sixteen
+    // of them, so a sort that does not keep equal keys in table order shows
+    // it. Placed page by page round (interleaved) or page after page (blocks).
+    const struct {
+        std::size_t pages;
+        std::size_t count;
+        bool interleaved;
+    } cases[] = {{2, 17, true}, {2, 24, true}, {3, 30, true}, {2, 18, false}, {3, 33, false}, {4, 64, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pages << " pages, " << c.count << " components"
+                                        << (c.interleaved ? ", interleaved" : ", in blocks"));
+        const std::size_t perPage = c.count / c.pages + 1;
+        const auto pageOf = [&](std::size_t i) { return c.interleaved ? i % c.pages : i / perPage; };
+        ProjectModel model;
+        for (std::size_t p = 0; p < c.pages; ++p) model.pages.push_back("Page" + std::to_string(p));
+        for (std::size_t i = 0; i < c.count; ++i)
+            model.components.push_back(
+                component(ComponentKind::Label, "C" + std::to_string(i), static_cast<int>(pageOf(i))));
+        DesignDocument document;
+        document.reset(model);
+        for (std::size_t i = 0; i < c.count; ++i)
+            ASSERT_EQ(document.tabPosition(static_cast<int>(i) + 1),
+                      static_cast<int>(c.interleaved ? i / c.pages : i % perPage));
+        // Each tab position in turn, and within it the entries holding it in
+        // table order.
+        std::vector<std::string> expected;
+        for (std::size_t tab = 0; expected.size() < c.count; ++tab)
+            for (std::size_t i = 0; i < c.count; ++i)
+                if (document.tabPosition(static_cast<int>(i) + 1) == static_cast<int>(tab))
+                    expected.push_back("C" + std::to_string(i));
+        const ReadResult read = readProjectText(document.projectText(), ReadOptions{ReaderMode::Designer});
+        ASSERT_TRUE(read.ok()) << read.error;
+        std::vector<std::string> written;
+        for (const ComponentRecord& record : read.model.components) written.push_back(record.name);
+        EXPECT_EQ(written, expected);
+    }
+}
+
 }  // namespace
 }  // namespace formsmith
 

@@ -1,8 +1,10 @@
-// Changing placed components: handle drags, arrow keys, deletion with its
-// re-tagging, check box and spin edit changes, and each one's undo.
+// Changing placed components: handle drags, Ctrl+arrow keys, the limit of a
+// move, deletion with its re-tagging, check box and spin edit changes, and
+// each one's undo.
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "formkit/page_control.h"
 #include "formkit/spin_edit.h"
 #include "tests/gui/designer/surface_test_support.h"
 
@@ -54,6 +56,51 @@ TEST_F(SurfaceEditing, EachHandleDragChangesTheControl) {
         EXPECT_EQ(entry(1).fontHeight, c.after.height());
         EXPECT_EQ(document->undoStack()->undoText(), QString::fromLatin1(c.verb) + QStringLiteral(" Label1"));
         EXPECT_TRUE(document->isModified());
+    }
+}
+
+TEST_F(SurfaceEditing, AMoveStopsWithTheTopLeftCornerInsideTheContainer) {
+    for (const bool onPage : {false, true}) {
+        SCOPED_TRACE(onPage ? "on a page" : "on the window");
+        ProjectModel model = newProjectModel();
+        if (onPage) model.pages = {"First"};
+        open(model);
+        QWidget* container = onPage ? window->pageControl()->widget(0) : window.get();
+        const int lastX = container->width() - 1;
+        const int lastY = container->height() - 1;
+        const QPoint lastOnGrid(lastX - lastX % kGrid, lastY - lastY % kGrid);
+        ASSERT_GT(lastOnGrid.x(), 100);
+
+        // A click on the last pixels would snap past the edges.
+        window->setComponentTool(static_cast<int>(ComponentKind::Label));
+        QTest::mouseClick(container, Qt::LeftButton, {}, QPoint(lastX, lastY));
+        ASSERT_EQ(count(), 1u);
+        EXPECT_EQ(QPoint(entry(1).left, entry(1).top), lastOnGrid);
+
+        // The move handle dragged far beyond the far corner, in two steps.
+        window->setComponentTool(static_cast<int>(ComponentKind::Memo));
+        QTest::mouseClick(container, Qt::LeftButton, {}, QPoint(16, 16));
+        ASSERT_EQ(count(), 2u);
+        drag(Handle::Move, {QPoint(300, 300), QPoint(5000, 4000)});
+        EXPECT_EQ(QPoint(entry(2).left, entry(2).top), lastOnGrid);
+        EXPECT_EQ(window->control(2)->pos(), lastOnGrid);
+        EXPECT_EQ(window->handle(Handle::NW)->pos(), lastOnGrid - QPoint(2, 2));
+        EXPECT_EQ(document->undoStack()->undoText(), QStringLiteral("Move Memo1"));
+
+        // Nudged a pixel at a time, off the grid, to the last pixel and no further.
+        for (int i = 0; i < kGrid + 2; ++i) {
+            QTest::keyClick(window->control(2), Qt::Key_Right, Qt::ControlModifier);
+            QTest::keyClick(window->control(2), Qt::Key_Down, Qt::ControlModifier);
+        }
+        EXPECT_EQ(QPoint(entry(2).left, entry(2).top), QPoint(lastX, lastY));
+        // And back at the origin, dragged and nudged beyond it.
+        drag(Handle::Move, {QPoint(-5000, -4000)});
+        EXPECT_EQ(QPoint(entry(2).left, entry(2).top), QPoint(0, 0));
+        const int steps = document->undoStack()->count();
+        QTest::keyClick(window->control(2), Qt::Key_Left, Qt::ControlModifier);
+        QTest::keyClick(window->control(2), Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(QPoint(entry(2).left, entry(2).top), QPoint(0, 0));
+        EXPECT_EQ(document->undoStack()->count(), steps);  // nothing moved, nothing to undo
     }
 }
 
@@ -133,38 +180,89 @@ TEST_F(SurfaceEditing, DeleteKeyInAFocusedControlAsksAndTypesNothing) {
     EXPECT_EQ(entry(1).name, "Spinedit1");
 }
 
-TEST_F(SurfaceEditing, ArrowKeysMoveAndSizeTheSelectedComponentOneStepEach) {
+TEST_F(SurfaceEditing, CtrlArrowsNudgeAndCtrlShiftArrowsSizeOnePixelOneStepEach) {
     place(ComponentKind::Button, {16, 16});
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         QRect after;
         const char* undo;
-    } cases[] = {{Qt::Key_Right, {}, {24, 16, 75, 25}, "Move Button1"},
-                 {Qt::Key_Down, {}, {24, 24, 75, 25}, "Move Button1"},
-                 {Qt::Key_Left, Qt::ControlModifier, {23, 24, 75, 25}, "Move Button1"},
-                 {Qt::Key_Up, Qt::ControlModifier, {23, 23, 75, 25}, "Move Button1"},
-                 {Qt::Key_Right, Qt::ShiftModifier, {23, 23, 83, 25}, "Resize Button1"},
-                 {Qt::Key_Down, Qt::ShiftModifier, {23, 23, 83, 33}, "Resize Button1"},
-                 {Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier, {23, 23, 83, 32}, "Resize Button1"}};
+    } cases[] = {{Qt::Key_Right, ctrl, {17, 16, 75, 25}, "Move Button1"},
+                 {Qt::Key_Down, ctrl, {17, 17, 75, 25}, "Move Button1"},
+                 {Qt::Key_Left, ctrl, {16, 17, 75, 25}, "Move Button1"},
+                 {Qt::Key_Up, ctrl, {16, 16, 75, 25}, "Move Button1"},
+                 {Qt::Key_Right, ctrlShift, {16, 16, 76, 25}, "Resize Button1"},
+                 {Qt::Key_Down, ctrlShift, {16, 16, 76, 26}, "Resize Button1"},
+                 {Qt::Key_Left, ctrlShift, {16, 16, 75, 26}, "Resize Button1"},
+                 {Qt::Key_Up, ctrlShift, {16, 16, 75, 25}, "Resize Button1"},
+                 {Qt::Key_Down, ctrl | Qt::KeypadModifier, {16, 17, 75, 25}, "Move Button1"}};
     QUndoStack* undo = document->undoStack();
     int steps = undo->count();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.undo);
+        SCOPED_TRACE(testing::Message() << c.undo << " key " << c.key);
         QTest::keyClick(window->control(1), c.key, c.modifiers);
         EXPECT_EQ(window->control(1)->geometry(), c.after);
+        EXPECT_EQ(QRect(entry(1).left, entry(1).top, entry(1).width, entry(1).height), c.after);
         EXPECT_EQ(undo->count(), ++steps);
         EXPECT_EQ(undo->undoText(), QString::fromLatin1(c.undo));
+        EXPECT_EQ(status, QStringLiteral(" Button1:  left=%1  top=%2  width=%3  height=%4")
+                              .arg(c.after.x())
+                              .arg(c.after.y())
+                              .arg(c.after.width())
+                              .arg(c.after.height()));
     }
-    EXPECT_EQ(window->handle(Handle::SE)->pos(), QPoint(23 + 83 - 3, 23 + 32 - 3));
+    EXPECT_EQ(window->handle(Handle::SE)->pos(), QPoint(16 + 75 - 3, 17 + 25 - 3));
     undo->undo();
-    EXPECT_EQ(window->control(1)->geometry(), QRect(23, 23, 83, 33));
+    EXPECT_EQ(window->control(1)->geometry(), QRect(16, 16, 75, 25));
 
     // Without a selection the keys do nothing.
     clickSurface({300, 200});
-    QTest::keyClick(window.get(), Qt::Key_Right);
-    EXPECT_EQ(window->control(1)->geometry(), QRect(23, 23, 83, 33));
+    QTest::keyClick(window.get(), Qt::Key_Right, ctrl);
+    QTest::keyClick(window.get(), Qt::Key_Right, ctrlShift);
+    EXPECT_EQ(window->control(1)->geometry(), QRect(16, 16, 75, 25));
     EXPECT_EQ(undo->index(), steps - 1);
+}
+
+TEST_F(SurfaceEditing, PlainArrowsBelongToTheFocusedControl) {
+    place(ComponentKind::Edit, {8, 8});
+    place(ComponentKind::SpinEdit, {8, 48});
+    auto* spin = qobject_cast<FormSpinEdit*>(window->control(2));
+    ASSERT_TRUE(spin);
+    spin->lineEdit()->setFocus();
+    ASSERT_EQ(document->selected(), 2);
+    const int placed = document->undoStack()->count();
+
+    // A spin edit steps its value with the arrows; the component stays.
+    const struct {
+        Qt::Key key;
+        int value;
+    } spinCases[] = {{Qt::Key_Up, 1}, {Qt::Key_Up, 2}, {Qt::Key_Down, 1}};
+    for (const auto& c : spinCases) {
+        SCOPED_TRACE(c.value);
+        QTest::keyClick(spin->lineEdit(), c.key);
+        EXPECT_EQ(spin->value(), c.value);
+        EXPECT_EQ(entry(2).value, c.value);
+        EXPECT_EQ(window->control(2)->geometry(), QRect(8, 48, 121, 25));
+        EXPECT_EQ(document->undoStack()->undoText(), QStringLiteral("Change Spinedit1"));
+    }
+
+    // Arrows and Shift+arrows in a focused edit move its cursor only.
+    QTest::mouseClick(window->control(1), Qt::LeftButton);
+    ASSERT_EQ(document->selected(), 1);
+    const int steps = document->undoStack()->count();
+    EXPECT_GT(steps, placed);
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ShiftModifier}}) {
+            SCOPED_TRACE(testing::Message() << "key " << key << " modifiers " << modifiers.toInt());
+            QTest::keyClick(window->control(1), key, modifiers);
+            EXPECT_EQ(window->control(1)->geometry(), QRect(8, 8, 121, 25));
+            EXPECT_EQ(document->undoStack()->count(), steps);
+            EXPECT_EQ(document->selected(), 1);
+        }
+    }
 }
 
 TEST_F(SurfaceEditing, CheckBoxAndSpinEditChangesAreUndoableSteps) {

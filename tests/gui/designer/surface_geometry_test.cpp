@@ -71,7 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"nw_stops_before_the_far_corner", Handle::NW, kLabel, {100, 100}, true, {52, 27}, {56, 32, 1, 0}},
         DragCase{"n", Handle::N, kLabel, {0, 10}, true, {34, 24}, {16, 24, 41, 8}},
         DragCase{"n_stops_at_minus_two", Handle::N, kLabel, {0, -100}, true, {34, -2}, {16, 0, 41, 32}},
+        DragCase{"n_stops_five_before_the_bottom", Handle::N, kLabel, {0, 100}, true, {34, 27}, {16, 32, 41, 0}},
         DragCase{"ne", Handle::NE, kLabel, {10, 3}, true, {64, 17}, {16, 16, 48, 16}},
+        // The east edge snaps at the control's outer edge: 57 goes to 56.
+        DragCase{"ne_stops_at_minus_two", Handle::NE, kLabel, {0, -100}, true, {54, -2}, {16, 0, 40, 32}},
+        DragCase{"ne_stops_five_before_the_bottom", Handle::NE, kLabel, {0, 100}, true, {54, 27}, {16, 32, 40, 0}},
+        DragCase{
+            "ne_no_snap_stops_five_before_the_bottom", Handle::NE, kLabel, {3, 100}, false, {57, 27}, {16, 29, 44, 3}},
         DragCase{"e_narrower", Handle::E, kLabel, {-20, 5}, true, {34, 21}, {16, 16, 24, 16}},
         DragCase{"s_half_goes_even", Handle::S, kLabel, {0, 20}, true, {34, 49}, {16, 16, 41, 32}},
         DragCase{"sw", Handle::SW, kLabel, {5, 10}, true, {19, 39}, {24, 16, 33, 24}},
@@ -84,6 +90,34 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"sw_off_grid_top", Handle::SW, kOffGrid, {0, 10}, true, {14, 36}, {16, 13, 41, 24}},
         DragCase{"s_off_grid_top", Handle::S, kOffGrid, {0, 10}, true, {34, 36}, {16, 13, 41, 27}}),
     [](const ::testing::TestParamInfo<DragCase>& param) { return std::string(param.param.what); });
+
+TEST(KeepCornerInside, HoldsTheTopLeftCornerInTheContainer) {
+    // A 472 by 337 form has a client area of 464 by 300 here; the last grid
+    // lines inside it are 456 and 296.
+    const struct {
+        const char* what;
+        Point corner;
+        bool snap;
+        Point kept;
+    } cases[] = {{"inside", {100, 50}, true, {100, 50}},
+                 {"inside_off_grid", {101, 51}, false, {101, 51}},
+                 {"past_the_right_edge", {608, 50}, true, {456, 50}},
+                 {"past_the_right_edge_no_snap", {608, 50}, false, {463, 50}},
+                 {"past_the_bottom", {16, 1000}, true, {16, 296}},
+                 {"past_the_bottom_no_snap", {16, 1000}, false, {16, 299}},
+                 {"on_the_far_edges", {464, 300}, true, {456, 296}},
+                 {"on_the_far_edges_no_snap", {464, 300}, false, {463, 299}},
+                 {"last_pixel_no_snap", {463, 299}, false, {463, 299}},
+                 {"left_of_and_above_the_origin", {-16, -8}, true, {0, 0}},
+                 {"far_corner_of_the_integers", {INT32_MAX, INT32_MIN}, true, {456, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(keepCornerInside(c.corner, 464, 300, c.snap), c.kept);
+    }
+    // A container with no room leaves only its origin.
+    EXPECT_EQ(keepCornerInside({40, 40}, 0, 0, true), (Point{0, 0}));
+    EXPECT_EQ(keepCornerInside({40, 40}, 5, 3, false), (Point{4, 2}));
+}
 
 }  // namespace
 }  // namespace formsmith

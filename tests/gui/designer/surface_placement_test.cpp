@@ -1,9 +1,13 @@
 // Placing components on the design surface: snapping, the mouse buttons,
-// Shift, generated names, the 256 limit and the status line.
+// Shift, generated names, the 256 limit, the status line, and what selects
+// a component and what does not.
 #include <QLineEdit>
 #include <QSignalSpy>
 
+#include <QRadioButton>
+
 #include "formkit/form_builder.h"
+#include "formkit/list_controls.h"
 #include "formkit/page_control.h"
 #include "formkit/text_controls.h"
 #include "tests/gui/designer/surface_test_support.h"
@@ -216,6 +220,138 @@ TEST_F(SurfacePlacement, LabelTextFollowsItsHeightAtEachSelection) {
     EXPECT_EQ(entry(1).fontHeight, 40);
     EXPECT_GT(window->control(1)->fontMetrics().height(), before);
     EXPECT_FALSE(document->isModified());
+}
+
+// A project of a combo box with three items, an edit and a button, as a
+// file gives it.
+ProjectModel comboEditButtonProject() {
+    ProjectModel model = newProjectModel();
+    ComponentRecord combo = designDefaults(ComponentKind::ComboBox);
+    combo.left = 8;
+    combo.top = 8;
+    combo.lines = {"One", "Two", "Three"};
+    combo.keyOrder = {ComponentKey::Page, ComponentKey::Left, ComponentKey::Top, ComponentKey::Line};
+    ComponentRecord edit = designDefaults(ComponentKind::Edit);
+    edit.top = 48;
+    edit.keyOrder = {ComponentKey::Page, ComponentKey::Top};
+    ComponentRecord button = designDefaults(ComponentKind::Button);
+    button.top = 96;
+    button.keyOrder = {ComponentKey::Page, ComponentKey::Top};
+    model.components = {combo, edit, button};
+    return model;
+}
+
+// Takes the activation away from the design window and gives it back, as a
+// window manager does when it shows or raises the window.
+void reactivate(QWidget* window) {
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(window);
+}
+
+TEST_F(SurfacePlacement, ActivatingTheWindowFocusesAControlButSelectsNothing) {
+    open(comboEditButtonProject());
+    // The window shown for a freshly opened project has no focused widget yet.
+    window->clearFocus();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        reactivate(window.get());
+        ASSERT_TRUE(window->control(1)->hasFocus()) << "the activation gives the first control the focus";
+        EXPECT_EQ(document->selected(), 0);
+        EXPECT_TRUE(window->handle(Handle::Move)->isHidden());
+        EXPECT_FALSE(document->isModified());
+    }
+    // The merchant's own focus change selects.
+    QTest::keyClick(window->control(1), Qt::Key_Tab);
+    EXPECT_EQ(document->selected(), 2);
+    EXPECT_FALSE(window->handle(Handle::Move)->isHidden());
+    EXPECT_EQ(status, QStringLiteral(" Edit1:  left=0  top=48  width=121  height=25"));
+    // Back in the window, the selection stays where the merchant put it.
+    reactivate(window.get());
+    EXPECT_EQ(document->selected(), 2);
+}
+
+TEST_F(SurfacePlacement, PickingAComboBoxItemSelectsTheComboBox) {
+    open(comboEditButtonProject());
+    window->clearFocus();
+    reactivate(window.get());
+    auto* combo = qobject_cast<FormComboBox*>(window->control(1));
+    ASSERT_TRUE(combo);
+    ASSERT_TRUE(combo->hasFocus());
+    ASSERT_EQ(document->selected(), 0);
+    const int before = combo->currentIndex();
+    QTest::keyClick(combo, Qt::Key_Down);  // picks the next item
+    EXPECT_EQ(combo->currentIndex(), before + 1);
+    EXPECT_EQ(document->selected(), 1);
+    EXPECT_FALSE(window->handle(Handle::Move)->isHidden());
+    EXPECT_EQ(status, QStringLiteral(" Combobox1:  left=8  top=8  width=145  height=25"));
+    EXPECT_FALSE(document->isModified());
+}
+
+TEST_F(SurfacePlacement, ARadioGroupClickOnlySelectsTheGroup) {
+    place(ComponentKind::Label, {8, 8});
+    place(ComponentKind::RadioGroup, {100, 8});
+    auto* group = qobject_cast<FormRadioGroup*>(window->control(2));
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->buttons().size(), 2);
+    document->markSaved();
+    const std::string saved = document->projectText();
+    const int steps = document->undoStack()->count();
+    const auto dotStays = [&] {
+        EXPECT_EQ(group->itemIndex(), 0);
+        EXPECT_TRUE(group->buttons().at(0)->isChecked());
+        EXPECT_FALSE(group->buttons().at(1)->isChecked());
+        EXPECT_EQ(document->projectText(), saved);
+        EXPECT_EQ(document->undoStack()->count(), steps);
+        EXPECT_FALSE(document->isModified());
+    };
+    for (int button : {1, 0, 1}) {
+        SCOPED_TRACE(button);
+        QTest::mouseClick(window->control(1), Qt::LeftButton);
+        ASSERT_EQ(document->selected(), 1);
+        QRadioButton* radio = group->buttons().at(button);
+        // On its dot, where a click chooses the button.
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(7, radio->height() / 2));
+        EXPECT_EQ(document->selected(), 2);
+        EXPECT_FALSE(window->handle(Handle::Move)->isHidden());
+        dotStays();
+    }
+    QTest::mouseDClick(group->buttons().at(1), Qt::LeftButton, {}, QPoint(7, group->buttons().at(1)->height() / 2));
+    dotStays();
+    // Nor do the keys that choose a button move the dot on the surface.
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+        for (QRadioButton* button : group->buttons()) {
+            SCOPED_TRACE(testing::Message() << "key " << key);
+            button->setFocus();
+            QTest::keyClick(button, key);
+            dotStays();
+        }
+    }
+    EXPECT_EQ(document->selected(), 2);
+}
+
+TEST_F(SurfacePlacement, EnteringTheSelectedControlShowsItsHandlesAndBoundsAgain) {
+    place(ComponentKind::Edit, {16, 16});
+    place(ComponentKind::ComboBox, {16, 64});
+    const struct {
+        int index;
+        const char* status;
+    } cases[] = {{1, " Edit1:  left=16  top=16  width=121  height=25"},
+                 {2, " Combobox1:  left=16  top=64  width=145  height=25"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        window->control(c.index)->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(document->selected(), c.index);
+        // Page commands hide the handles and keep the selection.
+        window->hideHandles();
+        window->setFocus();
+        QTest::mouseMove(window.get(), QPoint(300, 200 + c.index));
+        ASSERT_EQ(status, QStringLiteral(" x=300  y=%1").arg(200 + c.index));
+        window->control(c.index)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(document->selected(), c.index);
+        EXPECT_FALSE(window->handle(Handle::Move)->isHidden());
+        EXPECT_EQ(window->handle(Handle::Move)->parentWidget(), window.get());
+        EXPECT_EQ(status, QString::fromLatin1(c.status));
+    }
 }
 
 }  // namespace

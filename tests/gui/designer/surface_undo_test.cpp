@@ -2,6 +2,7 @@
 // modified flag follows the stack's clean state, and the window's own rules:
 // form resizing and the close refusal.
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <functional>
 
@@ -28,7 +29,9 @@ TEST_F(SurfaceUndo, EveryChangeUndoesAndRedoesToTheExactText) {
              drag(Handle::Move, {QPoint(3, 3), QPoint(30, 12)});
          }},
         {"resize", [this] { drag(Handle::NW, {QPoint(-17, -9)}); }},
-        {"arrow", [this] { QTest::keyClick(window->control(1), Qt::Key_Left); }},
+        {"nudge", [this] { QTest::keyClick(window->control(1), Qt::Key_Left, Qt::ControlModifier); }},
+        {"size_by_key",
+         [this] { QTest::keyClick(window->control(1), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier); }},
         {"delete",
          [this] {
              BoxAnswerer boxes;
@@ -97,6 +100,92 @@ TEST_F(SurfaceUndo, ConsecutiveFormResizesAreOneStep) {
     window->setLoading(false);
     EXPECT_FALSE(document->isModified());
     EXPECT_EQ(document->model().form.width, kNewFormWidth + 40);
+}
+
+TEST_F(SurfaceUndo, SeparateFormResizesAreSeparateSteps) {
+    const QSize start = window->size();
+    QUndoStack* undo = document->undoStack();
+    // Any input in the window between two resizes ends the first drag.
+    const struct {
+        const char* what;
+        std::function<void()> between;
+    } cases[] = {{"pointer", [this] { QTest::mouseMove(window.get(), QPoint(100, 100)); }},
+                 {"click",
+                  [this] {
+                      clickSurface({200, 150});
+                  }},
+                 {"key", [this] { QTest::keyClick(window.get(), Qt::Key_Shift); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int steps = undo->index();
+        window->resize(start + QSize(8, 0));
+        window->resize(start + QSize(16, 0));  // the same drag
+        c.between();
+        window->resize(start + QSize(16, 24));
+        EXPECT_EQ(undo->index(), steps + 2);
+        EXPECT_EQ(undo->count(), steps + 2);
+        undo->undo();
+        EXPECT_EQ(window->size(), start + QSize(16, 0));
+        undo->undo();
+        EXPECT_EQ(window->size(), start);
+        EXPECT_FALSE(document->isModified());
+    }
+
+    // A pause in the resizes ends the drag as well.
+    auto* pause = window->findChild<QTimer*>(QStringLiteral("resizePause"));
+    ASSERT_TRUE(pause);
+    window->resize(start + QSize(8, 0));
+    ASSERT_TRUE(pause->isActive());
+    pause->start(0);
+    for (int i = 0; i < 500 && pause->isActive(); ++i) QTest::qWait(10);
+    ASSERT_FALSE(pause->isActive());
+    window->resize(start + QSize(8, 8));
+    EXPECT_EQ(undo->count(), 2);
+    EXPECT_EQ(undo->index(), 2);
+}
+
+TEST_F(SurfaceUndo, StatusLineFollowsDeleteUndoAndRedo) {
+    const QString form = QStringLiteral(" Form:  width=472  height=337");
+    const QString label = QStringLiteral(" Label1:  left=16  top=16  width=41  height=16");
+    place(ComponentKind::Label, {16, 16});
+    EXPECT_EQ(status, label);
+    QUndoStack* undo = document->undoStack();
+
+    BoxAnswerer boxes;
+    boxes.answer(QStringLiteral("Yes"));
+    window->deleteSelected();
+    ASSERT_EQ(count(), 0u);
+    EXPECT_EQ(status, form);
+    undo->undo();  // the label is back, not selected
+    ASSERT_EQ(count(), 1u);
+    EXPECT_EQ(status, form);
+    EXPECT_TRUE(window->handle(Handle::Move)->isHidden());
+    undo->redo();
+    EXPECT_EQ(status, form);
+    undo->undo();
+
+    // Undoing and redoing a form resize while the label is selected.
+    QTest::mouseClick(window->control(1), Qt::LeftButton);
+    ASSERT_EQ(status, label);
+    window->resize(window->size() + QSize(16, 8));
+    EXPECT_EQ(status, QStringLiteral(" Form:  width=488  height=345"));
+    undo->undo();
+    EXPECT_FALSE(window->handle(Handle::Move)->isHidden());
+    EXPECT_EQ(status, label);
+    undo->redo();
+    EXPECT_EQ(status, label);
+
+    // Undoing a move shows where the label is now.
+    drag(Handle::Move, {QPoint(16, 8)});
+    EXPECT_EQ(status, QStringLiteral(" Label1:  left=32  top=24  width=41  height=16"));
+    QTest::mouseMove(window.get(), QPoint(300, 200));
+    undo->undo();
+    EXPECT_EQ(status, label);
+
+    // Undoing the placement leaves the form.
+    while (undo->canUndo()) undo->undo();
+    EXPECT_EQ(count(), 0u);
+    EXPECT_EQ(status, form);
 }
 
 TEST_F(SurfaceUndo, ClosingIsRefusedUnlessAllowed) {

@@ -63,23 +63,24 @@ bool ChangeComponentCommand::mergeWith(const QUndoCommand* other) {
     return true;
 }
 
-ResizeFormCommand::ResizeFormCommand(DesignDocument* document, int width, int height)
+ResizeFormCommand::ResizeFormCommand(DesignDocument* document, int width, int height, int gesture)
     : QUndoCommand(QStringLiteral("Resize Form")),
       m_document(document),
       m_oldWidth(document->model().form.width),
       m_oldHeight(document->model().form.height),
       m_width(width),
-      m_height(height) {}
+      m_height(height),
+      m_gesture(gesture) {}
 
 void ResizeFormCommand::redo() { m_document->setFormSize(m_width, m_height); }
 
 void ResizeFormCommand::undo() { m_document->setFormSize(m_oldWidth, m_oldHeight); }
 
-int ResizeFormCommand::id() const { return ResizeFormId; }
+int ResizeFormCommand::id() const { return m_gesture != 0 ? ResizeFormId : -1; }
 
 bool ResizeFormCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = dynamic_cast<const ResizeFormCommand*>(other);
-    if (!next) return false;
+    if (!next || next->m_gesture != m_gesture) return false;
     m_width = next->m_width;
     m_height = next->m_height;
     setObsolete(m_width == m_oldWidth && m_height == m_oldHeight);

@@ -58,10 +58,11 @@ private:
     int m_gesture;
 };
 
-// The form's outer size. Consecutive resizes merge into one step.
+// The form's outer size. Resizes with the same non-zero `gesture` merge, so
+// one drag of the window's frame is one step and two drags are two.
 class ResizeFormCommand : public QUndoCommand {
 public:
-    ResizeFormCommand(DesignDocument* document, int width, int height);
+    ResizeFormCommand(DesignDocument* document, int width, int height, int gesture = 0);
     void redo() override;
     void undo() override;
     int id() const override;
@@ -73,6 +74,7 @@ private:
     int m_oldHeight;
     int m_width;
     int m_height;
+    int m_gesture;
 };
 
 }  // namespace formsmith

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@
 #include "apps/designer/surface/drag_handle.h"
 #include "formkit/form_builder.h"
 #include "formkit/form_size.h"
+#include "formkit/list_controls.h"
 #include "formkit/page_control.h"
 #include "formkit/platform_qt.h"
 #include "formkit/spin_edit.h"
@@ -31,6 +33,10 @@ const char* const kTagProperty = "tag";
 
 // Qt refuses widget sizes beyond this; a project never needs more.
 inline constexpr int kMaxClientExtent = 16000;
+
+// A window manager sends a frame drag as a stream of resizes; a pause this
+// long ends the drag, so the next resize is an undo step of its own.
+inline constexpr int kResizePauseMs = 400;
 
 class Applying {
 public:
@@ -49,7 +55,8 @@ DesignWindow::DesignWindow(DesignDocument* document, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_document(document),
-      m_pages(new PageControl(this)) {
+      m_pages(new PageControl(this)),
+      m_resizePause(new QTimer(this)) {
     setObjectName(QStringLiteral("Form2"));
     setFont(qtplatform::windowFont());
     setMouseTracking(true);
@@ -62,6 +69,10 @@ DesignWindow::DesignWindow(DesignDocument* document, QWidget* parent)
         connect(handle, &DragHandle::pressed, this, &DesignWindow::handlePressed);
         connect(handle, &DragHandle::moved, this, &DesignWindow::handleMoved);
     }
+    m_resizePause->setObjectName(QStringLiteral("resizePause"));
+    m_resizePause->setSingleShot(true);
+    m_resizePause->setInterval(kResizePauseMs);
+    connect(m_resizePause, &QTimer::timeout, this, &DesignWindow::endResizeGesture);
     resize(qtplatform::clientSizeForOuter(QSize(kNewFormWidth, kNewFormHeight)));
 
     connect(m_document, &DesignDocument::modelReset, this, &DesignWindow::rebuild);
@@ -72,6 +83,9 @@ DesignWindow::DesignWindow(DesignDocument* document, QWidget* parent)
     connect(m_document, &DesignDocument::selectionChanged, this, [this](int index) {
         if (index == 0) hideHandles();
     });
+    // After every change, undo and redo the status line tells what is shown
+    // now, not what was shown before.
+    connect(m_document->undoStack(), &QUndoStack::indexChanged, this, &DesignWindow::showStateStatus);
     // All key presses pass through the window first, whichever control has the focus.
     qApp->installEventFilter(this);
     rebuild();
@@ -173,6 +187,12 @@ void DesignWindow::removeControl(int index) {
     QWidget* control = this->control(index);
     if (!control) return;
     hideHandles();
+    // Hiding a control that has the focus hands it to the next control,
+    // which would then select itself; the window takes it instead.
+    if (control->isAncestorOf(QApplication::focusWidget()) || control->hasFocus()) {
+        Applying applying(m_applying);
+        setFocus(Qt::OtherFocusReason);
+    }
     m_controls.erase(m_controls.begin() + (index - 1));
     retag(index);
     // The control may be the receiver of the key press that deleted it.
@@ -198,6 +218,12 @@ void DesignWindow::bindControl(QWidget* control, ComponentKind kind) {
     } else if (kind == ComponentKind::SpinEdit) {
         connect(qobject_cast<FormSpinEdit*>(control), &FormSpinEdit::changed, this,
                 [this, control] { spinChanged(control); });
+    } else if (kind == ComponentKind::ComboBox) {
+        // Picking an item (with the mouse or the arrows) selects the combo
+        // box even when it had the focus already.
+        connect(qobject_cast<FormComboBox*>(control), &FormComboBox::userPicked, this, [this, control] {
+            if (!m_loading && !m_applying) selectFromControl(indexOf(control));
+        });
     } else if (kind == ComponentKind::Button) {
         connect(qobject_cast<QPushButton*>(control), &QPushButton::clicked, this, [this, control] {
             if (!m_loading) selectFromControl(indexOf(control));
@@ -244,13 +270,42 @@ void DesignWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_pages->setGeometry(rect());
     const QSize outer = outerSize();
-    emit statusTextChanged(QStringLiteral(" Form:  width=%1  height=%2").arg(outer.width()).arg(outer.height()));
     const FormSettings& form = m_document->model().form;
-    if (m_applying || (outer.width() == form.width && outer.height() == form.height)) return;
-    if (m_loading)
+    if (m_applying || (outer.width() == form.width && outer.height() == form.height)) {
+        // The window following the project (opened, undone) is no resize of
+        // the merchant's; a window manager may report it late.
+        showStateStatus();
+        return;
+    }
+    if (m_loading) {
         m_document->setFormSize(outer.width(), outer.height());
+    } else {
+        if (!m_resizing) {
+            m_resizing = true;
+            m_resizeGesture = ++m_gesture;
+        }
+        m_resizePause->start();
+        m_document->undoStack()->push(
+            new ResizeFormCommand(m_document, outer.width(), outer.height(), m_resizeGesture));
+    }
+    // While the merchant resizes, the status line follows the form's size.
+    showFormStatus();
+}
+
+void DesignWindow::showFormStatus() {
+    const QSize outer = outerSize();
+    emit statusTextChanged(QStringLiteral(" Form:  width=%1  height=%2").arg(outer.width()).arg(outer.height()));
+}
+
+void DesignWindow::showStateStatus() {
+    if (isHidden()) {
+        emit statusTextChanged(QString());
+        return;
+    }
+    if (control(m_document->selected()) && !handle(Handle::Move)->isHidden())
+        showSelectionStatus();
     else
-        m_document->undoStack()->push(new ResizeFormCommand(m_document, outer.width(), outer.height()));
+        showFormStatus();
 }
 
 void DesignWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QWidget>
 
+class QTimer;
+
 #include <array>
 #include <vector>
 
@@ -67,14 +69,22 @@ private:
     QWidget* containerFor(int page) const;
     bool surfaceEvent(QWidget* target, QEvent* event);
     bool componentEvent(int index, QEvent* event);
-    bool keyPress(QKeyEvent* event);
+    bool keyPress(QWidget* target, QKeyEvent* event);
     void formMouseDown(QWidget* container, QPoint at, Qt::KeyboardModifiers modifiers);
     void placeComponent(QPoint at, Qt::KeyboardModifiers modifiers);
     void selectFromControl(int index);
     void showHandles();
     void placeHandles();
     void showSelectionStatus();
-    void nudgeSelected(int key, Qt::KeyboardModifiers modifiers);
+    // The status line for what the surface shows now: the selected
+    // component's bounds while its handles show, else the form's size;
+    // nothing while the window is closed.
+    void showStateStatus();
+    void showFormStatus();
+    void nudgeSelected(int key, bool resize);
+    // A move keeps the component's top-left corner inside its container.
+    Point keptInside(const ComponentRecord& record, Point corner, bool snap) const;
+    void endResizeGesture() { m_resizing = false; }
     void changeSelected(ComponentRecord after, const QString& verb, int gesture);
     void handlePressed(DragHandle* handle, QPoint at);
     void handleMoved(DragHandle* handle, QPoint at);
@@ -108,6 +118,11 @@ private:
     QPoint m_pressPoint;
     QPoint m_lastPoint{-1, -1};
     int m_gesture = 0;
+    // Form resizes merge while one drag of the window's frame goes on: until
+    // the resizes pause or the window sees other input.
+    bool m_resizing = false;
+    int m_resizeGesture = 0;
+    QTimer* m_resizePause;
 };
 
 }  // namespace formsmith

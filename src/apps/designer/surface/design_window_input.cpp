@@ -17,6 +17,7 @@
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/drag_handle.h"
 #include "formkit/form_builder.h"
+#include "formkit/list_controls.h"
 #include "formkit/page_control.h"
 #include "formkit/platform_qt.h"
 #include "formkit/spin_edit.h"
@@ -87,13 +88,17 @@ bool DesignWindow::eventFilter(QObject* watched, QEvent* event) {
     if (widget->window() != this) return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
+        return keyPress(widget, static_cast<QKeyEvent*>(event));
     case QEvent::KeyPress:
-        return keyPress(static_cast<QKeyEvent*>(event));
-    case QEvent::FocusIn:
+        endResizeGesture();
+        return keyPress(widget, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu:
     case QEvent::MouseMove:
+        endResizeGesture();
+        break;
+    case QEvent::FocusIn:
         break;
     default:
         return false;
@@ -104,15 +109,23 @@ bool DesignWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool DesignWindow::componentEvent(int index, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        if (!m_loading && index != m_document->selected()) selectFromControl(index);
+    case QEvent::FocusIn: {
+        // The focus a control gets because its window was activated (shown,
+        // opened, brought to the front) is no choice of the merchant's.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_loading && !m_applying && reason != Qt::ActiveWindowFocusReason) selectFromControl(index);
         return false;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         switch (record(index).kind) {
         case ComponentKind::ComboBox:
-        case ComponentKind::RadioGroup:
             break;
+        case ComponentKind::RadioGroup:
+            // Which button holds the dot is no part of the design (the Items
+            // command puts it on the first); a click only selects the group.
+            selectFromControl(index);
+            return true;
         default:
             // Selects also while loading.
             selectFromControl(index);
@@ -147,20 +160,31 @@ bool DesignWindow::surfaceEvent(QWidget* target, QEvent* event) {
     return true;
 }
 
-bool DesignWindow::keyPress(QKeyEvent* event) {
+bool DesignWindow::keyPress(QWidget* target, QKeyEvent* event) {
     const int key = event->key();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    if (key != Qt::Key_Delete && !arrow) return false;
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Keep menu shortcuts from taking the keys the surface uses.
-        event->accept();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Plain arrows belong to the focused control; with Ctrl they nudge the
+    // selected component, with Ctrl+Shift they size it.
+    const bool nudge = arrow && control(m_document->selected()) &&
+                       (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+    if (key == Qt::Key_Delete || nudge) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Keep menu shortcuts from taking the keys the surface uses.
+            event->accept();
+            return true;
+        }
+        if (key == Qt::Key_Delete)
+            deleteSelected();
+        else
+            nudgeSelected(key, modifiers & Qt::ShiftModifier);
         return true;
     }
-    if (key == Qt::Key_Delete)
-        deleteSelected();
-    else
-        nudgeSelected(key, event->modifiers());
-    return true;
+    // A radio group's arrows and space would move its dot, which the
+    // surface keeps where the project has it.
+    const int index = componentAt(target);
+    const bool choiceKey = arrow || key == Qt::Key_Space || key == Qt::Key_Select;
+    return event->type() == QEvent::KeyPress && choiceKey && index && record(index).kind == ComponentKind::RadioGroup;
 }
 
 // --- placement and selection ------------------------------------------
@@ -188,8 +212,11 @@ void DesignWindow::placeComponent(QPoint at, Qt::KeyboardModifiers modifiers) {
     placed.page = m_pages->count() > 0 ? m_pages->currentIndex() : -1;
     const int index = static_cast<int>(model.components.size()) + 1;
     placed.name = generateName(model, index, kind);
-    placed.left = formsmith::snapToGrid(at.x(), m_snapToGrid);
-    placed.top = formsmith::snapToGrid(at.y(), m_snapToGrid);
+    const Point corner =
+        keptInside(placed, {formsmith::snapToGrid(at.x(), m_snapToGrid), formsmith::snapToGrid(at.y(), m_snapToGrid)},
+                   m_snapToGrid);
+    placed.left = corner.x;
+    placed.top = corner.y;
     followLabelHeight(placed);
     m_document->undoStack()->push(new PlaceComponentCommand(m_document, std::move(placed)));
     m_document->setSelected(index);
@@ -284,20 +311,26 @@ void DesignWindow::changeSelected(ComponentRecord after, const QString& verb, in
                                                              verb + QLatin1Char(' ') + qstr(after.name), gesture));
 }
 
-void DesignWindow::nudgeSelected(int key, Qt::KeyboardModifiers modifiers) {
+Point DesignWindow::keptInside(const ComponentRecord& record, Point corner, bool snap) const {
+    const QWidget* container = containerFor(record.page);
+    return keepCornerInside(corner, container->width(), container->height(), snap);
+}
+
+void DesignWindow::nudgeSelected(int key, bool resize) {
     const int index = m_document->selected();
     if (!control(index)) return;
-    const int step = (modifiers & Qt::ControlModifier) ? 1 : kGrid;
-    const int dx = key == Qt::Key_Left ? -step : key == Qt::Key_Right ? step : 0;
-    const int dy = key == Qt::Key_Up ? -step : key == Qt::Key_Down ? step : 0;
+    const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+    const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
     ComponentRecord after = record(index);
-    if (modifiers & Qt::ShiftModifier) {
+    if (resize) {
         after.width += dx;
         after.height += dy;
         changeSelected(after, QStringLiteral("Resize"), 0);
     } else {
-        after.left += dx;
-        after.top += dy;
+        // A pixel at a time, off the grid; within the container all the same.
+        const Point corner = keptInside(after, {after.left + dx, after.top + dy}, false);
+        after.left = corner.x;
+        after.top = corner.y;
         changeSelected(after, QStringLiteral("Move"), 0);
     }
     showHandles();
@@ -324,6 +357,11 @@ void DesignWindow::handleMoved(DragHandle* handle, QPoint at) {
     after.width = step.bounds.width;
     after.height = step.bounds.height;
     const bool moving = handle->handle() == Handle::Move;
+    if (moving) {
+        const Point corner = keptInside(after, {after.left, after.top}, m_snapToGrid);
+        after.left = corner.x;
+        after.top = corner.y;
+    }
     changeSelected(after, moving ? QStringLiteral("Move") : QStringLiteral("Resize"), m_gesture);
     showHandles();
 }

@@ -1,5 +1,6 @@
-// Snapping and the handle drag rules. West and north handles stop five
-// pixels before the opposite edge; the others stop at the container's origin.
+// Snapping, the handle drag rules and the limit of a move. West and north
+// handles stop five pixels before the opposite edge; the others stop at the
+// container's origin; a move keeps the component's corner in the container.
 #include "apps/designer/surface/handle_geometry.h"
 
 #include <algorithm>
@@ -142,6 +143,16 @@ DragStep dragHandle(Handle handle, Point at, Point delta, const Bounds& b, bool 
         break;
     }
     return step;
+}
+
+Point keepCornerInside(Point corner, int width, int height, bool snap) {
+    // A component whose corner left the container could end wholly out of
+    // reach of the mouse; on the grid the limit is the last line inside.
+    const auto farthest = [snap](int extent) {
+        const int last = std::max(extent - 1, 0);
+        return snap ? last - last % kGrid : last;
+    };
+    return {std::clamp(corner.x, 0, farthest(width)), std::clamp(corner.y, 0, farthest(height))};
 }
 
 }  // namespace formsmith

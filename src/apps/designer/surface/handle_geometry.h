@@ -48,4 +48,10 @@ struct DragStep {
 // its press point, the control having `bounds`.
 DragStep dragHandle(Handle handle, Point at, Point delta, const Bounds& bounds, bool snap);
 
+// Where a move (a drag of the move handle, a placement, a nudge) may put a
+// component's top-left corner in a container of `width` by `height`
+// pixels: `corner` held inside it, from the origin to the last pixel, or to
+// the last grid line inside it when snapping is on.
+Point keepCornerInside(Point corner, int width, int height, bool snap);
+
 }  // namespace formsmith
