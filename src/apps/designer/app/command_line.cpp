@@ -7,12 +7,15 @@
 #include <ostream>
 
 #include "apps/designer/app/designer_project.h"
+#include "apps/designer/app/portable_compile.h"
 #include "core/payload/payload.h"
 
 namespace formsmith::designer {
 
-CommandLine parseCommandLine(const std::vector<std::string>& args) {
+CommandLine parseCommandLine(const std::vector<std::string>& given) {
+    std::vector<std::string> args = given;
     CommandLine command;
+    command.portable = takePortableOption(args);
     if (args.size() < 2) return command;
     const std::string& first = args[1];
     if (first == "--help" || first == "-h") {
@@ -67,6 +70,7 @@ std::string designerFolder() {
 std::string usageText() {
     return "Usage: formsmith [PROJECT.fss]\n"
            "       formsmith --compile PROJECT.fss [TARGET]\n"
+           "       formsmith --compile --portable PROJECT.fss [TARGET]\n"
            "\n"
            "Without options the designer window starts, opening PROJECT.fss when given\n"
            "(a designer already running opens it instead).\n"
@@ -75,6 +79,9 @@ std::string usageText() {
            "                                  (default TARGET: the project path with \".exe\")\n"
            "                                  from Formsmith.dat beside the designer; no\n"
            "                                  window or display is needed\n"
+           "  --portable                      with --compile: a program that also starts\n"
+           "                                  where Qt is not installed, from\n"
+           "                                  Formsmith-portable.dat beside the designer\n"
            "  --help                          show this text\n"
            "  --version                       show the designer's version\n";
 }
@@ -100,7 +107,8 @@ int compileProject(const CommandLine& command, const std::string& templatePath, 
     }
     const std::string target = command.targetPath.empty() ? targetPathFor(command.projectPath) : command.targetPath;
     std::string error;
-    if (!writeCompiledForm(templatePath, target, projectText, error)) {
+    const std::string source = command.portable ? portableTemplateBeside(templatePath) : templatePath;
+    if (!writeCompiledForm(source, target, projectText, error)) {
         err << error << '\n';
         return 1;
     }

@@ -22,6 +22,7 @@ struct CommandLine {
     Mode mode = Mode::Window;
     std::string projectPath;  // Compile
     std::string targetPath;   // Compile; empty means the project's ".exe" path
+    bool portable = false;    // Compile: from the portable template (--portable)
     std::string problem;      // Wrong: what was wrong with the arguments
 };
 
