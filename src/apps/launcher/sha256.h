@@ -5,6 +5,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 #define FS_SHA256_SIZE 32
 
 typedef struct {
@@ -18,3 +22,7 @@ void fs_sha256_init(fs_sha256 *ctx);
 void fs_sha256_update(fs_sha256 *ctx, const void *data, size_t size);
 /* Writes the 32-byte digest to `out`; the context must be initialised again before reuse. */
 void fs_sha256_final(fs_sha256 *ctx, unsigned char out[FS_SHA256_SIZE]);
+
+#ifdef __cplusplus
+}
+#endif
