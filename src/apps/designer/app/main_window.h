@@ -78,6 +78,7 @@ public:
     void closeProject();
     bool confirmSave();
     void compile();
+    void compilePortable();  // asks for the target, then compiles onto the portable template
     void run();
     bool compileTo(const QString& target);
     void createPublicKey();
