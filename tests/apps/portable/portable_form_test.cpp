@@ -296,6 +296,37 @@ TEST_F(PortableFormTest, UnusableCacheFallsBackToAPrivateTemporaryFolderSilently
     }
 }
 
+TEST_F(PortableFormTest, RuntimeReadsThePayloadOfTheFileTheLauncherNames) {
+    // The bare template has no payload of its own; named a compiled form's
+    // file, it runs that form and saves beside that file.
+    QDir().mkpath(path("shop"));
+    QProcess designer;
+    designer.start(kDesigner, {"--compile", kBatchProject, path("shop/plain")});
+    ASSERT_TRUE(designer.waitForFinished(60000));
+    ASSERT_EQ(designer.exitCode(), 0);
+    const QString bareTemplate = QStringLiteral(FORMSMITH_BIN_DIR "/Formsmith.dat");
+    const struct {
+        const char* formFile;
+        int exitCode;
+        bool saved;
+    } cases[] = {{"shop/plain", 0, true}, {"", 1, false}, {"shop/missing", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formFile);
+        QFile::remove(path("shop/result.txt"));
+        if (*c.formFile)
+            m_env.insert("FORMSMITH_FORM_FILE", path(c.formFile));
+        else
+            m_env.remove("FORMSMITH_FORM_FILE");
+        const Outcome outcome = run(bareTemplate);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(path("shop/result.txt")), c.saved);
+        if (std::string(c.formFile) == "shop/missing") {
+            EXPECT_TRUE(outcome.err.contains(("Unable to open " + path("shop/missing")).toUtf8()))
+                << outcome.err.toStdString();
+        }
+    }
+}
+
 TEST_F(PortableFormTest, WithoutADisplayTheFormSaysSoInOneLine) {
     const QString form = compile(kBatchProject, "order");
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) m_env.remove(name);
