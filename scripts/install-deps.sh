@@ -15,6 +15,10 @@ packages=(
   locales              # a German locale proves number printing ignores the C locale
   # The Debian package is built, checked with Debian's tools, installed and removed.
   dpkg-dev file lintian desktop-file-utils appstream man-db
+  # Portable order forms: the static zstd library for the launcher, the tools
+  # that make the bundle, Qt's Wayland plugins for it, and a minimal Debian root
+  # to start one in.
+  libzstd-dev zstd patchelf qt6-wayland debootstrap
 )
 
 missing=()

@@ -25,3 +25,15 @@ fi
 # The Debian package: built, checked with Debian's tools, installed, used and removed.
 bash scripts/package-check.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# Last, a portable form in a minimal Debian 12 root without Qt: made once with
+# debootstrap and kept under /var/cache, so only the first run needs the
+# Debian mirror. A mirror that cannot be reached fails the run, saying so.
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+status=0
+$sudo bash scripts/portable-check.sh build || status=$?
+if [ "$status" -eq 3 ]; then
+  echo "test.sh: every other test passed; the minimal-root check failed because the Debian mirror could not be reached" >&2
+fi
+exit "$status"

@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "apps/runtime/runtime_window.h"
 #include "core/payload/payload.h"
@@ -33,9 +35,21 @@ void answerBoxesForTests(QApplication& app) {
     timer->start(10);
 }
 
+// The file that holds the payload: this program's own, or for a portable form
+// the launcher's, which the launcher names in FORMSMITH_FORM_FILE. The variable
+// goes at once, so that no program the form starts (the mail program, another
+// form) inherits it.
+std::string payloadFile() {
+    const char* launcher = std::getenv("FORMSMITH_FORM_FILE");
+    std::string path = launcher && *launcher ? std::string(launcher) : formsmith::currentExecutablePath();
+    ::unsetenv("FORMSMITH_FORM_FILE");
+    return path;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    const std::string formFile = payloadFile();
     if (!formsmith::formkit::checkDisplay(argc, argv)) return 1;
     formsmith::qtplatform::prepareApplication();
     QApplication app(argc, argv);
@@ -44,7 +58,7 @@ int main(int argc, char* argv[]) {
 
     formsmith::RuntimeWindow window;
     // A form without a readable payload has nothing to show: the box said why.
-    if (!window.loadExecutable(formsmith::currentExecutablePath())) return 1;
+    if (!window.loadExecutable(formFile)) return 1;
     // Exit in the start script ran before the event loop could end.
     if (window.exitRequested()) return 0;
     window.showCentred();

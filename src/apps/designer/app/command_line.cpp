@@ -10,13 +10,14 @@
 
 #include "apps/designer/app/designer_project.h"
 #include "apps/designer/app/script_warnings.h"
+#include "apps/designer/app/portable_compile.h"
 #include "core/payload/payload.h"
 
 namespace formsmith::designer {
 
 CommandLine parseCommandLine(const std::vector<std::string>& given) {
     CommandLine command;
-    // --strict may stand anywhere after the program's name.
+    // --strict may stand anywhere after the program's name, --portable anywhere after --compile.
     std::vector<std::string> args;
     for (std::size_t i = 0; i < given.size(); ++i) {
         if (i > 0 && given[i] == "--strict")
@@ -24,6 +25,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& given) {
         else
             args.push_back(given[i]);
     }
+    command.portable = takePortableOption(args);
     const std::string first = args.size() < 2 ? std::string() : args[1];
     if (first == "--help" || first == "-h") {
         command.mode = CommandLine::Mode::Help;
@@ -127,7 +129,7 @@ std::string alsoLookedFor(std::string_view path) {
 
 std::string usageText() {
     return "Usage: formsmith [PROJECT.fss]\n"
-           "       formsmith --compile [--strict] PROJECT.fss [TARGET]\n"
+           "       formsmith --compile [--strict] [--portable] PROJECT.fss [TARGET]\n"
            "       formsmith --check [--strict] PROJECT.fss\n"
            "\n"
            "Without options the designer window starts, opening PROJECT.fss when given\n"
@@ -141,6 +143,9 @@ std::string usageText() {
            "  --check PROJECT.fss             print the script warnings without compiling\n"
            "  --strict                        with --compile or --check: any warning gives\n"
            "                                  status 1, and --compile writes nothing\n"
+           "  --portable                      with --compile: a program that also starts\n"
+           "                                  where Qt is not installed, from\n"
+           "                                  Formsmith-portable.dat beside the designer\n"
            "  --help                          show this text\n"
            "  --version                       show the designer's version\n";
 }
@@ -187,8 +192,10 @@ int compileFromCommandLine(const CommandLine& command, const std::string& templa
     if (command.mode == CommandLine::Mode::Check || (warned && command.strict)) return warned && command.strict ? 1 : 0;
     const std::string target = command.targetPath.empty() ? targetPathFor(project) : command.targetPath;
     std::string error;
-    if (!compileProject(project, templatePath, target, projectText, error)) {
-        if (error.starts_with("Unable to open " + templatePath + ":")) error += alsoLookedFor(templatePath);
+    const std::string source = command.portable ? portableTemplateBeside(templatePath) : templatePath;
+    if (!compileProject(project, source, target, projectText, error)) {
+        if (!command.portable && error.starts_with("Unable to open " + templatePath + ":"))
+            error += alsoLookedFor(templatePath);
         err << error << '\n';
         return 1;
     }

@@ -23,6 +23,7 @@ struct CommandLine {
     Mode mode = Mode::Window;
     std::string projectPath;  // Compile, Check
     std::string targetPath;   // Compile; not given means the project's ".exe" path
+    bool portable = false;    // Compile: from the portable template (--portable)
     std::string problem;      // Wrong: what was wrong with the arguments
     bool strict = false;      // Compile, Check: a script warning fails with status 1
 };

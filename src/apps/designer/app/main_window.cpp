@@ -59,7 +59,8 @@ constexpr KindRow kKindRows[] = {
 // Items of the Project menu that act on the open project; enabled exactly
 // while one is open.
 const char* const kProjectItems[] = {"Title1",   "Startupscript1", "Exitscript1",   "Decimalseparator1", "Page1",
-                                     "Compile1", "Run1",           "Scripteditor1", "Snaptogrid1"};
+                                     "Compile1", "Run1",           "Scripteditor1", "Snaptogrid1",
+                                     "Compileportable1"};
 
 // Commands whose dialogs and windows are still being built: they are in
 // their menus with their texts but stay disabled.
@@ -227,6 +228,8 @@ void MainWindow::buildMenus() {
     addItem(page, "&Tab width...", "Tabwidth1");
     addItem(page, "OnChange &script...", "OnChangescript1");
     connect(addItem(project, "&Compile", "Compile1"), &QAction::triggered, this, &MainWindow::compile);
+    connect(addItem(project, "Compile &portable...", "Compileportable1"), &QAction::triggered, this,
+            &MainWindow::compilePortable);
     connect(addItem(project, "&Run", "Run1"), &QAction::triggered, this, &MainWindow::run);
     addItem(project, "Script &editor...", "Scripteditor1");
     QAction* snap = addItem(project, "Snap to &grid", "Snaptogrid1");

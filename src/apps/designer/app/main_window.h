@@ -80,8 +80,12 @@ public:
     void closeProject();
     bool confirmSave();
     void compile();
+    void compilePortable();  // asks for the target, then compiles onto the portable template
     void run();
     bool compileTo(const QString& target);
+    // Compile onto `templatePath` (the plain or the portable template): the
+    // script warnings first, then the target checks, then the program.
+    bool compileOnto(const QString& target, const QString& templatePath);
     void createPublicKey();
 
     // Choosing a kind: tool buttons and Component menu items stay in step.

@@ -203,15 +203,17 @@ QString MainWindow::targetPath() const {
         QByteArray::fromStdString(targetPathFor(QFile::encodeName(m_projectFileName).toStdString())));
 }
 
-bool MainWindow::compileTo(const QString& target) {
+bool MainWindow::compileTo(const QString& target) { return compileOnto(target, m_templatePath); }
+
+bool MainWindow::compileOnto(const QString& target, const QString& templateFile) {
     const std::string projectText = m_document.projectText();
     if (!ScriptWarningsDialog::confirmCompile(projectText, this)) return false;
     std::string error;
     // A never-saved project has no file that the target could be.
     const QString project = m_neverSaved ? QString() : m_projectFileName;
-    if (!compileProject(QFile::encodeName(project).toStdString(), QFile::encodeName(m_templatePath).toStdString(),
+    if (!compileProject(QFile::encodeName(project).toStdString(), QFile::encodeName(templateFile).toStdString(),
                         QFile::encodeName(target).toStdString(), projectText, error)) {
-        const std::string templatePath = QFile::encodeName(m_templatePath).toStdString();
+        const std::string templatePath = QFile::encodeName(templateFile).toStdString();
         if (error.starts_with("Unable to open " + templatePath + ":")) error += alsoLookedFor(templatePath);
         showMessage(QMessageBox::Critical, QString::fromStdString(error));
         return false;
