@@ -66,7 +66,7 @@ TEST_F(CompilePortableWindowTest, CancelWritesNothingAndAMissingTemplateSaysWhic
     m_answers.then(chooseFile(path("shop.exe")));
     m_answers.then(clickOk(box));
     action("Compileportable1")->trigger();
-    EXPECT_EQ(box.text, "Unable to open " + path("Formsmith-portable.dat"));
+    EXPECT_EQ(box.text, "Unable to open " + path("Formsmith-portable.dat") + ": No such file or directory");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_FALSE(QFileInfo::exists(path("shop.exe")));
 }

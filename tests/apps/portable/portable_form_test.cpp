@@ -398,7 +398,8 @@ TEST(PortableOption, CompileAppendsTheSamePayloadToThePortableTemplate) {
     QFile::remove(dir.filePath("Formsmith-portable.dat"));
     err.str({});
     EXPECT_EQ(compile(true, "missing.exe"), 1);
-    EXPECT_EQ(err.str(), "Unable to open " + dir.filePath("Formsmith-portable.dat").toStdString() + "\n");
+    EXPECT_EQ(err.str(),
+              "Unable to open " + dir.filePath("Formsmith-portable.dat").toStdString() + ": No such file or directory\n");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing.exe")));
 }
 
