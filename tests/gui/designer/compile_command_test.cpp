@@ -17,6 +17,7 @@
 #include "apps/designer/app/command_line.h"
 #include "core/project/project_reader.h"
 #include "tests/gui/designer/app_test_support.h"
+#include "tests/gui/designer/designer_process.h"
 
 namespace formsmith::test {
 namespace {
@@ -298,34 +299,6 @@ TEST_F(CompileCommandTest, WrongArgumentsPrintTheUsageWithStatusTwo) {
     EXPECT_EQ(m_out.str(), "");
     EXPECT_TRUE(m_err.str().starts_with("formsmith: --compile needs a project file")) << m_err.str();
     EXPECT_NE(m_err.str().find("Usage: formsmith"), std::string::npos);
-}
-
-struct ProcessResult {
-    int status = -100;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs the real designer with no display at all: no DISPLAY, no Wayland, no
-// platform chosen. With `emptyEnvironment` it gets no variables at all.
-ProcessResult runDesigner(const QStringList& args, const QString& folder, const QString& program = kDesigner,
-                          bool emptyEnvironment = false) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-    process.setProcessEnvironment(emptyEnvironment ? QProcessEnvironment() : environment);
-    process.setWorkingDirectory(folder);
-    process.start(program, args);
-    ProcessResult result;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -300;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
 }
 
 TEST_F(CompileCommandTest, RealDesignerCompilesWithoutADisplayFromTheTemplateBesideIt) {

@@ -11,6 +11,7 @@
 #include "core/payload/payload.h"
 #include "core/project/project_reader.h"
 #include "tests/gui/designer/app_test_support.h"
+#include "tests/gui/designer/designer_process.h"
 
 namespace formsmith::test {
 namespace {
@@ -77,31 +78,6 @@ const QByteArray kFlawedWarnings =
     "warning: script \"Total\", line 2: GetComponent: edit \"Edit1\" has no property \"TEXT\" to read\n"
     "warning: script \"Total\", line 3: GoTo: the script has no label \"Done\"\n"
     "warning: script \"Total\", line 4: ReportAddLine: v09 is read, but no line of any script writes it\n";
-
-struct ProcessResult {
-    int status = -100;
-    QByteArray out;
-    QByteArray err;
-};
-
-ProcessResult runDesigner(const QStringList& args, const QString& folder) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    process.start(kDesigner, args);
-    ProcessResult result;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -300;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
 
 // The bytes a compile of `project` gives, warnings or not.
 QByteArray expectedProgram(const QByteArray& project) {
