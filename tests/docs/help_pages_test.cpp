@@ -17,6 +17,7 @@
 
 #include "core/script/command_table.h"
 #include "core/script/evaluation.h"
+#include "core/script/script_check.h"
 #include "core/script/script_line.h"
 #include "core/text/ascii_case.h"
 
@@ -282,6 +283,25 @@ Problems exampleProblems(const Pages& pages) {
     return problems;
 }
 
+// Every example passes the script check. An example is a fragment of a form:
+// the components it names, the variables earlier lines would have filled and
+// the scripts it runs are not in it, so only those three findings are let pass.
+Problems scriptCheckProblems(const Pages& pages) {
+    static const char* const kOutsideTheFragment[] = {
+        "no component is named", "no line of any script writes it", "no script is named"};
+    Problems problems;
+    for (const ScriptBlock& block : scriptBlocks(pages)) {
+        ProjectModel project;
+        project.scripts.push_back({"Example", splitLines(decodeEntities(block.raw))});
+        for (const ScriptFinding& finding : checkScripts(project)) {
+            const bool outside = std::any_of(std::begin(kOutsideTheFragment), std::end(kOutsideTheFragment),
+                                             [&](const char* text) { return finding.text.find(text) != std::string::npos; });
+            if (!outside) problems.push_back(where(block, finding.line - 1) + finding.text);
+        }
+    }
+    return problems;
+}
+
 // Every link to a page of the help leads to an existing page and anchor.
 Problems linkProblems(const Pages& pages) {
     Problems problems;
@@ -327,7 +347,7 @@ void PrintTo(const Check& check, std::ostream* out) { *out << check.name; }
 const Check kChecks[] = {
     {"CommandAnchors", commandAnchorProblems}, {"StrayAnchors", strayAnchorProblems},
     {"Examples", exampleProblems},             {"Links", linkProblems},
-    {"Contents", contentsProblems},
+    {"Contents", contentsProblems},            {"ScriptCheck", scriptCheckProblems},
 };
 
 std::string joined(const Problems& problems) {
@@ -380,9 +400,10 @@ Pages sound() {
         std::string line(row.name);
         for (int k = 1; k <= row.parameterCount(); ++k) {
             const ParameterKind kind = row.parameters[static_cast<std::size_t>(k - 1)].kind;
+            const bool component = row.name == "GetComponent" || row.name == "SetComponent";
             std::string p = kind == ParameterKind::Target || kind == ParameterKind::TargetIn ? "v01"
-                            : kind == ParameterKind::Raw                                        ? "Top"
-                                                                                                : "&quot;1&quot;";
+                            : kind == ParameterKind::Raw ? (component ? "Edit1.text" : "Top")
+                                                         : "&quot;1&quot;";
             line += (k == 1 ? "(" : ",") + p;
         }
         commands += line + (row.parameterCount() > 0 ? ")" : "") + "\n";
@@ -447,6 +468,10 @@ const BrokenCase kBrokenCases[] = {
      linkProblems, "\"commands.html#Nothing\" leads to no anchor"},
     {"PageNotInContents", [](Pages& p) { p["extra.html"] = "<html></html>"; }, contentsProblems,
      "does not link extra.html"},
+    {"DuplicateLabel", [](Pages& p) { addExample(p, "Label(Top)\nLabel(top)\nGoTo(Top)\n"); },
+     scriptCheckProblems, "label \"top\" is already in line"},
+    {"BareNumberReadAsZero", [](Pages& p) { addExample(p, "Increment(v01,5)\n"); }, scriptCheckProblems,
+     "5 reads as 0"},
 };
 
 void PrintTo(const BrokenCase& broken, std::ostream* out) { *out << broken.name; }
