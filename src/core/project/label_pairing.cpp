@@ -13,7 +13,9 @@ struct Box {
     std::int64_t left, top, right, bottom;
 
     explicit Box(const ComponentRecord& record)
-        : left(record.left), top(record.top), right(std::int64_t{record.left} + record.width),
+        : left(record.left),
+          top(record.top),
+          right(std::int64_t{record.left} + record.width),
           bottom(std::int64_t{record.top} + record.height) {}
     bool empty() const { return right <= left || bottom <= top; }
     std::int64_t centreX2() const { return left + right; }  // doubled, to stay in integers
@@ -77,8 +79,8 @@ std::string labelFor(const std::vector<ComponentRecord>& components, std::size_t
             box.right <= control.left + kLabelOverlapSlack && !blockedOnRow(components, target, box, control)) {
             keepNearest(beside, {i, control.left - box.right});
         } else if (box.bottom <= control.top + kLabelOverlapSlack && box.top < control.top &&
-                   control.top - box.bottom <= kLabelAboveMaxGap &&
-                   box.left - control.left <= kLabelLeftEdgeSlack && control.left - box.left <= kLabelLeftEdgeSlack &&
+                   control.top - box.bottom <= kLabelAboveMaxGap && box.left - control.left <= kLabelLeftEdgeSlack &&
+                   control.left - box.left <= kLabelLeftEdgeSlack &&
                    !blockedInColumn(components, target, box, control)) {
             keepNearest(above, {i, control.top - box.bottom});
         }
