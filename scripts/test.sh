@@ -23,3 +23,5 @@ if [ "$(id -u)" -eq 0 ]; then
   rm -rf "$unprivileged"
 fi
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The example order form as a screen reader sees it: every control named.
+bash scripts/atspi-check.sh
