@@ -162,6 +162,12 @@ void announceTextChange(QWidget* control) {
     }
 }
 
+void announceValueChange(QWidget* control, const QVariant& value) {
+    if (!QAccessible::isActive() && !g_announcementObserver) return;
+    QAccessibleValueChangeEvent event(control, value);
+    announce(&event);
+}
+
 AnnouncementObserver setAnnouncementObserver(AnnouncementObserver observer) {
     const AnnouncementObserver previous = g_announcementObserver;
     g_announcementObserver = observer;

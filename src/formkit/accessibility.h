@@ -30,8 +30,12 @@ void exposeAsFrame(QWidget* window);
 // the window is shown, so they can speak a new total or preview.
 void announceTextChange(QWidget* control);
 
+// Tells screen readers that the value `control` shows changed to `value`
+// (a spin edit stepped by its arrows or a script).
+void announceValueChange(QWidget* control, const QVariant& value);
+
 // Qt passes accessibility events on only while a screen reader listens;
-// `observer`, when set, sees every event announceTextChange() sends
+// `observer`, when set, sees every event the two functions above send
 // whether or not one does. Returns the observer it replaces.
 using AnnouncementObserver = void (*)(QAccessibleEvent* event);
 AnnouncementObserver setAnnouncementObserver(AnnouncementObserver observer);

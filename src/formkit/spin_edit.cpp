@@ -46,6 +46,9 @@ FormSpinEdit::FormSpinEdit(QWidget* parent)
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
     connect(m_edit, &QLineEdit::textChanged, this, &FormSpinEdit::changed);
+    // Screen readers describe the edit, which holds the focus, as the spin
+    // button; its new value is what they speak after an arrow key.
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { announceValueChange(m_edit, value()); });
     arrange();
 }
 

@@ -338,6 +338,29 @@ TEST_F(ScriptChangeEventTest, ScriptSetCaptionsAndListsAnnounceTheirChange) {
     }
 }
 
+TEST_F(ScriptChangeEventTest, SpinEditAnnouncesItsNewValueToTheControlThatHasTheFocus) {
+    load(projectText({"control=form", "width=300", "height=200", "control=spinedit", "page=-1", "name=Qty", "left=8",
+                      "top=8", "width=50", "height=22", "minvalue=0", "maxvalue=3", "value=2"}));
+    showWindow();
+    auto* spin = control<FormSpinEdit>("Qty");
+    spin->setFocus();
+    const struct {
+        Qt::Key key;
+        QString value;  // announced; nothing when the value stays at a limit
+    } steps[] = {{Qt::Key_Up, "3"}, {Qt::Key_Up, ""}, {Qt::Key_Down, "2"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.value.toStdString());
+        sentEvents().clear();
+        QTest::keyClick(spin->lineEdit(), step.key);
+        if (step.value.isEmpty()) {
+            EXPECT_EQ(count(QAccessible::ValueChanged, spin->lineEdit()), 0);
+            continue;
+        }
+        ASSERT_EQ(count(QAccessible::ValueChanged, spin->lineEdit()), 1);
+        EXPECT_EQ(sentEvents().back().value, step.value);
+    }
+}
+
 TEST_F(ScriptChangeEventTest, NothingIsAnnouncedBeforeTheFormIsShown) {
     load(exampleFormText());
     sentEvents().clear();
