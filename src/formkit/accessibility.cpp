@@ -103,9 +103,11 @@ QAccessibleInterface* formAccessibleFactory(const QString& key, QObject* object)
     auto* widget = static_cast<QWidget*>(object);
     if (key == QLatin1StringView(FormSpinEdit::staticMetaObject.className()))
         return new SpinEditAccessible(widget, static_cast<FormSpinEdit*>(widget));
+    // A spin edit's only edit. It may be asked for while the spin edit is
+    // still being built, before its lineEdit() can be compared.
     if (key == QLatin1StringView("QLineEdit")) {
-        auto* spin = qobject_cast<FormSpinEdit*>(widget->parentWidget());
-        if (spin && spin->lineEdit() == widget) return new SpinEditAccessible(widget, spin);
+        if (auto* spin = qobject_cast<FormSpinEdit*>(widget->parentWidget()))
+            return new SpinEditAccessible(widget, spin);
         return nullptr;
     }
     if (key == QLatin1StringView(FormComboBox::staticMetaObject.className()))
