@@ -13,6 +13,8 @@ packages=(
   python3-aiosmtpd     # the loopback SMTP server of the e-mail tests (Debian's /usr/bin/python3)
   poppler-utils        # pdftotext reads back what the print path wrote
   locales              # a German locale proves number printing ignores the C locale
+  # scripts/atspi-check.sh walks a compiled form as a screen reader sees it.
+  xvfb dbus-x11 at-spi2-core python3-pyatspi
   # The Debian package is built, checked with Debian's tools, installed and removed.
   dpkg-dev file lintian desktop-file-utils appstream man-db
   # Portable order forms: the static zstd library for the launcher, the tools

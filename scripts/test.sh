@@ -24,6 +24,8 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 # The Debian package: built, checked with Debian's tools, installed, used and removed.
 bash scripts/package-check.sh
+# The example order form as a screen reader sees it: every control named.
+bash scripts/atspi-check.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # Last, a portable form in a minimal Debian 12 root without Qt: made once with

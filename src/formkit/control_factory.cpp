@@ -10,6 +10,7 @@
 #include "core/script/script_limits.h"
 #include "core/script/utf8_text.h"
 
+#include "formkit/accessibility.h"
 #include "formkit/list_controls.h"
 #include "formkit/platform_qt.h"
 #include "formkit/spin_edit.h"
@@ -264,6 +265,8 @@ QString shownProjectText(const std::string& text) {
 }
 
 QWidget* createControl(ComponentKind kind, QWidget* parent) {
+    // Before the first control: Qt keeps the interface it first made for one.
+    installFormAccessibility();
     const ControlKindRow* row = controlKindRow(kind);
     QWidget* control = row ? row->create(parent) : new FormLabel(parent);  // a kind outside the table
     control->move(0, 0);

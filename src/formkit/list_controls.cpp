@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "formkit/accessibility.h"
 #include "formkit/platform_qt.h"
 
 namespace formsmith {
@@ -81,6 +82,7 @@ void FormListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 FormComboBox::FormComboBox(QWidget* parent) : QComboBox(parent) {
+    installFormAccessibility();
     setEditable(false);
     connect(this, &QComboBox::activated, this, &FormComboBox::userPicked);
 }

@@ -1,7 +1,9 @@
 // Page control with the project's tab width setting.
 #include "formkit/page_control.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace formsmith {
 
@@ -76,6 +78,58 @@ std::vector<QWidget*> PageControl::addPages(const QStringList& captions) {
     }
     for (int index = first; index < count(); ++index) m_tabBar->setTabVisible(index, true);
     return pages;
+}
+
+void PageControl::setKeyboardPaging(bool on) {
+    if (on == m_keyboardPaging) return;
+    m_keyboardPaging = on;
+    // The controls take Ctrl+Tab for themselves (a drop-down list searches
+    // its items with it), so the keys are caught before they reach them.
+    if (on) {
+        qApp->installEventFilter(this);
+        connect(this, &QTabWidget::currentChanged, this, &PageControl::focusFirstControl);
+    } else {
+        qApp->removeEventFilter(this);
+        disconnect(this, &QTabWidget::currentChanged, this, &PageControl::focusFirstControl);
+    }
+}
+
+void PageControl::focusFirstControl() {
+    QWidget* page = currentWidget();
+    if (!page) return;
+    // The focus chain runs in creation order, which is the form's tab order.
+    for (QWidget* widget = page->nextInFocusChain(); widget && widget != page; widget = widget->nextInFocusChain()) {
+        if (!page->isAncestorOf(widget)) continue;
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() || !widget->isVisibleTo(page)) continue;
+        widget->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+void PageControl::turnPage(int step) {
+    const int pages = count();
+    for (int i = 1; i <= pages; ++i) {
+        const int index = ((currentIndex() + step * i) % pages + pages) % pages;
+        if (m_tabBar->isTabVisible(index) && isTabEnabled(index)) {
+            setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+bool PageControl::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || count() < 2 || !isVisible())
+        return QTabWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (!tab || !(modifiers & Qt::ControlModifier) || (modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+        return QTabWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget))) return QTabWidget::eventFilter(watched, event);
+    const bool backwards = key->key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+    turnPage(backwards ? -1 : 1);
+    return true;
 }
 
 }  // namespace formsmith

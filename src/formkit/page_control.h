@@ -55,8 +55,24 @@ public:
     // number, and returns them in order.
     std::vector<QWidget*> addPages(const QStringList& captions);
 
+    // For the order form: entering a page puts the focus on its first control
+    // in tab order, and Ctrl+Tab / Ctrl+Shift+Tab turn the page from every
+    // control on it, a drop-down list or memo too. The design surface keeps
+    // the tab widget's own behaviour.
+    void setKeyboardPaging(bool on);
+    bool keyboardPaging() const { return m_keyboardPaging; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void focusFirstControl();
+    // Turns to the next shown page after (`step` 1) or before (-1) the
+    // current one, wrapping round.
+    void turnPage(int step);
+
     FixedWidthTabBar* m_tabBar;
+    bool m_keyboardPaging = false;
 };
 
 }  // namespace formsmith

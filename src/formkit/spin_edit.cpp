@@ -12,6 +12,7 @@
 
 #include "core/project/integer_text.h"
 #include "core/project/project_model.h"
+#include "formkit/accessibility.h"
 #include "formkit/text_controls.h"
 
 namespace formsmith {
@@ -24,6 +25,7 @@ inline constexpr int kArrowWidth = 15;
 
 FormSpinEdit::FormSpinEdit(QWidget* parent)
     : QWidget(parent), m_edit(new QLineEdit(this)), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
+    installFormAccessibility();
     m_edit->setObjectName(QStringLiteral("edit"));
     // Only digits and signs can be typed, as in the platform's spin edit.
     static const QRegularExpression typable(QStringLiteral("[-+0-9]*"));
@@ -44,6 +46,9 @@ FormSpinEdit::FormSpinEdit(QWidget* parent)
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
     connect(m_edit, &QLineEdit::textChanged, this, &FormSpinEdit::changed);
+    // Screen readers describe the edit, which holds the focus, as the spin
+    // button; its new value is what they speak after an arrow key.
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { announceValueChange(m_edit, value()); });
     arrange();
 }
 

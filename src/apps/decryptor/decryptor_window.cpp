@@ -168,7 +168,7 @@ void DecryptorWindow::buildMenus() {
                        {"Save1", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveFile(); }},
                        {nullptr, nullptr, {}, {}},
                        {"Createpublickey1", "&Create public key", {}, [this] { Createpublickey1Click(); }},
-                       {"Loadkey1", "Load &key", {}, [this] { loadKey(); }},
+                       {"Loadkey1", "Load &key", QKeySequence(Qt::CTRL | Qt::Key_K), [this] { loadKey(); }},
                        {"Decrypt1", "&Decrypt", {}, [this] { decrypt(); }},
                        {"Print1", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); }},
                        {nullptr, nullptr, {}, {}},
@@ -225,6 +225,8 @@ void DecryptorWindow::buildToolBar() {
     auto* label = new QLabel("Key file:", bar);
     label->setObjectName("KeyFileLabel");
     label->setContentsMargins(4, 0, 4, 0);
+    // Ties the label to the field, so screen readers name the field by it.
+    label->setBuddy(m_keyFile);
     bar->addWidget(label);
     m_keyFile->setObjectName("KeyFile");
     m_keyFile->setFixedWidth(280);
@@ -406,7 +408,7 @@ void DecryptorWindow::decrypt() {
     statusBar()->clearMessage();
     const QString keyPath = m_keyFile->text();
     if (keyPath.isEmpty()) {
-        showMessage(QMessageBox::Information, "Select a key file on toolbar");
+        showMessage(QMessageBox::Information, "Choose a key file first: File/Load key (Ctrl+K)");
         return;
     }
     // The key file is read afresh on every pass, so a key chosen or replaced

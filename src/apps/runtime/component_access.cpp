@@ -17,6 +17,7 @@
 #include "core/script/script_fault.h"
 #include "core/script/utf8_text.h"
 #include "core/text/text_lines.h"
+#include "formkit/accessibility.h"
 #include "formkit/component_properties_qt.h"
 #include "formkit/control_factory.h"
 #include "formkit/platform_qt.h"
@@ -115,6 +116,7 @@ bool writeProperty(const RuntimeComponent& component, const ComponentPropertyInf
         const QStringList items = loadItemsFromFile(context.fileFolder, value, budget.roomFor(usage));
         budget.change(usage, itemUsageOf(items));
         setListItems(control, items);
+        announceTextChange(control);
         return false;
     }
     case ComponentProperty::Caption:
@@ -123,11 +125,16 @@ bool writeProperty(const RuntimeComponent& component, const ComponentPropertyInf
         // message box's, so a 16 MiB text cannot stall the layout.
         controlPropertyAccessor(property.property)
             .write(control, std::string(cutAtCharacter(value, kMaxShownTextBytes)), index);
+        announceTextChange(control);
         return false;
     default:
         break;
     }
-    return controlPropertyAccessor(property.property).write(control, value, index) && property.raisesEvent;
+    const bool written = controlPropertyAccessor(property.property).write(control, value, index);
+    if (written && (property.property == ComponentProperty::Add || property.property == ComponentProperty::Clear ||
+                    property.property == ComponentProperty::Delete))
+        announceTextChange(control);
+    return written && property.raisesEvent;
 }
 
 void saveItemsToFile(const QString& folder, const std::string& fileName, const QStringList& items) {

@@ -11,6 +11,7 @@
 #include "apps/runtime/report_outputs.h"
 #include "apps/runtime/runtime_window.h"
 #include "core/block/report.h"
+#include "formkit/accessibility.h"
 #include "formkit/component_properties_qt.h"
 #include "formkit/control_factory.h"
 #include "formkit/message_box.h"
@@ -97,6 +98,7 @@ void FormScriptHost::reportToListBox(const std::string& name, const std::vector<
     for (const std::string& line : lines) items << qstr(line);
     m_window.itemBudget().change(m_window.itemUsage(*component), itemUsageOf(items));
     setListItems(component->control, items);
+    announceTextChange(component->control);
 }
 
 void FormScriptHost::reportToPrinter(const std::vector<std::string>& lines) {

@@ -12,6 +12,7 @@
 #include "apps/runtime/email/email_dialog.h"
 #include "apps/runtime/report_outputs.h"
 #include "core/payload/payload.h"
+#include "formkit/accessibility.h"
 #include "formkit/control_factory.h"
 #include "formkit/form_builder.h"
 #include "formkit/form_size.h"
@@ -41,6 +42,7 @@ RuntimeWindow::RuntimeWindow(QWidget* parent)
       m_emailDialog(new EmailDialog(this)),
       m_pages(new PageControl(this)) {
     setObjectName(QStringLiteral("Form1"));
+    exposeAsFrame(this);
     setWindowTitle(QStringLiteral("Form1"));
     setFont(qtplatform::windowFont());
     setFixedSize(qtplatform::kInitialClientWidth, qtplatform::kInitialClientHeight);
@@ -48,6 +50,7 @@ RuntimeWindow::RuntimeWindow(QWidget* parent)
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setGeometry(rect());
     m_pages->hide();
+    m_pages->setKeyboardPaging(true);
     connect(m_pages, &QTabWidget::currentChanged, this, &RuntimeWindow::pageChanged);
 
     m_exitAction = [] { QCoreApplication::exit(0); };
@@ -116,6 +119,7 @@ void RuntimeWindow::buildForm(const ReadResult& result) {
     const BuiltForm built = formsmith::buildForm(model, this, m_pages, BuildMode::Runtime);
     m_components.reserve(model.components.size());
     for (std::size_t i = 0; i < model.components.size(); ++i) addComponent(model.components[i], built.controls[i]);
+    nameControlsByLabels(model.components, built.controls);
     m_building = false;
     // After a read error the form stays as built, but its controls run no
     // scripts; page changes and closing still run theirs.

@@ -83,7 +83,7 @@ TEST_F(DecryptKeys, KeyFileProblemsAreReportedWithTheirReasonAndLeaveTheEditorAl
         QMessageBox::Icon icon;
     };
     std::vector<Case> cases = {
-        {"", "Select a key file on toolbar", QMessageBox::Information},
+        {"", "Choose a key file first: File/Load key (Ctrl+K)", QMessageBox::Information},
         {dir.filePath("missing.fsk"), "Error opening " + dir.filePath("missing.fsk") + ": No such file or directory",
          QMessageBox::Critical},
         {dir.filePath("folder.fsk"), "Error opening " + dir.filePath("folder.fsk") + ": Is a directory",

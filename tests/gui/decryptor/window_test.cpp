@@ -4,6 +4,7 @@
 // text-file dialogs.
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -70,6 +71,10 @@ TEST_F(Window, TheToolbarHoldsItsButtonsTheKeyBoxAndLoadKeyFileInOrder) {
     auto* label = window->findChild<QLabel*>("KeyFileLabel");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Key file:");
+    EXPECT_EQ(label->buddy(), keyBox());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(keyBox());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Key file:") << "the field is named by its label";
     EXPECT_EQ(keyBox()->width(), 280);
     EXPECT_FALSE(keyBox()->isReadOnly());
     QToolButton* load = toolButton("LoadKeyFileButton");
@@ -91,7 +96,7 @@ TEST_F(Window, MenusHaveTheirItemsSeparatorsAndShortcuts) {
     }
     EXPECT_EQ(menus, QStringList({"&File", "&Edit"}));
     EXPECT_EQ(items, QStringList({"&New Ctrl+N", "&Open Ctrl+O", "&Save Ctrl+S", "-", "&Create public key ",
-                                  "Load &key ", "&Decrypt ", "&Print Ctrl+P", "-", "E&xit Ctrl+Q", "Cu&t Ctrl+X",
+                                  "Load &key Ctrl+K", "&Decrypt ", "&Print Ctrl+P", "-", "E&xit Ctrl+Q", "Cu&t Ctrl+X",
                                   "&Copy Ctrl+C", "&Paste Ctrl+V", "&Select all Ctrl+A"}));
 }
 

@@ -1,6 +1,7 @@
 // The main window's strip: menus with their items, shortcuts and help
 // context numbers, the tool bar's hints, the component kind group kept in
 // step with the Component menu, the Undo and Redo items, and its place.
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -89,12 +90,19 @@ TEST_F(AppWindowTest, ToolButtonsCarryTheirHintsInOrder) {
     const QStringList hints = {"File/New",   "File/Open", "File/Save",   "Label",        "Edit",
                                "Memo",       "Button",    "CheckBox",    "ListBox",      "ComboBox",
                                "RadioGroup", "SpinEdit",  "Run project", "Script Editor"};
+    const QStringList spoken = {"New project",      "Open project",      "Save project",        "Place a label",
+                                "Place an edit",    "Place a memo",      "Place a button",      "Place a check box",
+                                "Place a list box", "Place a combo box", "Place a radio group", "Place a spin edit",
+                                "Run project",      "Script editor"};
     int lastX = -1;
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
         auto* button = window().findChild<QToolButton*>(names[i]);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->toolTip(), hints[i]);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), spoken[i]) << "a screen reader's name for the glyph";
         EXPECT_EQ(button->size(), QSize(29, 29));
         EXPECT_GT(button->mapTo(&window(), QPoint(0, 0)).x(), lastX) << "left to right";
         lastX = button->mapTo(&window(), QPoint(0, 0)).x();

@@ -41,18 +41,19 @@ struct KindRow {
     const char* itemName;
     const char* buttonName;
     const char* hint;
+    const char* spoken;  // the button's name for a screen reader
 };
 // clang-format off
 constexpr KindRow kKindRows[] = {
-    {1, "&Label", "Label1", "LabelBtn", "Label"},
-    {2, "&Edit", "Edit1", "EditBtn", "Edit"},
-    {3, "&Memo", "Memo1", "MemoBtn", "Memo"},
-    {4, "&Button", "Button1", "ButtonBtn", "Button"},
-    {5, "&CheckBox", "CheckBox1", "CheckBoxBtn", "CheckBox"},
-    {6, "L&istBox", "ListBox1", "ListBoxBtn", "ListBox"},
-    {7, "C&omboBox", "ComboBox1", "ComboBoxBtn", "ComboBox"},
-    {8, "&RadioGroup", "RadioGroup1", "RadioGroupBtn", "RadioGroup"},
-    {9, "&SpinEdit", "SpinEdit1", "SpinEditBtn", "SpinEdit"},
+    {1, "&Label", "Label1", "LabelBtn", "Label", "Place a label"},
+    {2, "&Edit", "Edit1", "EditBtn", "Edit", "Place an edit"},
+    {3, "&Memo", "Memo1", "MemoBtn", "Memo", "Place a memo"},
+    {4, "&Button", "Button1", "ButtonBtn", "Button", "Place a button"},
+    {5, "&CheckBox", "CheckBox1", "CheckBoxBtn", "CheckBox", "Place a check box"},
+    {6, "L&istBox", "ListBox1", "ListBoxBtn", "ListBox", "Place a list box"},
+    {7, "C&omboBox", "ComboBox1", "ComboBoxBtn", "ComboBox", "Place a combo box"},
+    {8, "&RadioGroup", "RadioGroup1", "RadioGroupBtn", "RadioGroup", "Place a radio group"},
+    {9, "&SpinEdit", "SpinEdit1", "SpinEditBtn", "SpinEdit", "Place a spin edit"},
 };
 // clang-format on
 
@@ -247,10 +248,13 @@ void MainWindow::buildMenus() {
     connect(addItem(help, "&About", "About1"), &QAction::triggered, this, &MainWindow::showAbout);
 }
 
-QToolButton* MainWindow::addToolButton(const QString& name, const QString& hint) {
+QToolButton* MainWindow::addToolButton(const QString& name, const QString& hint, const QString& spoken) {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setToolTip(hint);
+    // The buttons show glyphs only; a screen reader would read the tooltip's
+    // menu path, or nothing.
+    button->setAccessibleName(spoken);
     button->setFixedSize(29, 29);
     button->setIconSize(QSize(20, 20));
     button->setAutoRaise(false);
@@ -273,13 +277,13 @@ void MainWindow::buildToolBar() {
     row->setContentsMargins(4, 5, 4, 5);
     row->setSpacing(0);
 
-    QToolButton* newButton = addToolButton("NewBtn", "File/New");
+    QToolButton* newButton = addToolButton("NewBtn", "File/New", "New project");
     newButton->setIcon(toolIcon(ToolGlyph::New));
     connect(newButton, &QToolButton::clicked, this, &MainWindow::newProject);
-    QToolButton* openButton = addToolButton("OpenBtn", "File/Open");
+    QToolButton* openButton = addToolButton("OpenBtn", "File/Open", "Open project");
     openButton->setIcon(toolIcon(ToolGlyph::Open));
     connect(openButton, &QToolButton::clicked, this, &MainWindow::openProject);
-    m_saveButton = addToolButton("SaveBtn", "File/Save");
+    m_saveButton = addToolButton("SaveBtn", "File/Save", "Save project");
     m_saveButton->setIcon(toolIcon(ToolGlyph::Save));
     connect(m_saveButton, &QToolButton::clicked, this, &MainWindow::saveProject);
     for (QToolButton* button : {newButton, openButton, m_saveButton}) row->addWidget(button);
@@ -287,7 +291,7 @@ void MainWindow::buildToolBar() {
 
     // The nine kinds: at most one down, and clicking the down one releases it.
     for (const KindRow& kind : kKindRows) {
-        QToolButton* button = addToolButton(kind.buttonName, kind.hint);
+        QToolButton* button = addToolButton(kind.buttonName, kind.hint, kind.spoken);
         button->setCheckable(true);
         button->setIcon(componentIcon(kind.tag));
         button->setProperty("tag", kind.tag);
@@ -298,10 +302,10 @@ void MainWindow::buildToolBar() {
     }
     row->addSpacing(8);
 
-    m_runButton = addToolButton("RunBtn", "Run project");
+    m_runButton = addToolButton("RunBtn", "Run project", "Run project");
     m_runButton->setIcon(toolIcon(ToolGlyph::Run));
     connect(m_runButton, &QToolButton::clicked, this, &MainWindow::run);
-    m_scriptButton = addToolButton("ScriptEdBtn", "Script Editor");
+    m_scriptButton = addToolButton("ScriptEdBtn", "Script Editor", "Script editor");
     m_scriptButton->setIcon(toolIcon(ToolGlyph::ScriptEditor));
     row->addWidget(m_runButton);
     row->addWidget(m_scriptButton);

@@ -118,7 +118,7 @@ private:
     void buildMenus();
     void buildToolBar();
     QAction* addItem(QMenu* menu, const QString& text, const QString& name);
-    QToolButton* addToolButton(const QString& name, const QString& hint);
+    QToolButton* addToolButton(const QString& name, const QString& hint, const QString& spoken);
     void wireDesignWindow();
     void refreshCaption();
     void updateProjectEnabling();
