@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/project/project_reader.h"
+#include "tests/support/example_form_labels.h"
 
 namespace formsmith {
 namespace {
@@ -121,29 +122,12 @@ TEST(LabelPairing, ExampleOrderFormNamesEveryVisibleInput) {
     ASSERT_TRUE(result.ok());
     const std::vector<ComponentRecord>& components = result.model.components;
     const std::vector<std::string> names = pairLabels(components);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Catalog", "Choose how many of each product you want."},
-        {"Qty1", "Seed mix"},
-        {"Qty2", "Gloves"},
-        {"Qty3", "Watering can"},
-        {"Shipping", "Delivery:"},
-        {"Name", "Name:"},
-        {"Street", "Street:"},
-        {"Town", "Town:"},
-        {"Email", "E-mail:"},
-        {"Phone", "Phone:"},
-        {"Remarks", "Remarks:"},
-        {"CardNumber", "Card number:"},
-        {"CardExpiry", "Expires:"},
-        {"CardHolder", "Card holder:"},
-        {"PreviewList", "Preview List"},
-    };
     std::size_t visibleInputs = 0;
     for (const ComponentRecord& record : components) {
         if (isLabelledKind(record.kind) && record.width > 0 && record.height > 0) ++visibleInputs;
     }
-    EXPECT_EQ(visibleInputs, expected.size()) << "every visible input of the form is in the table";
-    for (const auto& [name, spoken] : expected) {
+    EXPECT_EQ(visibleInputs, std::size(test::kExampleFormInputNames)) << "every visible input of the form is in the table";
+    for (const auto& [name, spoken] : test::kExampleFormInputNames) {
         SCOPED_TRACE(name);
         std::size_t i = 0;
         while (i < components.size() && components[i].name != name) ++i;

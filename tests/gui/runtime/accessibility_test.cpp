@@ -12,6 +12,7 @@
 #include "formkit/spin_edit.h"
 #include "formkit/text_controls.h"
 #include "runtime_test_support.h"
+#include "tests/support/example_form_labels.h"
 
 namespace formsmith::test {
 namespace {
@@ -92,26 +93,9 @@ protected:
 };
 
 TEST_F(ExampleFormAccessTest, EveryInputIsNamedByItsLabel) {
-    const std::vector<std::pair<std::string, QString>> expected = {
-        {"Catalog", "Choose how many of each product you want."},
-        {"Qty1", "Seed mix"},
-        {"Qty2", "Gloves"},
-        {"Qty3", "Watering can"},
-        {"Shipping", "Delivery:"},
-        {"Name", "Name:"},
-        {"Street", "Street:"},
-        {"Town", "Town:"},
-        {"Email", "E-mail:"},
-        {"Phone", "Phone:"},
-        {"Remarks", "Remarks:"},
-        {"CardNumber", "Card number:"},
-        {"CardExpiry", "Expires:"},
-        {"CardHolder", "Card holder:"},
-        {"PreviewList", "Preview List"},
-    };
-    for (const auto& [name, spoken] : expected) {
+    for (const auto& [name, spoken] : test::kExampleFormInputNames) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(accessibleText(window->control(name), QAccessible::Name), spoken);
+        EXPECT_EQ(accessibleText(window->control(name), QAccessible::Name), QString::fromUtf8(spoken));
     }
     // And no input control of the form is left without a name.
     for (const RuntimeComponent& component : window->components()) {
