@@ -24,18 +24,20 @@ constexpr std::array kRadioGroupKeys{K::Page,  K::Name,   K::Event,   K::Left,  
 constexpr std::array kSpinEditKeys{K::Page,  K::Name,   K::Event,    K::Left,     K::Top,
                                    K::Width, K::Height, K::MinValue, K::MaxValue, K::Value};
 
+constexpr std::array<std::string_view, 2> kRadioGroupLines{"Option 1", "Option 2"};
+
 // The sizes other than the label's are the widget toolkit's customary
 // defaults; the designer places new components at these sizes.
 // clang-format off
 const std::array<ComponentKindInfo, 9> kKinds{{
-    {ComponentKind::Label, "label", "Label", 41, 16, kLabelKeys, false},
+    {ComponentKind::Label, "label", "Label", 41, 16, kLabelKeys, false, "label"},
     {ComponentKind::Edit, "edit", "Edit", 121, 25, kEditKeys, true},
     {ComponentKind::Memo, "memo", "Memo", 185, 89, kMemoKeys, true},
     {ComponentKind::Button, "button", "Button", 75, 25, kButtonKeys, true},
-    {ComponentKind::CheckBox, "checkbox", "Checkbox", 97, 17, kCheckBoxKeys, true},
+    {ComponentKind::CheckBox, "checkbox", "Checkbox", 97, 17, kCheckBoxKeys, true, "Checkbox"},
     {ComponentKind::ListBox, "listbox", "Listbox", 121, 97, kListKeys, true},
     {ComponentKind::ComboBox, "combobox", "Combobox", 145, 25, kListKeys, true},
-    {ComponentKind::RadioGroup, "radiogroup", "Radiogroup", 185, 105, kRadioGroupKeys, true},
+    {ComponentKind::RadioGroup, "radiogroup", "Radiogroup", 185, 105, kRadioGroupKeys, true, "RadioGroup", kRadioGroupLines},
     {ComponentKind::SpinEdit, "spinedit", "Spinedit", 121, 25, kSpinEditKeys, true},
 }};
 // clang-format on

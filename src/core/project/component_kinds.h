@@ -27,6 +27,11 @@ struct ComponentKindInfo {
     // Whether the kind's control has an event that runs a script. Labels have
     // none, although the reader accepts and stores an "event" key for them.
     bool hasEvent;
+    // What the designer gives a new component besides its size: the caption
+    // and the items ("Option 1", "Option 2" for a radio group, whose first
+    // item is then selected).
+    std::string_view defaultCaption = {};
+    std::span<const std::string_view> defaultLines = {};
 };
 
 // All nine kinds in code order (1 to 9).

@@ -1,6 +1,5 @@
 // Support for the tests of the designer's main window: a window per test in
-// a temporary current folder, a command that changes the project the way any
-// editing command does, and answers for the save prompt.
+// a temporary current folder and answers for the save prompt.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +13,6 @@
 #include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
-#include <QUndoCommand>
 
 #include <memory>
 #include <string>
@@ -24,24 +22,6 @@
 #include "tests/support/gui/modal_answerer.h"
 
 namespace formsmith::test {
-
-// Changes the form caption: an undoable edit like every designer command.
-class CaptionEdit : public QUndoCommand {
-public:
-    CaptionEdit(DesignDocument* document, std::string caption)
-        : QUndoCommand("Form caption"), m_document(document), m_new(std::move(caption)) {}
-    void redo() override { swap(); }
-    void undo() override { swap(); }
-
-private:
-    void swap() {
-        std::string& caption = m_document->mutableModel().form.caption;
-        std::swap(caption, m_new);
-        emit m_document->formChanged();
-    }
-    DesignDocument* m_document;
-    std::string m_new;
-};
 
 inline QByteArray readBytes(const QString& path) {
     QFile file(path);
@@ -100,7 +80,7 @@ protected:
         return found;
     }
     void editCaption(const std::string& caption) {
-        document().undoStack()->push(new CaptionEdit(&document(), caption));
+        document().changeForm(FormKey::Caption, [&caption](FormSettings& form) { form.caption = caption; });
     }
     QString caption() const { return m_window->windowTitle(); }
 

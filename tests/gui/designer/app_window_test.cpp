@@ -156,14 +156,14 @@ TEST_F(AppWindowTest, UndoAndRedoItemsNameTheCommandAndFollowTheCleanState) {
     window().newProject();
     EXPECT_FALSE(action("Undo1")->isEnabled());
     editCaption("Summer");
-    EXPECT_EQ(action("Undo1")->text(), "Undo Form caption");
+    EXPECT_EQ(action("Undo1")->text(), "Undo Set Form Caption");
     EXPECT_TRUE(action("Undo1")->isEnabled());
     EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss  *");
     QApplication::setActiveWindow(&window());
     QTest::keyClick(&window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(document().model().form.caption, "Your Caption Here");
     EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss");
-    EXPECT_EQ(action("Redo1")->text(), "Redo Form caption");
+    EXPECT_EQ(action("Redo1")->text(), "Redo Set Form Caption");
     QTest::keyClick(&window(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(document().model().form.caption, "Summer");
     EXPECT_EQ(caption(), "Formsmith 1.50 - Untitled.fss  *");

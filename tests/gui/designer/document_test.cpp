@@ -2,6 +2,7 @@
 // project text written in tab order.
 #include <gtest/gtest.h>
 
+#include "apps/designer/app/designer_project.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/design_model.h"
 #include "core/project/project_reader.h"
@@ -20,11 +21,9 @@ ComponentRecord component(ComponentKind kind, const std::string& name, int page 
 
 TEST(DesignDocument, RemovingAnEntryMovesLaterEntriesDownAndCompactsTabPositions) {
     DesignDocument document;
-    for (const char* name : {"A", "B", "C", "D", "E"})
-        document.insertComponent(static_cast<int>(document.model().components.size()) + 1,
-                                 component(ComponentKind::Label, name));
+    for (const char* name : {"A", "B", "C", "D", "E"}) document.placeComponent(component(ComponentKind::Label, name));
     document.setSelected(4);
-    document.removeComponent(2);
+    document.deleteComponent(2);
     ASSERT_EQ(document.model().components.size(), 4u);
     EXPECT_EQ(document.model().components[1].name, "C");
     EXPECT_EQ(document.tabPositions(), (std::vector<int>{0, 1, 2, 3}));
@@ -107,10 +106,10 @@ TEST(DesignDocument, OpenedComponentsStartFromTheirCreationSettings) {
     const std::string text = textOf({"control=form", "width=300", "height=200", "control=label", "page=-1",
                                      "control=radiogroup", "page=-1", "line=Yes", "control=checkbox", "page=-1",
                                      "name=Label2", "width=50", "control=label", "page=-1", "caption=Total"});
-    const ReadResult read = readProjectText(text, ReadOptions{ReaderMode::Designer});
+    const designer::DesignerRead read = designer::readDesignerProject(text);
     ASSERT_TRUE(read.ok()) << read.error;
     DesignDocument document;
-    document.load(read.model);
+    document.open(read.model, read.changed());
     const auto& c = document.model().components;
     ASSERT_EQ(c.size(), 4u);
     const struct {
@@ -134,7 +133,7 @@ TEST(DesignDocument, OpenedComponentsStartFromTheirCreationSettings) {
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(document.undoStack()->count(), 0);
     // What the command-line compiler writes is what Save gives after Open.
-    EXPECT_EQ(openedProjectText(read.model), document.projectText());
+    EXPECT_EQ(designer::designerProjectText(read), document.projectText());
 }
 
 TEST(DesignDocument, SavedTextReadsBackToTheSameText) {
@@ -154,18 +153,20 @@ TEST(DesignDocument, SavedTextReadsBackToTheSameText) {
     document.reset(model);
     const std::string saved = document.projectText();
     DesignDocument reopened;
-    reopened.load(readProjectText(saved, ReadOptions{ReaderMode::Designer}).model);
+    reopened.open(designer::readDesignerProject(saved).model, false);
     EXPECT_EQ(reopened.projectText(), saved);
 }
 
 TEST(DesignDocument, SelectionFollowsItsEntryAndClearsWhenItGoes) {
     DesignDocument document;
-    for (const char* name : {"A", "B", "C"}) document.insertComponent(99, component(ComponentKind::Label, name));
+    for (const char* name : {"A", "B", "C"}) document.placeComponent(component(ComponentKind::Label, name));
     document.setSelected(2);
-    document.insertComponent(1, component(ComponentKind::Label, "Z"));
-    EXPECT_EQ(document.selected(), 3);
-    EXPECT_EQ(document.model().components[2].name, "B");
-    document.removeComponent(3);
+    document.deleteComponent(1);
+    EXPECT_EQ(document.selected(), 1);
+    document.undoStack()->undo();  // A comes back before B
+    EXPECT_EQ(document.selected(), 2);
+    EXPECT_EQ(document.model().components[1].name, "B");
+    document.deleteComponent(2);
     EXPECT_EQ(document.selected(), 0);
     document.setSelected(7);  // no such entry
     EXPECT_EQ(document.selected(), 0);

@@ -102,7 +102,7 @@ protected:
 
     void open(ProjectModel model) {
         window->setLoading(true);
-        document->load(std::move(model));
+        document->open(prepareOpenedModel(std::move(model)), false);
         window->rebuild();
         window->setLoading(false);
     }

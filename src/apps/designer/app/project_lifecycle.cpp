@@ -131,7 +131,7 @@ void MainWindow::openAfterPrompt(const QString& path) {
     if (projectOpen()) discardProject();
     m_projectFileName = path;
     m_neverSaved = false;
-    m_document.reset(std::move(read.model));
+    m_document.open(std::move(read.model), read.changed());
     showDesignWindowForProject();
     // What was read before an error is built and the project stays clean;
     // what Open had to change would reach the file with the next save, so
@@ -145,10 +145,7 @@ void MainWindow::openAfterPrompt(const QString& path) {
                      .arg(QString::fromStdString(read.errorKey));
     }
     for (const std::string& line : openChangeMessages(read)) lines << QString::fromStdString(line);
-    if (read.changed()) {
-        m_document.undoStack()->resetClean();
-        refreshCaption();
-    }
+    if (read.changed()) refreshCaption();
     if (!lines.isEmpty()) showMessage(read.ok() ? QMessageBox::Warning : QMessageBox::Critical, lines.join('\n'));
 }
 

@@ -1,38 +1,32 @@
-// Undo commands over the design document; the document emits the signals
-// the design window follows.
+// Undo steps over the design document; the document emits the signals the
+// views follow.
 #include "apps/designer/document/component_commands.h"
 
-#include "apps/designer/document/design_document.h"
 #include "formkit/platform_qt.h"
 
 namespace formsmith {
 
 namespace {
 
-enum CommandId { ChangeComponentId = 1, ResizeFormId = 2 };
-
-QString named(const char* verb, const std::string& name) {
-    return QString::fromLatin1(verb) + QLatin1Char(' ') + qtplatform::qstr(name);
-}
+enum CommandId { ChangeComponentId = 1, ChangeFormId = 2 };
 
 }  // namespace
 
 PlaceComponentCommand::PlaceComponentCommand(DesignDocument* document, ComponentRecord record)
-    : QUndoCommand(named("Place", record.name)), m_document(document), m_record(std::move(record)) {}
+    : QUndoCommand(QStringLiteral("Place ") + qtplatform::qstr(record.name)),
+      m_document(document),
+      m_record(std::move(record)) {}
 
 void PlaceComponentCommand::redo() {
-    m_index = static_cast<int>(m_document->model().components.size()) + 1;
+    m_index = m_document->componentCount() + 1;
     m_document->insertComponent(m_index, m_record);
 }
 
 void PlaceComponentCommand::undo() { m_document->removeComponent(m_index); }
 
 DeleteComponentCommand::DeleteComponentCommand(DesignDocument* document, int index)
-    : m_document(document),
-      m_index(index),
-      m_record(document->model().components.at(static_cast<std::size_t>(index - 1))),
-      m_tab(document->tabPosition(index)) {
-    setText(named("Delete", m_record.name));
+    : m_document(document), m_index(index), m_record(document->component(index)), m_tab(document->tabPosition(index)) {
+    setText(QStringLiteral("Delete ") + qtplatform::qstr(m_record.name));
 }
 
 void DeleteComponentCommand::redo() { m_document->removeComponent(m_index); }
@@ -63,28 +57,39 @@ bool ChangeComponentCommand::mergeWith(const QUndoCommand* other) {
     return true;
 }
 
-ResizeFormCommand::ResizeFormCommand(DesignDocument* document, int width, int height, int gesture)
-    : QUndoCommand(QStringLiteral("Resize Form")),
+ChangeFormCommand::ChangeFormCommand(DesignDocument* document, FormSettings before, FormSettings after,
+                                     const QString& text, int gesture)
+    : QUndoCommand(text),
       m_document(document),
-      m_oldWidth(document->model().form.width),
-      m_oldHeight(document->model().form.height),
-      m_width(width),
-      m_height(height),
+      m_before(std::move(before)),
+      m_after(std::move(after)),
       m_gesture(gesture) {}
 
-void ResizeFormCommand::redo() { m_document->setFormSize(m_width, m_height); }
+void ChangeFormCommand::redo() { m_document->replaceForm(m_after); }
 
-void ResizeFormCommand::undo() { m_document->setFormSize(m_oldWidth, m_oldHeight); }
+void ChangeFormCommand::undo() { m_document->replaceForm(m_before); }
 
-int ResizeFormCommand::id() const { return m_gesture != 0 ? ResizeFormId : -1; }
+int ChangeFormCommand::id() const { return m_gesture != 0 ? ChangeFormId : -1; }
 
-bool ResizeFormCommand::mergeWith(const QUndoCommand* other) {
-    const auto* next = dynamic_cast<const ResizeFormCommand*>(other);
+bool ChangeFormCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = dynamic_cast<const ChangeFormCommand*>(other);
     if (!next || next->m_gesture != m_gesture) return false;
-    m_width = next->m_width;
-    m_height = next->m_height;
-    setObsolete(m_width == m_oldWidth && m_height == m_oldHeight);
+    m_after = next->m_after;
+    setObsolete(m_after == m_before);
     return true;
 }
+
+StateCommand::StateCommand(DesignDocument* document, DocumentState before, DocumentState after,
+                           DesignDocument::Scope scope, int page, const QString& text)
+    : QUndoCommand(text),
+      m_document(document),
+      m_before(std::move(before)),
+      m_after(std::move(after)),
+      m_scope(scope),
+      m_page(page) {}
+
+void StateCommand::redo() { m_document->restoreState(m_after, m_scope, m_page); }
+
+void StateCommand::undo() { m_document->restoreState(m_before, m_scope, m_page); }
 
 }  // namespace formsmith

@@ -1,15 +1,14 @@
-// The undoable changes of the design surface: placing, changing, deleting a
-// component and resizing the form. Each names itself for the Edit menu
-// ("Undo Move Label1").
+// The undo steps of the design document. Only the document makes them (its
+// edit functions build each one with its text); each names itself for the
+// Edit menu ("Undo Rename Edit1").
 #pragma once
 
 #include <QUndoCommand>
 
+#include "apps/designer/document/design_document.h"
 #include "core/project/project_model.h"
 
 namespace formsmith {
-
-class DesignDocument;
 
 // Appends `record` as the last entry, last in its container's tab order.
 class PlaceComponentCommand : public QUndoCommand {
@@ -58,11 +57,12 @@ private:
     int m_gesture;
 };
 
-// The form's outer size. Resizes with the same non-zero `gesture` merge, so
-// one drag of the window's frame is one step and two drags are two.
-class ResizeFormCommand : public QUndoCommand {
+// Replaces the form settings. Commands with the same non-zero `gesture`
+// merge, so one drag of the window's frame is one step and two drags are two.
+class ChangeFormCommand : public QUndoCommand {
 public:
-    ResizeFormCommand(DesignDocument* document, int width, int height, int gesture = 0);
+    ChangeFormCommand(DesignDocument* document, FormSettings before, FormSettings after, const QString& text,
+                      int gesture = 0);
     void redo() override;
     void undo() override;
     int id() const override;
@@ -70,11 +70,26 @@ public:
 
 private:
     DesignDocument* m_document;
-    int m_oldWidth;
-    int m_oldHeight;
-    int m_width;
-    int m_height;
+    FormSettings m_before;
+    FormSettings m_after;
     int m_gesture;
+};
+
+// Swaps the whole state for the commands that move many components at once
+// (pages, tab order) or change the scripts.
+class StateCommand : public QUndoCommand {
+public:
+    StateCommand(DesignDocument* document, DocumentState before, DocumentState after, DesignDocument::Scope scope,
+                 int page, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    DesignDocument* m_document;
+    DocumentState m_before;
+    DocumentState m_after;
+    DesignDocument::Scope m_scope;
+    int m_page;
 };
 
 }  // namespace formsmith

@@ -1,72 +1,204 @@
-// The open project and the bookkeeping that keeps its component table, tab
-// positions and selection consistent while undo commands change it.
+// The open project, its edits and the bookkeeping that keeps its component
+// table, tab positions and selection consistent while undo steps change it.
 #include "apps/designer/document/design_document.h"
 
 #include <algorithm>
 
+#include "apps/designer/document/component_commands.h"
 #include "apps/designer/document/design_model.h"
+#include "apps/designer/document/property_editors.h"
+#include "formkit/platform_qt.h"
 
 namespace formsmith {
+
+namespace {
+
+// A label's font height follows its height.
+void followLabelHeight(ComponentRecord& record) {
+    if (record.kind == ComponentKind::Label) record.fontHeight = record.height;
+}
+
+}  // namespace
 
 DesignDocument::DesignDocument(QObject* parent) : QObject(parent) {
     connect(&m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
+const ComponentRecord& DesignDocument::component(int index) const {
+    return m_state.model.components.at(static_cast<std::size_t>(index - 1));
+}
+
 void DesignDocument::reset(ProjectModel model) {
     m_undo.clear();
-    m_model = std::move(model);
-    m_tabPositions = appendedTabPositions(m_model);
+    m_state.model = std::move(model);
+    m_state.tabPositions = appendedTabPositions(m_state.model);
     m_selected = 0;
     m_undo.setClean();
     ++m_resets;
     emit modelReset();
     emit componentsChanged();
     emit formChanged();
+    emit scriptsChanged();
     emit selectionChanged(0);
 }
 
-void DesignDocument::load(ProjectModel read) { reset(prepareOpenedModel(std::move(read))); }
+void DesignDocument::open(ProjectModel completed, bool changedByOpen) {
+    reset(std::move(completed));
+    if (changedByOpen) m_undo.resetClean();
+}
+
+void DesignDocument::adoptShownFormSize(int width, int height, bool differsFromFile) {
+    FormSettings& form = m_state.model.form;
+    if (form.width != width || form.height != height || !form.hasWidth || !form.hasHeight) {
+        form.width = width;
+        form.height = height;
+        form.hasWidth = true;
+        form.hasHeight = true;
+        emit formChanged();
+    }
+    if (differsFromFile) m_undo.resetClean();
+}
 
 void DesignDocument::setSelected(int index) {
-    if (index < 0 || index > static_cast<int>(m_model.components.size())) index = 0;
+    if (index < 0 || index > componentCount()) index = 0;
+    if (index != 0) {
+        // Selecting a label sizes its text to its height; this alone does
+        // not count as a change of the project.
+        ComponentRecord& entry = m_state.model.components[static_cast<std::size_t>(index - 1)];
+        if (entry.kind == ComponentKind::Label && entry.fontHeight != entry.height) {
+            followLabelHeight(entry);
+            emit componentChanged(index);
+        }
+    }
     if (index == m_selected) return;
     m_selected = index;
     emit selectionChanged(index);
 }
 
 int DesignDocument::tabPosition(int index) const {
-    if (index < 1 || index > static_cast<int>(m_tabPositions.size())) return 0;
-    return m_tabPositions[static_cast<std::size_t>(index - 1)];
+    if (index < 1 || index > static_cast<int>(m_state.tabPositions.size())) return 0;
+    return m_state.tabPositions[static_cast<std::size_t>(index - 1)];
 }
 
-std::string DesignDocument::projectText() const { return buildProjectText(m_model, m_tabPositions); }
+std::string DesignDocument::projectText() const { return buildProjectText(m_state.model, m_state.tabPositions); }
+
+// --- edits --------------------------------------------------------------
+
+int DesignDocument::placeComponent(ComponentRecord record) {
+    followLabelHeight(record);
+    m_undo.push(new PlaceComponentCommand(this, std::move(record)));
+    return componentCount();
+}
+
+void DesignDocument::deleteComponent(int index) {
+    if (index < 1 || index > componentCount()) return;
+    m_undo.push(new DeleteComponentCommand(this, index));
+}
+
+void DesignDocument::changeComponent(int index, ComponentKey what, const std::function<void(ComponentRecord&)>& edit,
+                                     int gesture) {
+    if (index < 1 || index > componentCount()) return;
+    const ComponentRecord& before = component(index);
+    ComponentRecord after = before;
+    edit(after);
+    // Whatever changed, the record stays an entry of its own kind and place
+    // in the table, and a label's text keeps to its height.
+    after.kind = before.kind;
+    after.page = before.page;
+    after.width = std::max(0, after.width);
+    after.height = std::max(0, after.height);
+    followLabelHeight(after);
+    // A gesture that changes nothing adds nothing; a command does count, as
+    // setting a caption to the text it has still marks the project.
+    if (gesture != 0 && after == before) return;
+    const QString text = qtplatform::qstr(undoTextFor(what, before, after));
+    m_undo.push(new ChangeComponentCommand(this, index, before, std::move(after), text, gesture));
+}
+
+void DesignDocument::changeForm(FormKey what, const std::function<void(FormSettings&)>& edit, int gesture) {
+    FormSettings after = m_state.model.form;
+    edit(after);
+    if (gesture != 0 && after == m_state.model.form) return;
+    m_undo.push(
+        new ChangeFormCommand(this, m_state.model.form, std::move(after), qtplatform::qstr(formUndoText(what)), gesture));
+}
+
+void DesignDocument::setTabOrder(int index, int position) {
+    if (index < 1 || index > componentCount()) return;
+    DocumentState after = m_state;
+    moveTabPosition(after, index, position);
+    const ComponentRecord& record = component(index);
+    pushState(std::move(after), Scope::TabOrder, QStringLiteral("Set Tab order of ") + qtplatform::qstr(record.name),
+              record.page);
+}
+
+void DesignDocument::addPage(const std::string& caption) {
+    DocumentState after = m_state;
+    formsmith::addPage(after.model, caption);
+    pushState(std::move(after), Scope::Pages, QStringLiteral("Add Page"));
+}
+
+PageDeletion DesignDocument::deletePage(int index) {
+    DocumentState after = m_state;
+    const PageDeletion result = formsmith::deletePage(after.model, index);
+    if (result == PageDeletion::Deleted) pushState(std::move(after), Scope::Pages, QStringLiteral("Delete Page"));
+    return result;
+}
+
+void DesignDocument::movePage(int from, int to) {
+    DocumentState after = m_state;
+    formsmith::movePage(after.model, from, to);
+    pushState(std::move(after), Scope::Pages, QStringLiteral("Move Page"));
+}
+
+void DesignDocument::setPageCaption(int index, const std::string& caption) {
+    if (index < 0 || index >= static_cast<int>(m_state.model.pages.size())) return;
+    DocumentState after = m_state;
+    after.model.pages[static_cast<std::size_t>(index)] = caption;
+    pushState(std::move(after), Scope::Pages, QStringLiteral("Set Page Caption"));
+}
+
+void DesignDocument::changeScripts(const std::function<void(std::vector<ScriptRecord>&)>& edit, const QString& text) {
+    DocumentState after = m_state;
+    edit(after.model.scripts);
+    pushState(std::move(after), Scope::Scripts, text);
+}
+
+void DesignDocument::markModified(const QString& text) { pushState(m_state, Scope::Nothing, text); }
+
+void DesignDocument::pushState(DocumentState after, Scope scope, const QString& text, int page) {
+    m_undo.push(new StateCommand(this, m_state, std::move(after), scope, page, text));
+}
+
+// --- what the undo steps do ---------------------------------------------
 
 void DesignDocument::insertComponent(int index, const ComponentRecord& record, int tab) {
-    const auto count = static_cast<int>(m_model.components.size());
-    index = std::clamp(index, 1, count + 1);
-    const auto inContainer =
-        static_cast<int>(std::count_if(m_model.components.begin(), m_model.components.end(),
-                                       [&](const ComponentRecord& c) { return c.page == record.page; }));
+    auto& components = m_state.model.components;
+    auto& tabs = m_state.tabPositions;
+    index = std::clamp(index, 1, componentCount() + 1);
+    const int inContainer = containerCount(m_state.model, record.page);
     if (tab < 0 || tab > inContainer) tab = inContainer;
-    for (std::size_t i = 0; i < m_model.components.size(); ++i)
-        if (m_model.components[i].page == record.page && m_tabPositions[i] >= tab) ++m_tabPositions[i];
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].page == record.page && tabs[i] >= tab) ++tabs[i];
     const auto at = static_cast<std::ptrdiff_t>(index - 1);
-    m_model.components.insert(m_model.components.begin() + at, record);
-    m_tabPositions.insert(m_tabPositions.begin() + at, tab);
+    components.insert(components.begin() + at, record);
+    tabs.insert(tabs.begin() + at, tab);
     if (m_selected >= index) ++m_selected;
     emit componentInserted(index);
     emit componentsChanged();
 }
 
 void DesignDocument::removeComponent(int index) {
-    if (index < 1 || index > static_cast<int>(m_model.components.size())) return;
+    if (index < 1 || index > componentCount()) return;
+    auto& components = m_state.model.components;
+    auto& tabs = m_state.tabPositions;
     const auto at = static_cast<std::size_t>(index - 1);
-    const auto page = m_model.components[at].page;
-    const int tab = m_tabPositions[at];
-    m_model.components.erase(m_model.components.begin() + static_cast<std::ptrdiff_t>(at));
-    m_tabPositions.erase(m_tabPositions.begin() + static_cast<std::ptrdiff_t>(at));
-    for (std::size_t i = 0; i < m_model.components.size(); ++i)
-        if (m_model.components[i].page == page && m_tabPositions[i] > tab) --m_tabPositions[i];
+    const auto page = components[at].page;
+    const int tab = tabs[at];
+    components.erase(components.begin() + static_cast<std::ptrdiff_t>(at));
+    tabs.erase(tabs.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].page == page && tabs[i] > tab) --tabs[i];
     const bool wasSelected = m_selected == index;
     if (wasSelected)
         m_selected = 0;
@@ -78,17 +210,34 @@ void DesignDocument::removeComponent(int index) {
 }
 
 void DesignDocument::replaceComponent(int index, const ComponentRecord& record) {
-    if (index < 1 || index > static_cast<int>(m_model.components.size())) return;
-    m_model.components[static_cast<std::size_t>(index - 1)] = record;
+    if (index < 1 || index > componentCount()) return;
+    m_state.model.components[static_cast<std::size_t>(index - 1)] = record;
     emit componentChanged(index);
 }
 
-void DesignDocument::setFormSize(int width, int height) {
-    m_model.form.width = width;
-    m_model.form.height = height;
-    m_model.form.hasWidth = true;
-    m_model.form.hasHeight = true;
+void DesignDocument::replaceForm(const FormSettings& form) {
+    m_state.model.form = form;
     emit formChanged();
+}
+
+void DesignDocument::restoreState(const DocumentState& state, Scope scope, int page) {
+    // The number of components never changes here, so the selection stays.
+    m_state = state;
+    switch (scope) {
+    case Scope::TabOrder:
+        emit tabOrderChanged(page);
+        emit componentsChanged();
+        break;
+    case Scope::Pages:
+        emit pagesChanged();
+        emit componentsChanged();
+        break;
+    case Scope::Scripts:
+        emit scriptsChanged();
+        break;
+    case Scope::Nothing:
+        break;
+    }
 }
 
 }  // namespace formsmith

@@ -1,15 +1,20 @@
 // The open project: a core ProjectModel plus what only the designer needs
 // (tab positions, selection, the undo stack whose clean state is the
-// modified flag). The design window is a view of it.
+// modified flag). The views (design window, menus, Properties window) read
+// it and change it only through the edits below, each one step on the undo
+// stack named for what it did ("Rename Edit1", "Add Page").
 #pragma once
 
 #include <QObject>
 #include <QUndoStack>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "apps/designer/document/design_model.h"
+#include "apps/designer/document/edit_rules.h"
+#include "core/project/project_keys.h"
 #include "core/project/project_model.h"
 
 namespace formsmith {
@@ -22,41 +27,71 @@ public:
     // Components are kept in table order (creation order): entry i + 1 of the
     // component table is model().components[i]; projectText() writes them in
     // tab order.
-    const ProjectModel& model() const { return m_model; }
-    // New / Open: replaces everything, clears the undo stack and the
+    const ProjectModel& model() const { return m_state.model; }
+    const DocumentState& state() const { return m_state; }
+    // The record of entry `index` (1-based), which must exist.
+    const ComponentRecord& component(int index) const;
+    int componentCount() const { return static_cast<int>(m_state.model.components.size()); }
+
+    // New and Close: replaces everything, clears the undo stack and the
     // selection, and leaves the document clean.
     void reset(ProjectModel model);
-    // Open: reset() with the model the reader gave, completed as the
-    // designer builds an opened project (prepareOpenedModel).
-    void load(ProjectModel read);
-    // Every change is a QUndoCommand pushed here.
+    // Open: the model as the designer's reader completed it (the same
+    // function the command-line compiler uses, so both write the same text).
+    // `changedByOpen` when reading had to change what the file holds (blocks
+    // left out, components moved onto a page): the project starts modified.
+    void open(ProjectModel completed, bool changedByOpen);
+    // The window shows the form at `width` by `height` after a reset
+    // because the screen could not show the size the project asks for, or
+    // the project named none. The project takes that size; when it named
+    // another one the project now differs from its file and is modified.
+    // Not an undo step: there is nothing to go back to.
+    void adoptShownFormSize(int width, int height, bool differsFromFile);
+
     QUndoStack* undoStack() { return &m_undo; }
     bool isModified() const { return !m_undo.isClean(); }
     void markSaved() { m_undo.setClean(); }
 
-    // 0 = none, else the 1-based component index.
+    // 0 = none, else the 1-based component index. Selecting a label sizes its
+    // text to its height; that alone is no change of the project.
     int selected() const { return m_selected; }
     void setSelected(int index);
 
     // The tab position of component `index` (1-based) within its container.
     int tabPosition(int index) const;
-    const std::vector<int>& tabPositions() const { return m_tabPositions; }
+    const std::vector<int>& tabPositions() const { return m_state.tabPositions; }
 
     // BuildProjectText: the core writer applied to model().
     std::string projectText() const;
 
-    // Mutators used only by undo commands; they keep the tab positions
-    // consistent and emit the signals.
-    ProjectModel& mutableModel() { return m_model; }
-    // Inserts `record` as entry `index` (1-based) at tab position `tab` of its
-    // container (-1 = last); later entries move up one place.
-    void insertComponent(int index, const ComponentRecord& record, int tab = -1);
-    // Removes entry `index`; later entries move down one place.
-    void removeComponent(int index);
-    // Replaces entry `index` with `record` (same kind and page).
-    void replaceComponent(int index, const ComponentRecord& record);
-    void setFormSize(int width, int height);
-    void notifyComponentChanged(int index) { emit componentChanged(index); }
+    // --- edits: each pushes one undo step and returns once the views have
+    // followed it ---------------------------------------------------------
+
+    // Appends `record` as the last entry, last in its container's tab order;
+    // returns its index.
+    int placeComponent(ComponentRecord record);
+    void deleteComponent(int index);
+    // Applies `edit` to a copy of entry `index`'s record. `what` names the
+    // property for the undo text ("Rename Edit1"). Changes with the same
+    // non-zero `gesture` on the same entry merge into one step (a handle
+    // drag), and a merged gesture that ends where it began is no step.
+    void changeComponent(int index, ComponentKey what, const std::function<void(ComponentRecord&)>& edit,
+                         int gesture = 0);
+    // Applies `edit` to a copy of the form settings; gestures merge as above.
+    void changeForm(FormKey what, const std::function<void(FormSettings&)>& edit, int gesture = 0);
+    // Moves entry `index` to `position` in its container's tab order
+    // (corrected into range); this order is the order of the saved text.
+    void setTabOrder(int index, int position);
+    void addPage(const std::string& caption);
+    // Deleted, or why not (nothing changes then).
+    PageDeletion deletePage(int index);
+    void movePage(int from, int to);
+    void setPageCaption(int index, const std::string& caption);
+    void changeScripts(const std::function<void(std::vector<ScriptRecord>&)>& edit, const QString& text);
+    // A step that changes nothing but marks the project modified, for the
+    // commands that do so without a change (a refused page number).
+    void markModified(const QString& text);
+
     // Counts the resets, so a view can tell whether it shows the current one.
     int resetCount() const { return m_resets; }
 
@@ -67,12 +102,34 @@ signals:
     void componentRemoved(int index);     // entry `index` is gone; later entries moved down
     void componentChanged(int index);     // one component's properties changed
     void formChanged();                   // form settings changed
+    void tabOrderChanged(int page);       // tab positions within `page`'s container changed
+    void pagesChanged();                  // pages added, deleted, moved or renamed
+    void scriptsChanged();
     void selectionChanged(int index);
-    void modelReset();  // reset() or load() replaced everything
+    void modelReset();  // reset() or open() replaced everything
 
 private:
-    ProjectModel m_model;
-    std::vector<int> m_tabPositions;
+    friend class PlaceComponentCommand;
+    friend class DeleteComponentCommand;
+    friend class ChangeComponentCommand;
+    friend class ChangeFormCommand;
+    friend class StateCommand;
+
+    // What a StateCommand's state change touched, for the signals.
+    enum class Scope { TabOrder, Pages, Scripts, Nothing };
+
+    // Inserts `record` as entry `index` (1-based) at tab position `tab` of its
+    // container (-1 = last); later entries move up one place.
+    void insertComponent(int index, const ComponentRecord& record, int tab = -1);
+    // Removes entry `index`; later entries move down one place.
+    void removeComponent(int index);
+    // Replaces entry `index` with `record` (same kind and page).
+    void replaceComponent(int index, const ComponentRecord& record);
+    void replaceForm(const FormSettings& form);
+    void restoreState(const DocumentState& state, Scope scope, int page);
+    void pushState(DocumentState after, Scope scope, const QString& text, int page = -1);
+
+    DocumentState m_state;
     QUndoStack m_undo;
     int m_selected = 0;
     int m_resets = 0;

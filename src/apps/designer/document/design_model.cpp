@@ -30,21 +30,10 @@ ComponentRecord designDefaults(ComponentKind kind) {
     record.kind = info.kind;
     record.width = info.defaultWidth;
     record.height = info.defaultHeight;
-    switch (info.kind) {
-    case ComponentKind::Label:
-        record.caption = "label";
-        break;
-    case ComponentKind::CheckBox:
-        record.caption = "Checkbox";
-        break;
-    case ComponentKind::RadioGroup:
-        record.caption = "RadioGroup";
-        record.lines = {"Option 1", "Option 2"};
+    record.caption = std::string(info.defaultCaption);
+    record.lines.assign(info.defaultLines.begin(), info.defaultLines.end());
+    if (!record.lines.empty() && (info.kind == ComponentKind::RadioGroup || info.kind == ComponentKind::ComboBox))
         record.itemIndex = 0;
-        break;
-    default:
-        break;
-    }
     return record;
 }
 
@@ -117,11 +106,6 @@ std::vector<int> appendedTabPositions(const ProjectModel& model) {
                           [page](const ComponentRecord& c) { return c.page == page; })));
     }
     return positions;
-}
-
-std::string openedProjectText(const ProjectModel& read) {
-    const ProjectModel model = prepareOpenedModel(read);
-    return buildProjectText(model, appendedTabPositions(model));
 }
 
 }  // namespace formsmith

@@ -49,10 +49,5 @@ std::string buildProjectText(const ProjectModel& model, const std::vector<int>& 
 // goes last in its container.
 std::vector<int> appendedTabPositions(const ProjectModel& model);
 
-// The text Save or Compile gives right after opening a project that was
-// read as `read`: the opened project completed as the designer builds it
-// (prepareOpenedModel), components in tab order. What the command-line
-// compiler writes without a window.
-std::string openedProjectText(const ProjectModel& read);
 
 }  // namespace formsmith

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include "apps/designer/document/component_commands.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/drag_handle.h"
@@ -80,8 +79,18 @@ DesignWindow::DesignWindow(DesignDocument* document, QWidget* parent)
     connect(m_document, &DesignDocument::componentRemoved, this, &DesignWindow::removeControl);
     connect(m_document, &DesignDocument::componentChanged, this, &DesignWindow::updateControl);
     connect(m_document, &DesignDocument::formChanged, this, &DesignWindow::applyFormSettings);
+    connect(m_document, &DesignDocument::tabOrderChanged, this, &DesignWindow::applyTabOrder);
+    connect(m_document, &DesignDocument::pagesChanged, this, [this] {
+        m_builtReset = -1;
+        rebuild();
+    });
+    // A selection made anywhere (a click, a popup menu, the Properties
+    // window) shows its handles; none hides them.
     connect(m_document, &DesignDocument::selectionChanged, this, [this](int index) {
-        if (index == 0) hideHandles();
+        if (index == 0)
+            hideHandles();
+        else if (isVisible() && !m_loading)
+            showHandles();
     });
     // After every change, undo and redo the status line tells what is shown
     // now, not what was shown before.
@@ -144,9 +153,7 @@ void DesignWindow::rebuild() {
     // A size the screen cannot show was changed: the project differs from its file.
     const bool refitted = (model.form.hasWidth && outer.width() != model.form.width) ||
                           (model.form.hasHeight && outer.height() != model.form.height);
-    if (outer.width() != model.form.width || outer.height() != model.form.height)
-        m_document->setFormSize(outer.width(), outer.height());
-    if (refitted) m_document->undoStack()->resetClean();
+    m_document->adoptShownFormSize(outer.width(), outer.height(), refitted);
 }
 
 void DesignWindow::applyFormSettings() {
@@ -278,15 +285,22 @@ void DesignWindow::resizeEvent(QResizeEvent* event) {
         return;
     }
     if (m_loading) {
-        m_document->setFormSize(outer.width(), outer.height());
+        m_document->adoptShownFormSize(outer.width(), outer.height(), false);
     } else {
         if (!m_resizing) {
             m_resizing = true;
             m_resizeGesture = ++m_gesture;
         }
         m_resizePause->start();
-        m_document->undoStack()->push(
-            new ResizeFormCommand(m_document, outer.width(), outer.height(), m_resizeGesture));
+        m_document->changeForm(
+            FormKey::Width,
+            [outer](FormSettings& settings) {
+                settings.width = outer.width();
+                settings.height = outer.height();
+                settings.hasWidth = true;
+                settings.hasHeight = true;
+            },
+            m_resizeGesture);
     }
     // While the merchant resizes, the status line follows the form's size.
     showFormStatus();

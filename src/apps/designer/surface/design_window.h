@@ -85,7 +85,8 @@ private:
     // A move keeps the component's top-left corner inside its container.
     Point keptInside(const ComponentRecord& record, Point corner, bool snap) const;
     void endResizeGesture() { m_resizing = false; }
-    void changeSelected(ComponentRecord after, const QString& verb, int gesture);
+    // Sets the selected component's bounds; `move` names the step a move.
+    void changeSelected(Bounds bounds, bool move, int gesture);
     void handlePressed(DragHandle* handle, QPoint at);
     void handleMoved(DragHandle* handle, QPoint at);
 

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include "apps/designer/document/component_commands.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/drag_handle.h"
@@ -48,11 +47,6 @@ bool askYesNo(QWidget* parent, const QString& text) {
 
 Bounds boundsOf(const ComponentRecord& record) { return {record.left, record.top, record.width, record.height}; }
 
-// A label's font height follows its height each time it is selected.
-void followLabelHeight(ComponentRecord& record) {
-    if (record.kind == ComponentKind::Label) record.fontHeight = record.height;
-}
-
 }  // namespace
 
 // --- control events -----------------------------------------------------
@@ -60,12 +54,9 @@ void followLabelHeight(ComponentRecord& record) {
 void DesignWindow::controlToggled(QWidget* control) {
     const int index = indexOf(control);
     if (!index || m_loading || m_applying) return;
-    ComponentRecord after = record(index);
-    after.checked = qobject_cast<QCheckBox*>(control)->isChecked();
-    const QString verb = after.checked ? QStringLiteral("Check") : QStringLiteral("Uncheck");
+    const bool checked = qobject_cast<QCheckBox*>(control)->isChecked();
     m_echoIndex = index;
-    m_document->undoStack()->push(new ChangeComponentCommand(m_document, index, record(index), after,
-                                                             verb + QLatin1Char(' ') + qstr(after.name)));
+    m_document->changeComponent(index, ComponentKey::Checked, [checked](ComponentRecord& r) { r.checked = checked; });
     m_echoIndex = 0;
     selectFromControl(index);
 }
@@ -73,12 +64,10 @@ void DesignWindow::controlToggled(QWidget* control) {
 void DesignWindow::spinChanged(QWidget* control) {
     const int index = indexOf(control);
     if (!index || m_loading || m_applying) return;
-    ComponentRecord after = record(index);
-    after.value = qobject_cast<FormSpinEdit*>(control)->value();
-    if (after == record(index)) return;
+    const std::int32_t value = qobject_cast<FormSpinEdit*>(control)->value();
     m_echoIndex = index;
-    m_document->undoStack()->push(new ChangeComponentCommand(
-        m_document, index, record(index), after, QStringLiteral("Change ") + qstr(after.name), kSpinGesture));
+    m_document->changeComponent(
+        index, ComponentKey::Value, [value](ComponentRecord& r) { r.value = value; }, kSpinGesture);
     m_echoIndex = 0;
 }
 
@@ -210,15 +199,13 @@ void DesignWindow::placeComponent(QPoint at, Qt::KeyboardModifiers modifiers) {
     const auto kind = static_cast<ComponentKind>(m_componentTool);
     ComponentRecord placed = designDefaults(kind);
     placed.page = m_pages->count() > 0 ? m_pages->currentIndex() : -1;
-    const int index = static_cast<int>(model.components.size()) + 1;
-    placed.name = generateName(model, index, kind);
+    placed.name = generateName(model, static_cast<int>(model.components.size()) + 1, kind);
     const Point corner =
         keptInside(placed, {formsmith::snapToGrid(at.x(), m_snapToGrid), formsmith::snapToGrid(at.y(), m_snapToGrid)},
                    m_snapToGrid);
     placed.left = corner.x;
     placed.top = corner.y;
-    followLabelHeight(placed);
-    m_document->undoStack()->push(new PlaceComponentCommand(m_document, std::move(placed)));
+    const int index = m_document->placeComponent(std::move(placed));
     m_document->setSelected(index);
     showHandles();
     if (!(modifiers & Qt::ShiftModifier)) {
@@ -238,13 +225,6 @@ void DesignWindow::showHandles() {
     QWidget* selected = control(index);
     if (!selected) return;
     if (!selected->hasFocus()) selected->setFocus();
-    ComponentRecord& entry = m_document->mutableModel().components[static_cast<std::size_t>(index - 1)];
-    if (entry.kind == ComponentKind::Label && entry.fontHeight != entry.height) {
-        // Selecting a label sizes its text to its height; this alone does
-        // not count as a change of the project.
-        followLabelHeight(entry);
-        m_document->notifyComponentChanged(index);
-    }
     placeHandles();
 }
 
@@ -296,19 +276,24 @@ void DesignWindow::deleteSelected() {
     hideHandles();
     setFocus();
     m_document->setSelected(0);
-    m_document->undoStack()->push(new DeleteComponentCommand(m_document, index));
+    m_document->deleteComponent(index);
 }
 
 // --- moving and sizing ----------------------------------------------------
 
-void DesignWindow::changeSelected(ComponentRecord after, const QString& verb, int gesture) {
+void DesignWindow::changeSelected(Bounds bounds, bool move, int gesture) {
     const int index = m_document->selected();
-    after.width = std::max(0, after.width);
-    after.height = std::max(0, after.height);
-    followLabelHeight(after);
-    if (after == record(index)) return;
-    m_document->undoStack()->push(new ChangeComponentCommand(m_document, index, record(index), after,
-                                                             verb + QLatin1Char(' ') + qstr(after.name), gesture));
+    const ComponentRecord& before = record(index);
+    if (bounds == boundsOf(before)) return;
+    m_document->changeComponent(
+        index, move ? ComponentKey::Left : ComponentKey::Width,
+        [bounds](ComponentRecord& r) {
+            r.left = bounds.left;
+            r.top = bounds.top;
+            r.width = bounds.width;
+            r.height = bounds.height;
+        },
+        gesture);
 }
 
 Point DesignWindow::keptInside(const ComponentRecord& record, Point corner, bool snap) const {
@@ -321,18 +306,18 @@ void DesignWindow::nudgeSelected(int key, bool resize) {
     if (!control(index)) return;
     const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
     const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
-    ComponentRecord after = record(index);
+    const ComponentRecord& before = record(index);
+    Bounds after = boundsOf(before);
     if (resize) {
-        after.width += dx;
-        after.height += dy;
-        changeSelected(after, QStringLiteral("Resize"), 0);
+        after.width = std::max(0, after.width + dx);
+        after.height = std::max(0, after.height + dy);
     } else {
         // A pixel at a time, off the grid; within the container all the same.
-        const Point corner = keptInside(after, {after.left + dx, after.top + dy}, false);
+        const Point corner = keptInside(before, {after.left + dx, after.top + dy}, false);
         after.left = corner.x;
         after.top = corner.y;
-        changeSelected(after, QStringLiteral("Move"), 0);
     }
+    changeSelected(after, !resize, 0);
     showHandles();
 }
 
@@ -351,18 +336,16 @@ void DesignWindow::handleMoved(DragHandle* handle, QPoint at) {
     const DragStep step =
         dragHandle(handle->handle(), {handle->x(), handle->y()}, delta, boundsOf(record(index)), m_snapToGrid);
     handle->move(step.handle.x, step.handle.y);
-    ComponentRecord after = record(index);
-    after.left = step.bounds.left;
-    after.top = step.bounds.top;
-    after.width = step.bounds.width;
-    after.height = step.bounds.height;
+    Bounds after = step.bounds;
+    after.width = std::max(0, after.width);
+    after.height = std::max(0, after.height);
     const bool moving = handle->handle() == Handle::Move;
     if (moving) {
-        const Point corner = keptInside(after, {after.left, after.top}, m_snapToGrid);
+        const Point corner = keptInside(record(index), {after.left, after.top}, m_snapToGrid);
         after.left = corner.x;
         after.top = corner.y;
     }
-    changeSelected(after, moving ? QStringLiteral("Move") : QStringLiteral("Resize"), m_gesture);
+    changeSelected(after, moving, m_gesture);
     showHandles();
 }
 
