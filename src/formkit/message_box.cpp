@@ -8,6 +8,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxSpec& spec, QWidget*
     if (!spec.objectName.isEmpty()) box->setObjectName(spec.objectName);
     box->setTextFormat(spec.textFormat);
     if (spec.defaultButton != QMessageBox::NoButton) box->setDefaultButton(spec.defaultButton);
+    if (spec.escapeButton != QMessageBox::NoButton) box->setEscapeButton(spec.escapeButton);
     return box;
 }
 

@@ -19,6 +19,7 @@ struct MessageBoxSpec {
     QString objectName{};  // how tests find the box
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;  // what Esc and the close box answer
     Qt::TextFormat textFormat = Qt::AutoText;
 };
 

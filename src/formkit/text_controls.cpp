@@ -88,14 +88,18 @@ void FormLabel::changeEvent(QEvent* event) {
 
 void FormLabel::adjustBounds() {
     if (!m_autoSize) return;
-    // An empty caption still measures one blank, so the label keeps a
-    // line's height and stays visible to the designer.
-    QString text = displayText(m_caption);
-    if (text.isEmpty()) text = QStringLiteral(" ");
-    const QSize size = QFontMetrics(font()).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, text).size();
+    const QSize size = captionSize(font(), m_caption);
     const int right = x() + width();
     resize(size);
     if (m_alignment == Alignment::Right) move(right - size.width(), y());
+}
+
+QSize FormLabel::captionSize(const QFont& font, const QString& caption) {
+    // An empty caption still measures one blank, so the label keeps a
+    // line's height and stays visible to the designer.
+    QString text = displayText(caption);
+    if (text.isEmpty()) text = QStringLiteral(" ");
+    return QFontMetrics(font).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, text).size();
 }
 
 FormEdit::FormEdit(QWidget* parent) : QLineEdit(parent) {}

@@ -32,6 +32,8 @@ public:
     // and centres its text vertically, as a panel does.
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool autoSize);
+    // The size an auto-sized label of `font` takes for `caption`.
+    static QSize captionSize(const QFont& font, const QString& caption);
 
     // The project's font keys, each changing its own part of the font: the
     // height as the project gives it (negative: the characters' height,

@@ -183,11 +183,14 @@ TEST_F(AppWindowTest, StripLiesAcrossTheTopOfTheScreen) {
     EXPECT_EQ(status->text(), " x=5  y=7");
 }
 
-TEST_F(AppWindowTest, ItemsStillBeingBuiltStayDisabledWithAProjectOpen) {
+TEST_F(AppWindowTest, ProjectItemsFollowTheOpenProjectAndTheScriptEditorWaits) {
+    const char* const projectItems[] = {"Title1",      "Startupscript1",     "Exitscript1",       "Decimalseparator1",
+                                        "Page1",       "Addnewpage1",        "Deletecurrentpage1", "Movecurrentpage1",
+                                        "Tabwidth1",   "Changepagecaption1", "OnChangescript1"};
+    for (const char* name : projectItems) EXPECT_FALSE(action(name)->isEnabled()) << name;
     window().newProject();
-    for (const char* name : {"Title1", "Startupscript1", "Exitscript1", "Decimalseparator1", "Page1", "Scripteditor1",
-                             "Addnewpage1", "OnChangescript1"})
-        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    for (const char* name : projectItems) EXPECT_TRUE(action(name)->isEnabled()) << name;
+    EXPECT_FALSE(action("Scripteditor1")->isEnabled());
     EXPECT_FALSE(window().findChild<QToolButton*>("ScriptEdBtn")->isEnabled());
 }
 

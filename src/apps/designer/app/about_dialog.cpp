@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
+
+#include "formkit/message_box.h"
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,10 +41,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
 void AboutDialog::openWebPage() {
     if (QDesktopServices::openUrl(QUrl(kProductWebPage))) return;
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), "Error loading default browser",
-                    QMessageBox::Ok, this);
-    box.setObjectName("ErrorBox");
-    box.exec();
+    qtplatform::execMessageBox({.icon = QMessageBox::Critical,
+                                .title = QApplication::applicationDisplayName(),
+                                .text = "Error loading default browser",
+                                .objectName = "ErrorBox"},
+                               this);
 }
 
 }  // namespace formsmith::designer

@@ -24,56 +24,110 @@
 #include "apps/designer/app/about_dialog.h"
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/help_viewer.h"
+#include "apps/designer/app/kind_rows.h"
 #include "apps/designer/app/program_runner.h"
 #include "apps/designer/app/single_instance.h"
 #include "apps/designer/app/tool_icons.h"
 #include "apps/designer/app/window_placement.h"
 #include "apps/designer/surface/design_window.h"
+#include "core/project/component_kinds.h"
+#include "formkit/message_box.h"
 
 namespace formsmith::designer {
 
 namespace {
 
-// One row per component kind: menu item, tool button and hint share the tag.
-struct KindRow {
-    int tag;
-    const char* menuText;
-    const char* itemName;
-    const char* buttonName;
-    const char* hint;
-    const char* spoken;  // the button's name for a screen reader
+// When a menu item can be chosen.
+enum class Enabling {
+    Always,
+    ProjectOpen,  // while a project is open
+    NotYetBuilt,  // its window is still being built: listed, never enabled
 };
+
+// Where a shortcut works: in the strip and the design window, or everywhere
+// (also in the help viewer).
+enum class KeyScope { Designer, Application };
+
+// A menu of the bar, or a submenu (`parent` set) that appears where a row of
+// its parent names it.
+struct MenuHead {
+    const char* parent;  // nullptr: the menu bar
+    const char* text;
+    const char* name;
+    int helpContext;           // the help topic F1 shows over it; 0 = none
+    const char* actionName;    // a submenu's item in its parent
+};
+
+// One item: its menu, text, object name, enabling, command and shortcut. A
+// row without text is a separator; a row whose command is null and whose
+// name is a MenuHead's places that submenu.
+struct MenuRow {
+    const char* menu;
+    const char* text;
+    const char* name;
+    Enabling enabling = Enabling::Always;
+    void (*run)(MainWindow&) = nullptr;
+    QKeyCombination key = {};
+    KeyScope scope = KeyScope::Designer;
+    bool checkable = false;
+};
+
 // clang-format off
-constexpr KindRow kKindRows[] = {
-    {1, "&Label", "Label1", "LabelBtn", "Label", "Place a label"},
-    {2, "&Edit", "Edit1", "EditBtn", "Edit", "Place an edit"},
-    {3, "&Memo", "Memo1", "MemoBtn", "Memo", "Place a memo"},
-    {4, "&Button", "Button1", "ButtonBtn", "Button", "Place a button"},
-    {5, "&CheckBox", "CheckBox1", "CheckBoxBtn", "CheckBox", "Place a check box"},
-    {6, "L&istBox", "ListBox1", "ListBoxBtn", "ListBox", "Place a list box"},
-    {7, "C&omboBox", "ComboBox1", "ComboBoxBtn", "ComboBox", "Place a combo box"},
-    {8, "&RadioGroup", "RadioGroup1", "RadioGroupBtn", "RadioGroup", "Place a radio group"},
-    {9, "&SpinEdit", "SpinEdit1", "SpinEditBtn", "SpinEdit", "Place a spin edit"},
+constexpr MenuHead kMenuHeads[] = {
+    {nullptr, "&File", "File1", 300, nullptr},
+    {nullptr, "&Edit", "Edit2", 0, nullptr},
+    {nullptr, "&Component", "Component1", 400, nullptr},
+    {nullptr, "&Project", "Project1", 500, nullptr},
+    {"Project1", "&Page", "PageMenu1", 0, "Page1"},
+    {nullptr, "&Help", "Help1", 600, nullptr},
+};
+
+// The Edit menu's Undo and Redo come from the undo stack and the Component
+// menu's kinds from the kind rows; both precede these rows in their menus.
+const MenuRow kMenuRows[] = {
+    {"File1", "&New", "New1", Enabling::Always, [](MainWindow& w) { w.newProject(); }, Qt::CTRL | Qt::Key_N},
+    {"File1", "&Open", "Open1", Enabling::Always, [](MainWindow& w) { w.openProject(); }, Qt::CTRL | Qt::Key_O},
+    {"File1", "&Save", "Save1", Enabling::ProjectOpen, [](MainWindow& w) { w.saveProject(); }, Qt::CTRL | Qt::Key_S},
+    {"File1", "Save &as", "Saveas1", Enabling::ProjectOpen, [](MainWindow& w) { w.saveProjectAs(); },
+     Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+    {"File1", "&Close", "Close1", Enabling::ProjectOpen, [](MainWindow& w) { w.closeProject(); }, Qt::CTRL | Qt::Key_W},
+    {"File1", nullptr, nullptr},
+    {"File1", "Create public &key", "Createpublickey1", Enabling::Always, [](MainWindow& w) { w.createPublicKey(); }},
+    {"File1", nullptr, nullptr},
+    {"File1", "E&xit", "Exit1", Enabling::Always, [](MainWindow& w) { w.close(); }, Qt::CTRL | Qt::Key_Q},
+    {"Component1", nullptr, nullptr},
+    {"Component1", "&Delete", "Delete1", Enabling::ProjectOpen, [](MainWindow& w) { w.deleteSelectedComponent(); }},
+    {"Project1", "&Form caption...", "Title1", Enabling::ProjectOpen, [](MainWindow& w) { w.editFormCaption(); }},
+    {"Project1", "&Startup script...", "Startupscript1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.chooseFormScript(FormKey::StartEvent); }},
+    {"Project1", "E&xit script...", "Exitscript1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.chooseFormScript(FormKey::ExitEvent); }},
+    {"Project1", "&Decimal separator...", "Decimalseparator1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.chooseDecimalSeparator(); }},
+    {"Project1", "&Page", "PageMenu1", Enabling::ProjectOpen},
+    {"PageMenu1", "&Add new page...", "Addnewpage1", Enabling::ProjectOpen, [](MainWindow& w) { w.addPage(); }},
+    {"PageMenu1", "&Delete current page", "Deletecurrentpage1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.deleteCurrentPage(); }},
+    {"PageMenu1", "&Move current page", "Movecurrentpage1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.moveCurrentPage(); }},
+    {"PageMenu1", "&Change page caption...", "Changepagecaption1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.changePageCaption(); }},
+    {"PageMenu1", "&Tab width...", "Tabwidth1", Enabling::ProjectOpen, [](MainWindow& w) { w.editTabWidth(); }},
+    {"PageMenu1", "OnChange &script...", "OnChangescript1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.chooseFormScript(FormKey::PageEvent); }},
+    {"Project1", "&Compile", "Compile1", Enabling::ProjectOpen, [](MainWindow& w) { w.compile(); }},
+    {"Project1", "Compile &portable...", "Compileportable1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.compilePortable(); }},
+    {"Project1", "&Run", "Run1", Enabling::ProjectOpen, [](MainWindow& w) { w.run(); }},
+    {"Project1", "Script &editor...", "Scripteditor1", Enabling::NotYetBuilt},
+    {"Project1", "Snap to &grid", "Snaptogrid1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.designWindow()->setSnapToGrid(w.findChild<QAction*>("Snaptogrid1")->isChecked()); },
+     {}, KeyScope::Designer, true},
+    {"Help1", "&Contents", "Contents1", Enabling::Always, [](MainWindow& w) { w.showHelpContents(); }, Qt::Key_F1,
+     KeyScope::Application},
+    {"Help1", "&About", "About1", Enabling::Always, [](MainWindow& w) { w.showAbout(); }},
 };
 // clang-format on
-
-// Items of the Project menu that act on the open project; enabled exactly
-// while one is open.
-const char* const kProjectItems[] = {"Title1",   "Startupscript1", "Exitscript1",   "Decimalseparator1", "Page1",
-                                     "Compile1", "Run1",           "Scripteditor1", "Snaptogrid1",
-                                     "Compileportable1"};
-
-// Commands whose dialogs and windows are still being built: they are in
-// their menus with their texts but stay disabled.
-const char* const kNotYetBuilt[] = {"Title1", "Startupscript1", "Exitscript1", "Decimalseparator1",
-                                    "Page1",  "Scripteditor1"};
-
-bool notYetBuilt(const QString& name) {
-    for (const char* item : kNotYetBuilt) {
-        if (name == QLatin1String(item)) return true;
-    }
-    return false;
-}
 
 QMenu* addMenu(QMenuBar* bar, const QString& text, const QString& name, int helpContext) {
     QMenu* menu = bar->addMenu(text);
@@ -127,6 +181,10 @@ QFileDialog* MainWindow::projectFileDialog(bool save) {
     return dialog;
 }
 
+void MainWindow::deleteSelectedComponent() {
+    if (projectOpen()) m_designWindow->deleteSelected();
+}
+
 void MainWindow::showAbout() {
     if (m_about == nullptr) m_about = new AboutDialog(this);
     m_about->exec();
@@ -150,38 +208,19 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& text, const QString& na
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
-
-    QMenu* file = addMenu(bar, "&File", "File1", 300);
-    QAction* newItem = addItem(file, "&New", "New1");
-    connect(newItem, &QAction::triggered, this, &MainWindow::newProject);
-    QAction* openItem = addItem(file, "&Open", "Open1");
-    connect(openItem, &QAction::triggered, this, &MainWindow::openProject);
-    QAction* saveItem = addItem(file, "&Save", "Save1");
-    connect(saveItem, &QAction::triggered, this, &MainWindow::saveProject);
-    QAction* saveAsItem = addItem(file, "Save &as", "Saveas1");
-    connect(saveAsItem, &QAction::triggered, this, &MainWindow::saveProjectAs);
-    QAction* closeItem = addItem(file, "&Close", "Close1");
-    connect(closeItem, &QAction::triggered, this, &MainWindow::closeProject);
-    file->addSeparator();
-    connect(addItem(file, "Create public &key", "Createpublickey1"), &QAction::triggered, this,
-            &MainWindow::createPublicKey);
-    file->addSeparator();
-    QAction* exitItem = addItem(file, "E&xit", "Exit1");
-    connect(exitItem, &QAction::triggered, this, &QWidget::close);
-    const std::pair<QAction*, QKeySequence> fileKeys[] = {
-        {newItem, QKeySequence(Qt::CTRL | Qt::Key_N)},   {openItem, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {saveItem, QKeySequence(Qt::CTRL | Qt::Key_S)},  {saveAsItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {closeItem, QKeySequence(Qt::CTRL | Qt::Key_W)}, {exitItem, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-    };
-    for (const auto& [item, keys] : fileKeys) {
-        item->setShortcut(keys);
-        // Also while the merchant works in the design window, but not in
-        // the help viewer, where Ctrl+W closing the project would surprise.
-        m_designWindow->addAction(item);
+    QHash<QString, QMenu*> menus;
+    for (const MenuHead& head : kMenuHeads) {
+        QMenu* menu = head.parent == nullptr ? addMenu(bar, head.text, head.name, head.helpContext)
+                                             : new QMenu(head.text, menus.value(head.parent));
+        menu->setObjectName(head.name);
+        if (head.actionName != nullptr) {
+            menu->menuAction()->setObjectName(head.actionName);
+            m_actions.insert(head.actionName, menu->menuAction());
+        }
+        menus.insert(head.name, menu);
     }
 
-    // Every change of the project is a command on the document's undo stack.
-    QMenu* edit = addMenu(bar, "&Edit", "Edit2", 0);
+    // Every change of the project is a step on the document's undo stack.
     QAction* undo = m_document.undoStack()->createUndoAction(this, "Undo");
     undo->setObjectName("Undo1");
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -191,61 +230,54 @@ void MainWindow::buildMenus() {
     for (QAction* action : {undo, redo}) {
         // The shortcuts also work while the design window has the focus.
         action->setShortcutContext(Qt::ApplicationShortcut);
-        edit->addAction(action);
+        menus.value("Edit2")->addAction(action);
         m_actions.insert(action->objectName(), action);
     }
 
-    QMenu* component = addMenu(bar, "&Component", "Component1", 400);
+    QMenu* component = menus.value("Component1");
     m_kindGroup = new QActionGroup(this);
     m_kindGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const KindRow& row : kKindRows) {
+    for (const DesignerKindRow& row : kDesignerKinds) {
+        const int code = static_cast<int>(row.kind);
         QAction* item = addItem(component, row.menuText, row.itemName);
         item->setCheckable(true);
-        item->setData(row.tag);
+        item->setData(code);
         m_kindGroup->addAction(item);
-        m_kindItems[row.tag] = item;
-        connect(item, &QAction::triggered, this,
-                [this, item, tag = row.tag] { setComponentTool(item->isChecked() ? tag : 0); });
+        m_kindItems[static_cast<std::size_t>(code)] = item;
+        connect(item, &QAction::triggered, this, [this, item, code] { setComponentTool(item->isChecked() ? code : 0); });
     }
-    component->addSeparator();
-    connect(addItem(component, "&Delete", "Delete1"), &QAction::triggered, this, [this] {
-        if (projectOpen()) m_designWindow->deleteSelected();
-    });
-    connect(component, &QMenu::aboutToShow, this, &MainWindow::updateProjectEnabling);
 
-    QMenu* project = addMenu(bar, "&Project", "Project1", 500);
-    addItem(project, "&Form caption...", "Title1");
-    addItem(project, "&Startup script...", "Startupscript1");
-    addItem(project, "E&xit script...", "Exitscript1");
-    addItem(project, "&Decimal separator...", "Decimalseparator1");
-    QMenu* page = project->addMenu("&Page");
-    page->setObjectName("PageMenu1");
-    m_actions.insert("Page1", page->menuAction());
-    page->menuAction()->setObjectName("Page1");
-    addItem(page, "&Add new page...", "Addnewpage1");
-    addItem(page, "&Delete current page", "Deletecurrentpage1");
-    addItem(page, "&Move current page", "Movecurrentpage1");
-    addItem(page, "&Change page caption...", "Changepagecaption1");
-    addItem(page, "&Tab width...", "Tabwidth1");
-    addItem(page, "OnChange &script...", "OnChangescript1");
-    connect(addItem(project, "&Compile", "Compile1"), &QAction::triggered, this, &MainWindow::compile);
-    connect(addItem(project, "Compile &portable...", "Compileportable1"), &QAction::triggered, this,
-            &MainWindow::compilePortable);
-    connect(addItem(project, "&Run", "Run1"), &QAction::triggered, this, &MainWindow::run);
-    addItem(project, "Script &editor...", "Scripteditor1");
-    QAction* snap = addItem(project, "Snap to &grid", "Snaptogrid1");
-    snap->setCheckable(true);
-    snap->setChecked(true);
-    connect(snap, &QAction::toggled, m_designWindow, &DesignWindow::setSnapToGrid);
+    for (const MenuRow& row : kMenuRows) {
+        QMenu* menu = menus.value(row.menu);
+        if (row.text == nullptr) {
+            menu->addSeparator();
+            continue;
+        }
+        if (QMenu* submenu = menus.value(row.name); submenu != nullptr && row.run == nullptr) {
+            menu->addMenu(submenu);
+            m_enabling.insert(submenu->menuAction()->objectName(), static_cast<int>(row.enabling));
+            continue;
+        }
+        QAction* item = addItem(menu, row.text, row.name);
+        item->setCheckable(row.checkable);
+        // Snap to grid, the one checkable item, starts on.
+        item->setChecked(row.checkable);
+        if (row.run != nullptr) connect(item, &QAction::triggered, this, [this, run = row.run] { run(*this); });
+        if (row.key != QKeyCombination()) {
+            item->setShortcut(QKeySequence(row.key));
+            if (row.scope == KeyScope::Application)
+                item->setShortcutContext(Qt::ApplicationShortcut);
+            else
+                // Also while the merchant works in the design window, but not
+                // in the help viewer, where Ctrl+W closing the project would
+                // surprise.
+                m_designWindow->addAction(item);
+        }
+        m_enabling.insert(row.name, static_cast<int>(row.enabling));
+    }
     m_designWindow->setSnapToGrid(true);
-    connect(project, &QMenu::aboutToShow, this, &MainWindow::updateProjectEnabling);
-
-    QMenu* help = addMenu(bar, "&Help", "Help1", 600);
-    QAction* contents = addItem(help, "&Contents", "Contents1");
-    contents->setShortcut(QKeySequence(Qt::Key_F1));
-    contents->setShortcutContext(Qt::ApplicationShortcut);
-    connect(contents, &QAction::triggered, this, &MainWindow::showHelpContents);
-    connect(addItem(help, "&About", "About1"), &QAction::triggered, this, &MainWindow::showAbout);
+    for (const char* name : {"Component1", "Project1"})
+        connect(menus.value(name), &QMenu::aboutToShow, this, &MainWindow::updateProjectEnabling);
 }
 
 QToolButton* MainWindow::addToolButton(const QString& name, const QString& hint, const QString& spoken) {
@@ -290,14 +322,15 @@ void MainWindow::buildToolBar() {
     row->addSpacing(8);
 
     // The nine kinds: at most one down, and clicking the down one releases it.
-    for (const KindRow& kind : kKindRows) {
+    for (const DesignerKindRow& kind : kDesignerKinds) {
+        const int code = static_cast<int>(kind.kind);
         QToolButton* button = addToolButton(kind.buttonName, kind.hint, kind.spoken);
         button->setCheckable(true);
-        button->setIcon(componentIcon(kind.tag));
-        button->setProperty("tag", kind.tag);
-        m_kindButtons[kind.tag] = button;
+        button->setIcon(componentIcon(kind.kind));
+        button->setProperty("tag", code);
+        m_kindButtons[static_cast<std::size_t>(code)] = button;
         connect(button, &QToolButton::clicked, this,
-                [this, button, tag = kind.tag] { setComponentTool(button->isChecked() ? tag : 0); });
+                [this, button, code] { setComponentTool(button->isChecked() ? code : 0); });
         row->addWidget(button);
     }
     row->addSpacing(8);
@@ -350,11 +383,10 @@ void MainWindow::refreshCaption() {
 
 void MainWindow::updateProjectEnabling() {
     const bool open = projectOpen();
-    for (const char* name : {"Save1", "Saveas1", "Close1", "Delete1"}) m_actions.value(name)->setEnabled(open);
-    for (const char* name : kProjectItems) m_actions.value(name)->setEnabled(open && !notYetBuilt(name));
-    for (const char* name : {"Addnewpage1", "Deletecurrentpage1", "Movecurrentpage1", "Changepagecaption1", "Tabwidth1",
-                             "OnChangescript1"}) {
-        m_actions.value(name)->setEnabled(false);
+    for (auto it = m_enabling.cbegin(); it != m_enabling.cend(); ++it) {
+        const auto enabling = static_cast<Enabling>(it.value());
+        QAction* item = m_actions.value(it.key());
+        if (item != nullptr) item->setEnabled(enabling == Enabling::Always || (enabling == Enabling::ProjectOpen && open));
     }
     m_saveButton->setEnabled(open);
     m_runButton->setEnabled(open);
@@ -362,19 +394,20 @@ void MainWindow::updateProjectEnabling() {
 }
 
 void MainWindow::setComponentTool(int kind) {
-    if (kind < 0 || kind > 9) kind = 0;
+    if (!componentKindFromCode(kind)) kind = 0;
     m_componentTool = kind;
-    for (int tag = 1; tag <= 9; ++tag) {
-        m_kindButtons[tag]->setChecked(tag == kind);
-        m_kindItems[tag]->setChecked(tag == kind);
+    for (const DesignerKindRow& row : kDesignerKinds) {
+        const auto code = static_cast<std::size_t>(row.kind);
+        m_kindButtons[code]->setChecked(static_cast<int>(code) == kind);
+        m_kindItems[code]->setChecked(static_cast<int>(code) == kind);
     }
     m_designWindow->setComponentTool(kind);
 }
 
 void MainWindow::releaseComponentTool(int kind) {
-    if (kind >= 1 && kind <= 9) {
-        m_kindButtons[kind]->setChecked(false);
-        m_kindItems[kind]->setChecked(false);
+    if (componentKindFromCode(kind)) {
+        m_kindButtons[static_cast<std::size_t>(kind)]->setChecked(false);
+        m_kindItems[static_cast<std::size_t>(kind)]->setChecked(false);
     }
     m_componentTool = 0;
     m_designWindow->setComponentTool(0);
@@ -453,9 +486,11 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, this);
-    box.setObjectName(icon == QMessageBox::Critical ? "ErrorBox" : "InformationBox");
-    box.exec();
+    qtplatform::execMessageBox({.icon = icon,
+                                .title = QApplication::applicationName(),
+                                .text = text,
+                                .objectName = icon == QMessageBox::Critical ? "ErrorBox" : "InformationBox"},
+                               this);
 }
 
 void MainWindow::showHelpContents() { showHelpPage(kHelpContentsPage); }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "apps/designer/document/design_document.h"
+#include "core/project/project_keys.h"
 #include "keygen/create_key_pair.h"
 
 class QAction;
@@ -32,6 +33,8 @@ class DesignWindow;
 namespace formsmith::designer {
 
 class AboutDialog;
+class DecimalSeparatorDialog;
+class RunScriptDialog;
 class HelpViewer;
 class ProgramRunner;
 
@@ -87,6 +90,20 @@ public:
     // script warnings first, then the target checks, then the program.
     bool compileOnto(const QString& target, const QString& templatePath);
     void createPublicKey();
+    void showAbout();
+    // Component/Delete: asks, then deletes the selected component.
+    void deleteSelectedComponent();
+
+    // The Project menu's form settings and pages; each change is one undo step.
+    void editFormCaption();
+    // The start, exit or page-change script (`key` StartEvent, ExitEvent or PageEvent).
+    void chooseFormScript(FormKey key);
+    void chooseDecimalSeparator();
+    void addPage();
+    void deleteCurrentPage();
+    void moveCurrentPage();
+    void changePageCaption();
+    void editTabWidth();
 
     // Choosing a kind: tool buttons and Component menu items stay in step.
     void setComponentTool(int kind);
@@ -109,7 +126,8 @@ protected:
 
 private:
     QFileDialog* projectFileDialog(bool save);
-    void showAbout();
+    // The index of the page the design window shows; -1 without pages.
+    int currentPage() const;
     QRect availableArea() const;
     QMargins frameEstimate(const QWidget* window) const;
     void placeStrip();
@@ -145,6 +163,7 @@ private:
     bool m_stripFrameKnown = false;
 
     QHash<QString, QAction*> m_actions;
+    QHash<QString, int> m_enabling;  // item name -> when it can be chosen
     std::array<QToolButton*, 10> m_kindButtons{};  // [1..9]
     std::array<QAction*, 10> m_kindItems{};        // [1..9]
     QActionGroup* m_kindGroup = nullptr;
@@ -158,6 +177,8 @@ private:
     QFileDialog* m_saveDialog = nullptr;
     std::unique_ptr<keygen::KeyPairDialogs> m_keyDialogs;
     AboutDialog* m_about = nullptr;
+    RunScriptDialog* m_runScriptDialog = nullptr;
+    DecimalSeparatorDialog* m_decimalDialog = nullptr;
     HelpViewer* m_helpViewer = nullptr;
     ProgramRunner* m_runner;
 };

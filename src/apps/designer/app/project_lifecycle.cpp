@@ -18,6 +18,7 @@
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/design_window.h"
 #include "core/payload/payload.h"
+#include "formkit/message_box.h"
 
 namespace formsmith::designer {
 
@@ -28,13 +29,14 @@ constexpr char kNoProjectLoaded[] = "No project loaded.";
 }  // namespace
 
 QMessageBox::StandardButton MainWindow::askSaveChanges() {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
-                    "Save changes to " + QFileInfo(m_projectFileName).fileName() + "?",
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setObjectName("ConfirmSaveBox");
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return qtplatform::execMessageBox({.icon = QMessageBox::Question,
+                                       .title = QApplication::applicationName(),
+                                       .text = "Save changes to " + QFileInfo(m_projectFileName).fileName() + "?",
+                                       .objectName = "ConfirmSaveBox",
+                                       .buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                       .defaultButton = QMessageBox::Yes,
+                                       .escapeButton = QMessageBox::Cancel},
+                                      this);
 }
 
 bool MainWindow::confirmSave() {

@@ -64,45 +64,45 @@ QIcon toolIcon(ToolGlyph glyph) {
     return {};
 }
 
-QIcon componentIcon(int kind) {
+QIcon componentIcon(ComponentKind kind) {
     return paint([kind](QPainter& p) {
         QFont font = p.font();
         font.setPixelSize(11);
         font.setBold(true);
         p.setFont(font);
         switch (kind) {
-        case 1:  // label: a letter
+        case ComponentKind::Label:  // label: a letter
             p.drawText(QRectF(0, 0, kSize, kSize), Qt::AlignCenter, "A");
             break;
-        case 2:  // edit: a one-line box with a caret
+        case ComponentKind::Edit:  // edit: a one-line box with a caret
             box(p, QRectF(1.5, 6.5, 17, 7));
             p.drawLine(QPointF(4, 8), QPointF(4, 12));
             break;
-        case 3:  // memo: a box of lines
+        case ComponentKind::Memo:  // memo: a box of lines
             box(p, QRectF(2.5, 2.5, 15, 15));
             textLines(p, 5, 6, 4, 10);
             break;
-        case 4:  // button
+        case ComponentKind::Button:  // button
             box(p, QRectF(1.5, 5.5, 17, 9), QColor(0xD8, 0xD8, 0xD8));
             textLines(p, 6, 10, 1, 8);
             break;
-        case 5:  // check box: a ticked square
+        case ComponentKind::CheckBox:  // check box: a ticked square
             box(p, QRectF(3.5, 5.5, 9, 9));
             p.drawLine(QPointF(5, 10), QPointF(7.5, 12.5));
             p.drawLine(QPointF(7.5, 12.5), QPointF(11, 7));
             break;
-        case 6:  // list box: lines, one highlighted
+        case ComponentKind::ListBox:  // list box: lines, one highlighted
             box(p, QRectF(2.5, 2.5, 15, 15));
             p.fillRect(QRectF(3, 8, 14, 3), QColor(0x00, 0x00, 0x80));
             textLines(p, 5, 5, 1, 10);
             textLines(p, 5, 14, 1, 10);
             break;
-        case 7:  // combo box: a box with a drop-down arrow
+        case ComponentKind::ComboBox:  // combo box: a box with a drop-down arrow
             box(p, QRectF(1.5, 6.5, 17, 7));
             p.setBrush(Qt::black);
             p.drawPolygon(QPolygonF({QPointF(12, 9), QPointF(16, 9), QPointF(14, 11.5)}));
             break;
-        case 8:  // radio group: two round buttons
+        case ComponentKind::RadioGroup:  // radio group: two round buttons
             p.setBrush(Qt::white);
             p.drawEllipse(QRectF(3.5, 3.5, 6, 6));
             p.drawEllipse(QRectF(3.5, 11.5, 6, 6));
@@ -111,13 +111,11 @@ QIcon componentIcon(int kind) {
             textLines(p, 11, 6.5, 1, 6);
             textLines(p, 11, 14.5, 1, 6);
             break;
-        case 9:  // spin edit: a box with up and down arrows
+        case ComponentKind::SpinEdit:  // spin edit: a box with up and down arrows
             box(p, QRectF(1.5, 5.5, 12, 9));
             p.setBrush(Qt::black);
             p.drawPolygon(QPolygonF({QPointF(14.5, 9), QPointF(18.5, 9), QPointF(16.5, 6)}));
             p.drawPolygon(QPolygonF({QPointF(14.5, 11), QPointF(18.5, 11), QPointF(16.5, 14)}));
-            break;
-        default:
             break;
         }
     });

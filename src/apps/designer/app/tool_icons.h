@@ -4,12 +4,14 @@
 
 #include <QIcon>
 
+#include "core/project/project_model.h"
+
 namespace formsmith::designer {
 
 enum class ToolGlyph { New, Open, Save, Run, ScriptEditor };
 
 QIcon toolIcon(ToolGlyph glyph);
-// The picture of component kind `kind` (1 to 9).
-QIcon componentIcon(int kind);
+// The picture of component kind `kind`.
+QIcon componentIcon(ComponentKind kind);
 
 }  // namespace formsmith::designer

@@ -17,6 +17,7 @@
 #include "apps/designer/surface/drag_handle.h"
 #include "formkit/form_builder.h"
 #include "formkit/list_controls.h"
+#include "formkit/message_box.h"
 #include "formkit/page_control.h"
 #include "formkit/platform_qt.h"
 #include "formkit/spin_edit.h"
@@ -31,18 +32,18 @@ using qtplatform::qstr;
 inline constexpr int kSpinGesture = -1;
 
 bool askYesNo(QWidget* parent, const QString& text) {
-    QMessageBox box(parent);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    box.setWindowTitle(qtplatform::boxTitle(qtplatform::BoxKind::Confirm));
-    box.setIcon(QMessageBox::Question);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    yes->setText(QStringLiteral("&Yes"));
-    box.addButton(QMessageBox::No)->setText(QStringLiteral("&No"));
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == yes;
+    const auto box = qtplatform::makeMessageBox({.icon = QMessageBox::Question,
+                                                 .title = qtplatform::boxTitle(qtplatform::BoxKind::Confirm),
+                                                 .text = text,
+                                                 .objectName = QStringLiteral("MessageBox"),
+                                                 .buttons = QMessageBox::Yes | QMessageBox::No,
+                                                 .defaultButton = QMessageBox::Yes,
+                                                 .textFormat = Qt::PlainText},
+                                                parent);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    box->exec();
+    return box->clickedButton() == box->button(QMessageBox::Yes);
 }
 
 Bounds boundsOf(const ComponentRecord& record) { return {record.left, record.top, record.width, record.height}; }
