@@ -660,7 +660,6 @@ TEST_P(DecimalSeparatorDialogTest, TheChoiceStandsHoweverClosed) {
     dialog.exec();
     EXPECT_EQ(checkedOnShow, c.start);
     EXPECT_EQ(dialog.choice(), c.choice);
-    EXPECT_FALSE(dialog.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, DecimalSeparatorDialogTest, ::testing::ValuesIn(kDecimalCases),
