@@ -15,6 +15,7 @@
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/drag_handle.h"
+#include "apps/designer/surface/guide_overlay.h"
 #include "formkit/form_builder.h"
 #include "formkit/form_size.h"
 #include "formkit/list_controls.h"
@@ -62,11 +63,13 @@ DesignWindow::DesignWindow(DesignDocument* document, QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->hide();
+    m_guides = new GuideOverlay(this);
     for (Handle which : kHandles) {
         auto* handle = new DragHandle(which, this);
         m_handles[static_cast<std::size_t>(which)] = handle;
         connect(handle, &DragHandle::pressed, this, &DesignWindow::handlePressed);
         connect(handle, &DragHandle::moved, this, &DesignWindow::handleMoved);
+        connect(handle, &DragHandle::released, m_guides, &GuideOverlay::hide);
     }
     m_resizePause->setObjectName(QStringLiteral("resizePause"));
     m_resizePause->setSingleShot(true);
@@ -95,6 +98,8 @@ DesignWindow::DesignWindow(DesignDocument* document, QWidget* parent)
     // After every change, undo and redo the status line tells what is shown
     // now, not what was shown before.
     connect(m_document->undoStack(), &QUndoStack::indexChanged, this, &DesignWindow::showStateStatus);
+    // An undo or redo leaves the component where the guides no longer tell.
+    connect(m_document->undoStack(), &QUndoStack::indexChanged, m_guides, &GuideOverlay::hide);
     // All key presses pass through the window first, whichever control has the focus.
     qApp->installEventFilter(this);
     rebuild();

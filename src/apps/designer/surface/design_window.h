@@ -18,6 +18,7 @@ namespace formsmith {
 
 class DesignDocument;
 class DragHandle;
+class GuideOverlay;
 class PageControl;
 
 class DesignWindow : public QWidget {
@@ -109,6 +110,7 @@ private:
     PageControl* m_pages;
     std::vector<QWidget*> m_controls;  // m_controls[i] shows entry i + 1
     std::array<DragHandle*, 9> m_handles{};
+    GuideOverlay* m_guides = nullptr;  // shown while a handle is dragged
     int m_componentTool = 0;
     bool m_snapToGrid = true;
     bool m_closeAllowed = false;

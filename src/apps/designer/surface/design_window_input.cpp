@@ -15,6 +15,7 @@
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/drag_handle.h"
+#include "apps/designer/surface/guide_overlay.h"
 #include "formkit/form_builder.h"
 #include "formkit/list_controls.h"
 #include "formkit/message_box.h"
@@ -259,6 +260,7 @@ void DesignWindow::showSelectionStatus() {
 }
 
 void DesignWindow::hideHandles() {
+    if (m_guides) m_guides->hide();
     for (DragHandle* handle : m_handles) {
         if (!handle) continue;
         if (handle->parentWidget() != this) handle->setParent(this);
@@ -348,6 +350,7 @@ void DesignWindow::handleMoved(DragHandle* handle, QPoint at) {
     }
     changeSelected(after, moving, m_gesture);
     showHandles();
+    m_guides->show(handle->handle(), index, m_controls, m_document->model());
 }
 
 }  // namespace formsmith
