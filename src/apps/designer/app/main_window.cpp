@@ -19,6 +19,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "apps/designer/app/about_dialog.h"
@@ -350,10 +351,12 @@ void MainWindow::buildToolBar() {
     m_statusLine->setFrameShape(QFrame::Panel);
     m_statusLine->setFrameShadow(QFrame::Sunken);
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_statusLine->setFixedHeight(kStatusLineHeight);
+    // A larger desktop font gets a taller line rather than a clipped one.
+    const int statusHeight = std::max(kStatusLineHeight, m_statusLine->fontMetrics().height() + 6);
+    m_statusLine->setFixedHeight(statusHeight);
     column->addWidget(m_statusLine);
     setCentralWidget(central);
-    setFixedHeight(menuBar()->sizeHint().height() + kToolBarHeight + kStatusLineHeight);
+    setFixedHeight(menuBar()->sizeHint().height() + kToolBarHeight + statusHeight);
 }
 
 void MainWindow::wireDesignWindow() {

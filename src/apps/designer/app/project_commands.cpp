@@ -18,6 +18,7 @@ namespace formsmith::designer {
 
 namespace {
 
+// The prompts open over the design window, where the merchant looks.
 using qtplatform::qstr;
 using qtplatform::stdstr;
 
@@ -33,7 +34,7 @@ int MainWindow::currentPage() const {
 void MainWindow::editFormCaption() {
     if (!projectOpen()) return;
     const auto caption =
-        askText(this, "Form Caption", "New caption for titlebar:", qstr(m_document.model().form.caption));
+        askText(m_designWindow, "Form Caption", "New caption for titlebar:", qstr(m_document.model().form.caption));
     if (!caption) return;
     m_document.changeForm(FormKey::Caption, [&caption](FormSettings& form) {
         form.caption = stdstr(*caption);
@@ -46,7 +47,7 @@ void MainWindow::chooseFormScript(FormKey key) {
     std::string FormSettings::*field = key == FormKey::StartEvent  ? &FormSettings::startEvent
                                        : key == FormKey::ExitEvent ? &FormSettings::exitEvent
                                                                    : &FormSettings::pageEvent;
-    if (m_runScriptDialog == nullptr) m_runScriptDialog = new RunScriptDialog(this);
+    if (m_runScriptDialog == nullptr) m_runScriptDialog = new RunScriptDialog(m_designWindow);
     QStringList names;
     for (const ScriptRecord& script : m_document.model().scripts) names << qstr(script.name);
     m_runScriptDialog->setScriptNames(names);
@@ -60,7 +61,7 @@ void MainWindow::chooseFormScript(FormKey key) {
 
 void MainWindow::chooseDecimalSeparator() {
     if (!projectOpen()) return;
-    if (m_decimalDialog == nullptr) m_decimalDialog = new DecimalSeparatorDialog(this);
+    if (m_decimalDialog == nullptr) m_decimalDialog = new DecimalSeparatorDialog(m_designWindow);
     const int before = m_document.model().form.decimal.value_or(0);
     m_decimalDialog->setChoice(before);
     m_decimalDialog->exec();
@@ -73,7 +74,7 @@ void MainWindow::chooseDecimalSeparator() {
 
 void MainWindow::addPage() {
     if (!projectOpen()) return;
-    const auto caption = askText(this, "New Page", "Caption:", QString());
+    const auto caption = askText(m_designWindow, "New Page", "Caption:", QString());
     if (!caption) return;
     m_designWindow->hideHandles();
     m_document.addPage(stdstr(*caption));
@@ -100,7 +101,7 @@ void MainWindow::moveCurrentPage() {
         return;
     }
     const int from = currentPage();
-    const auto value = askText(this, "Move Page", QString("Enter new page position (0..%1):").arg(count - 1),
+    const auto value = askText(m_designWindow, "Move Page", QString("Enter new page position (0..%1):").arg(count - 1),
                                QString::number(from));
     if (!value) return;
     m_designWindow->hideHandles();
@@ -125,7 +126,7 @@ void MainWindow::changePageCaption() {
     }
     const int page = currentPage();
     const auto caption =
-        askText(this, "Page Caption", "Caption:", qstr(m_document.model().pages[static_cast<std::size_t>(page)]));
+        askText(m_designWindow, "Page Caption", "Caption:", qstr(m_document.model().pages[static_cast<std::size_t>(page)]));
     if (!caption) return;
     m_document.setPageCaption(page, stdstr(*caption));
     m_designWindow->pageControl()->setCurrentIndex(page);
@@ -138,7 +139,7 @@ void MainWindow::editTabWidth() {
         return;
     }
     const auto value =
-        askText(this, "Tab Width", "Enter tab width:", QString::number(m_document.model().form.tabWidth));
+        askText(m_designWindow, "Tab Width", "Enter tab width:", QString::number(m_document.model().form.tabWidth));
     if (!value) return;
     const auto width = integerFromText(stdstr(*value));
     if (!width) {
