@@ -26,14 +26,18 @@ TEST(EditRules, NameChecksComeInTheirOrder) {
         {"edit1", NameCheck::InUse},
         {"Total 1", NameCheck::Characters},
         {"Total_1", NameCheck::Characters},
-        {"Gr\xC3\xB6\xC3\x9F" "e", NameCheck::Characters},  // letters outside A to Z
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e",
+         NameCheck::Characters},  // letters outside A to Z
         {"", NameCheck::Length},
         {"A2345678901234567890", NameCheck::Ok},
         {"A23456789012345678901", NameCheck::Length},
         {"1stChoice", NameCheck::Ok},
         // The length is checked before the characters, in characters.
         {"A b345678901234567890x", NameCheck::Length},
-        {"\xC3\xA9" "234567890123456789", NameCheck::Characters},
+        {"\xC3\xA9"
+         "234567890123456789",
+         NameCheck::Characters},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,8 +55,8 @@ TEST(EditRules, TypedNumbersForColumnsAndLimits) {
         std::int32_t columns;
         std::int32_t limit;
     } cases[] = {
-        {"3", 3, 3}, {"0", 1, 0}, {"20", 16, 20}, {"-4", 1, -4}, {"abc", 1, 0},
-        {"", 1, 0},  {"$10", 16, 16}, {" 2", 2, 2}, {"2 ", 1, 0},
+        {"3", 3, 3}, {"0", 1, 0},     {"20", 16, 20}, {"-4", 1, -4}, {"abc", 1, 0},
+        {"", 1, 0},  {"$10", 16, 16}, {" 2", 2, 2},   {"2 ", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

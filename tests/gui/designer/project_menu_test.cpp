@@ -292,8 +292,7 @@ TEST_F(ProjectMenuTest, FormCaptionAndScriptsTakeAnyText) {
         const struct {
             std::optional<QString> text;
             std::string expected;
-        } answers[] = {{QString("Begin"), "Begin"}, {QString("Later"), "Later"}, {QString(""), ""},
-                       {std::nullopt, ""}};
+        } answers[] = {{QString("Begin"), "Begin"}, {QString("Later"), "Later"}, {QString(""), ""}, {std::nullopt, ""}};
         for (const auto& answer : answers) {
             QStringList listed;
             QString shown;

@@ -55,8 +55,8 @@ struct MenuHead {
     const char* parent;  // nullptr: the menu bar
     const char* text;
     const char* name;
-    int helpContext;           // the help topic F1 shows over it; 0 = none
-    const char* actionName;    // a submenu's item in its parent
+    int helpContext;         // the help topic F1 shows over it; 0 = none
+    const char* actionName;  // a submenu's item in its parent
 };
 
 // One item: its menu, text, object name, enabling, command and shortcut. A
@@ -245,7 +245,8 @@ void MainWindow::buildMenus() {
         item->setData(code);
         m_kindGroup->addAction(item);
         m_kindItems[static_cast<std::size_t>(code)] = item;
-        connect(item, &QAction::triggered, this, [this, item, code] { setComponentTool(item->isChecked() ? code : 0); });
+        connect(item, &QAction::triggered, this,
+                [this, item, code] { setComponentTool(item->isChecked() ? code : 0); });
     }
 
     for (const MenuRow& row : kMenuRows) {
@@ -389,7 +390,8 @@ void MainWindow::updateProjectEnabling() {
     for (auto it = m_enabling.cbegin(); it != m_enabling.cend(); ++it) {
         const auto enabling = static_cast<Enabling>(it.value());
         QAction* item = m_actions.value(it.key());
-        if (item != nullptr) item->setEnabled(enabling == Enabling::Always || (enabling == Enabling::ProjectOpen && open));
+        if (item != nullptr)
+            item->setEnabled(enabling == Enabling::Always || (enabling == Enabling::ProjectOpen && open));
     }
     m_saveButton->setEnabled(open);
     m_runButton->setEnabled(open);

@@ -125,8 +125,8 @@ void MainWindow::changePageCaption() {
         return;
     }
     const int page = currentPage();
-    const auto caption =
-        askText(m_designWindow, "Page Caption", "Caption:", qstr(m_document.model().pages[static_cast<std::size_t>(page)]));
+    const auto caption = askText(m_designWindow, "Page Caption",
+                                 "Caption:", qstr(m_document.model().pages[static_cast<std::size_t>(page)]));
     if (!caption) return;
     m_document.setPageCaption(page, stdstr(*caption));
     m_designWindow->pageControl()->setCurrentIndex(page);

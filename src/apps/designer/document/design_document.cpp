@@ -119,8 +119,8 @@ void DesignDocument::changeForm(FormKey what, const std::function<void(FormSetti
     FormSettings after = m_state.model.form;
     edit(after);
     if (gesture != 0 && after == m_state.model.form) return;
-    m_undo.push(
-        new ChangeFormCommand(this, m_state.model.form, std::move(after), qtplatform::qstr(formUndoText(what)), gesture));
+    m_undo.push(new ChangeFormCommand(this, m_state.model.form, std::move(after), qtplatform::qstr(formUndoText(what)),
+                                      gesture));
 }
 
 void DesignDocument::setTabOrder(int index, int position) {

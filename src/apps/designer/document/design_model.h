@@ -49,5 +49,4 @@ std::string buildProjectText(const ProjectModel& model, const std::vector<int>& 
 // goes last in its container.
 std::vector<int> appendedTabPositions(const ProjectModel& model);
 
-
 }  // namespace formsmith

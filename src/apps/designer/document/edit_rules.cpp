@@ -12,8 +12,8 @@ namespace formsmith {
 NameCheck checkComponentName(const ProjectModel& model, int index, std::string_view name) {
     // Characters, not bytes: a name with an accented letter is refused for
     // that letter, not for its length.
-    const auto characters = std::count_if(name.begin(), name.end(),
-                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    const auto characters =
+        std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     if (characters < 1 || characters > kMaxNameLength) return NameCheck::Length;
     const auto allowed = [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -43,7 +43,9 @@ std::optional<std::int32_t> integerFromText(std::string_view text) {
     return value;
 }
 
-std::int32_t clampColumns(std::int64_t columns) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(columns, 1, 16)); }
+std::int32_t clampColumns(std::int64_t columns) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(columns, 1, 16));
+}
 
 std::int32_t columnsFromText(std::string_view text) { return clampColumns(integerFromText(text).value_or(1)); }
 
@@ -75,9 +77,8 @@ void moveTabPosition(DocumentState& state, int index, int position) {
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < components.size(); ++i)
         if (components[i].page == page && i != at) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return state.tabPositions[a] < state.tabPositions[b];
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return state.tabPositions[a] < state.tabPositions[b]; });
     const int last = static_cast<int>(order.size());
     position = std::clamp(position, 0, last);
     order.insert(order.begin() + position, at);
@@ -119,7 +120,8 @@ void movePage(ProjectModel& model, int from, int to) {
     std::vector<std::string> pages(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         newIndex[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] = i;
-        pages[static_cast<std::size_t>(i)] = std::move(model.pages[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
+        pages[static_cast<std::size_t>(i)] =
+            std::move(model.pages[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
     }
     model.pages = std::move(pages);
     for (ComponentRecord& c : model.components)

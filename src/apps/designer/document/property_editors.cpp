@@ -92,7 +92,8 @@ std::span<const PropertyEditorRow> propertyEditorRows() { return rows(); }
 
 const PropertyEditorRow* findPropertyEditor(ComponentKey key) {
     const auto& table = rows();
-    const auto it = std::find_if(table.begin(), table.end(), [key](const PropertyEditorRow& r) { return r.key == key; });
+    const auto it =
+        std::find_if(table.begin(), table.end(), [key](const PropertyEditorRow& r) { return r.key == key; });
     return it == table.end() ? nullptr : &*it;
 }
 

@@ -34,8 +34,8 @@ public:
     void setColour(int index, const QString& hexText);
     void setBold(int index, bool bold);
     void setAlignment(int index, Alignment alignment);
-    void setText(int index, const QString& text);                // an edit's text
-    void setLines(int index, const QStringList& lines);          // a memo's lines, or the items
+    void setText(int index, const QString& text);        // an edit's text
+    void setLines(int index, const QStringList& lines);  // a memo's lines, or the items
     void setReadOnly(int index, bool readOnly);
     void setScrollBars(int index, ScrollBars scrollBars);
     void setColumns(int index, const QString& typed);            // not a number: 1; held to 1..16
