@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QProxyStyle>
 
 #include "apps/designer/dialogs/colour_dialog.h"
 #include "apps/designer/dialogs/input_box.h"
@@ -172,10 +173,25 @@ const char* const kTagProperty = "tag";
 
 }  // namespace
 
+// Qt's Fusion style draws a menu item's check column wider than it sizes the
+// item for once the font is large (the column grows with the item's height),
+// so at 24 points the widest text of a menu was cut short in the middle.
+// Half an item's height more room keeps every text whole at any size.
+class RoomyMenuStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize needed = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuItem) needed.rwidth() += needed.height() / 2;
+        return needed;
+    }
+};
+
 std::span<const ComponentMenuRow> componentMenuRows() { return kMenus; }
 
 ComponentMenus::ComponentMenus(DesignDocument* document, DesignWindow* window, QObject* parent)
-    : QObject(parent), m_document(document), m_window(window), m_edits(document, window) {
+    : QObject(parent), m_document(document), m_window(window), m_edits(document, window),
+      m_style(std::make_unique<RoomyMenuStyle>()) {
     for (const ComponentMenuRow& row : kMenus) buildMenu(row);
 }
 
@@ -191,12 +207,14 @@ ComponentMenus::~ComponentMenus() {
 void ComponentMenus::buildMenu(const ComponentMenuRow& row) {
     auto* menu = new QMenu(m_window);
     menu->setObjectName(row.menuName);
+    menu->setStyle(m_style.get());
     m_menus[static_cast<std::size_t>(row.kind)] = menu;
     QMenu* submenu = nullptr;
     QActionGroup* choices = nullptr;
     for (const MenuItemRow& item : row.items) {
         if (item.role == MenuItemRole::Submenu) {
             submenu = menu->addMenu(item.text);
+            submenu->setStyle(m_style.get());
             submenu->setObjectName(QString::fromLatin1(item.name) + "Menu");
             submenu->menuAction()->setObjectName(item.name);
             choices = new QActionGroup(submenu);

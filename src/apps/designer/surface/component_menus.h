@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 #include <span>
 
 #include "apps/designer/surface/property_edits.h"
@@ -27,6 +28,7 @@ class TypefaceDialog;
 
 class DesignDocument;
 class DesignWindow;
+class RoomyMenuStyle;
 
 // What a menu item does; the item's tag tells the alignment and scroll bars
 // apart.
@@ -122,6 +124,8 @@ private:
     DesignWindow* m_window;
     PropertyEdits m_edits;
     int m_index = 0;
+    // Outlives the menus that use it: they are deleted first.
+    std::unique_ptr<RoomyMenuStyle> m_style;
     std::array<QPointer<QMenu>, 10> m_menus{};  // [kind code]
     // Each dialog is made at its first use and kept: the typeface dialog
     // reads every installed font when it is made.
