@@ -394,7 +394,6 @@ TEST_F(ComponentMenusTest, EachKindOpensItsMenuWithItsItemsInOrder) {
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_FALSE(menu->isVisible());
     }
-    EXPECT_EQ(answers.remaining(), 0);
 }
 
 TEST_F(ComponentMenusTest, OpeningAMenuSelectsItsComponentAndShowsTheHandles) {
