@@ -15,11 +15,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 
+#include <climits>
 #include <functional>
 #include <optional>
 
@@ -214,6 +218,64 @@ QStringList savedOrderOn(const std::string& text, int page) {
     if (inComponent) endBlock();
     return names;
 }
+
+// A paint device that notes every text painted on it, as the style laid it
+// out: a text cut short for lack of room is painted with an ellipsis.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size) : m_size(size), m_engine(this) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+    QStringList texts;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder* recorder) : QPaintEngine(AllFeatures), m_recorder(recorder) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { m_recorder->texts << item.text(); }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder* m_recorder;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
 
 class ComponentMenusTest : public SurfaceTest {
 protected:
@@ -1058,6 +1120,40 @@ TEST_F(ComponentMenusTest, WhatTheMenusSetIsSavedAndReadBack) {
     EXPECT_EQ(byName("Spinedit1").event, "Recalc");
     // Saving what was read gives the same text.
     EXPECT_EQ(designer::designerProjectText(read), text);
+}
+
+// ---- large fonts -------------------------------------------------------------
+
+TEST_F(ComponentMenusTest, EveryItemTextIsPaintedWholeAtLargeFonts) {
+    const QFont standard = QApplication::font();
+    for (const int points : {9, 16, 24, 32}) {
+        SCOPED_TRACE(points);
+        QFont large = standard;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+        ComponentMenus fresh(document.get(), window.get());
+        for (const ComponentMenuRow& row : componentMenuRows()) {
+            SCOPED_TRACE(row.menuName);
+            QMenu* top = fresh.menu(row.kind);
+            ASSERT_NE(top, nullptr);
+            QList<QMenu*> shown{top};
+            for (QAction* item : top->actions())
+                if (item->menu() != nullptr) shown << item->menu();
+            for (QMenu* menu : shown) {
+                menu->resize(menu->sizeHint());
+                TextRecorder painted(menu->size());
+                menu->render(&painted);
+                // An underlined letter is painted as a text of its own.
+                const QString all = painted.texts.join(QString());
+                for (const QAction* item : menu->actions()) {
+                    const QString whole = QString(item->text()).remove('&');
+                    EXPECT_TRUE(all.contains(whole)) << whole.toStdString() << " in " << all.toStdString();
+                }
+                EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
+            }
+        }
+    }
+    QApplication::setFont(standard);
 }
 
 // ---- the main window ---------------------------------------------------------
