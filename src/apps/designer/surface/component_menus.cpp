@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMenu>
 #include <QProxyStyle>
 
@@ -175,10 +176,13 @@ const char* const kTagProperty = "tag";
 
 // Qt's Fusion style draws a menu item's check column wider than it sizes the
 // item for once the font is large (the column grows with the item's height),
-// so at 24 points the widest text of a menu was cut short in the middle.
-// Half an item's height more room keeps every text whole at any size.
+// so the widest text of a menu would be cut short in the middle. Half an
+// item's height more room keeps every text whole at any size. The menus
+// otherwise look as the application's own style draws them.
 class RoomyMenuStyle : public QProxyStyle {
 public:
+    RoomyMenuStyle() : QProxyStyle(QApplication::style()->name()) {}
+
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         QSize needed = QProxyStyle::sizeFromContents(type, option, size, widget);
