@@ -339,21 +339,21 @@ protected:
 
 // ---- the menus --------------------------------------------------------------
 
-struct ItemSpec {
+struct ExpectedItem {
     const char* text;
     const char* name;
     int tag = 0;  // radio items
-    std::vector<ItemSpec> submenu = {};
+    std::vector<ExpectedItem> submenu = {};
 };
 
-struct MenuSpec {
+struct ExpectedMenu {
     ComponentKind kind;
     const char* name;
-    std::vector<ItemSpec> items;
+    std::vector<ExpectedItem> items;
 };
 
 TEST_F(ComponentMenusTest, EachKindOpensItsMenuWithItsItemsInOrder) {
-    const MenuSpec specs[] = {
+    const ExpectedMenu menusWanted[] = {
         {ComponentKind::Label,
          "LabelPopup",
          {{"&Name...", "Name1"},
@@ -419,19 +419,19 @@ TEST_F(ComponentMenusTest, EachKindOpensItsMenuWithItsItemsInOrder) {
           {"OnChange &script...", "Script8"}}},
     };
     placeOneOfEach();
-    for (const MenuSpec& spec : specs) {
-        SCOPED_TRACE(spec.name);
-        const int index = static_cast<int>(spec.kind);
-        ASSERT_EQ(entry(index).kind, spec.kind);
+    for (const ExpectedMenu& wanted : menusWanted) {
+        SCOPED_TRACE(wanted.name);
+        const int index = static_cast<int>(wanted.kind);
+        ASSERT_EQ(entry(index).kind, wanted.kind);
         QMenu* menu = openMenu(index);
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->objectName(), spec.name);
+        EXPECT_EQ(menu->objectName(), wanted.name);
         EXPECT_EQ(QApplication::activePopupWidget(), menu);
         EXPECT_EQ(document->selected(), index);
         const QList<QAction*> items = menu->actions();
-        ASSERT_EQ(items.size(), static_cast<qsizetype>(spec.items.size()));
-        for (std::size_t i = 0; i < spec.items.size(); ++i) {
-            const ItemSpec& want = spec.items[i];
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(wanted.items.size()));
+        for (std::size_t i = 0; i < wanted.items.size(); ++i) {
+            const ExpectedItem& want = wanted.items[i];
             QAction* item = items[static_cast<qsizetype>(i)];
             SCOPED_TRACE(want.name);
             EXPECT_EQ(item->text(), want.text);
@@ -441,7 +441,7 @@ TEST_F(ComponentMenusTest, EachKindOpensItsMenuWithItsItemsInOrder) {
             const QList<QAction*> choices = item->menu()->actions();
             ASSERT_EQ(choices.size(), static_cast<qsizetype>(want.submenu.size()));
             for (std::size_t j = 0; j < want.submenu.size(); ++j) {
-                const ItemSpec& choice = want.submenu[j];
+                const ExpectedItem& choice = want.submenu[j];
                 QAction* radio = choices[static_cast<qsizetype>(j)];
                 EXPECT_EQ(radio->text(), choice.text);
                 EXPECT_EQ(radio->objectName(), choice.name);
