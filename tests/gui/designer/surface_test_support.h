@@ -20,8 +20,9 @@
 #include "apps/designer/surface/design_window.h"
 #include "apps/designer/surface/drag_handle.h"
 
+#include "tests/support/gui/qstring_printing.h"
+
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QPoint& p, std::ostream* out) { *out << '(' << p.x() << ", " << p.y() << ')'; }
 inline void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << 'x' << s.height(); }
 inline void PrintTo(const QRect& r, std::ostream* out) {

@@ -1,21 +1,57 @@
 // Undo and redo over the design surface restore the exact project text, the
 // modified flag follows the stack's clean state, and the window's own rules:
 // form resizing and the close refusal.
+#include <QAbstractButton>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <functional>
 
+#include "apps/designer/surface/component_menus.h"
 #include "formkit/platform_qt.h"
 
 #include "tests/gui/designer/surface_test_support.h"
+#include "tests/support/gui/modal_answerer.h"
 
 namespace formsmith {
 namespace {
 
 using SurfaceUndo = SurfaceTest;
 
+// Opens entry `index`'s menu, clicks `item` and answers its dialog with
+// `answer` (none for an item that asks nothing).
+void chooseFromMenu(ComponentMenus& menus, DesignWindow& window, int index, const char* item,
+                    test::ModalAnswerer::Answer answer = {}) {
+    test::ModalAnswerer answers;
+    if (answer) answers.then(std::move(answer));
+    menus.popup(index, window.mapToGlobal(QPoint(8, 8)));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    auto* action = menu->findChild<QAction*>(item);
+    ASSERT_NE(action, nullptr) << item;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    EXPECT_EQ(answers.remaining(), 0);
+    EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join("; ").toStdString();
+}
+
+test::ModalAnswerer::Answer enterText(const QString& text) {
+    return [text](QWidget* modal) {
+        auto* box = qobject_cast<QInputDialog*>(modal);
+        if (box == nullptr) {
+            ADD_FAILURE() << "not an input box: " << modal->metaObject()->className();
+            modal->close();
+            return;
+        }
+        box->setTextValue(text);
+        box->accept();
+    };
+}
+
 TEST_F(SurfaceUndo, EveryChangeUndoesAndRedoesToTheExactText) {
+    ComponentMenus menus(document.get(), window.get());
     const struct {
         const char* name;
         std::function<void()> change;
@@ -32,6 +68,16 @@ TEST_F(SurfaceUndo, EveryChangeUndoesAndRedoesToTheExactText) {
         {"nudge", [this] { QTest::keyClick(window->control(1), Qt::Key_Left, Qt::ControlModifier); }},
         {"size_by_key",
          [this] { QTest::keyClick(window->control(1), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"rename", [&] { chooseFromMenu(menus, *window, 1, "Name1", enterText("Total")); }},
+        {"caption", [&] { chooseFromMenu(menus, *window, 1, "Caption1", enterText("Order total")); }},
+        {"colour",
+         [&] {
+             chooseFromMenu(menus, *window, 1, "Color2", [](QWidget* dialog) {
+                 dialog->findChild<QAbstractButton*>("SwatchTeal")->click();
+                 dialog->findChild<QPushButton*>("OkButton")->click();
+             });
+         }},
+        {"bold", [&] { chooseFromMenu(menus, *window, 1, "Bold1"); }},
         {"delete",
          [this] {
              BoxAnswerer boxes;

@@ -30,6 +30,7 @@
 #include "apps/designer/app/single_instance.h"
 #include "apps/designer/app/tool_icons.h"
 #include "apps/designer/app/window_placement.h"
+#include "apps/designer/surface/component_menus.h"
 #include "apps/designer/surface/design_window.h"
 #include "core/project/component_kinds.h"
 #include "formkit/message_box.h"
@@ -366,6 +367,9 @@ void MainWindow::wireDesignWindow() {
         m_statusLine->repaint();
     });
     connect(m_designWindow, &DesignWindow::componentToolReleased, this, &MainWindow::releaseComponentTool);
+    // The right-click menus and their dialogs live as long as the design window.
+    auto* componentMenus = new ComponentMenus(&m_document, m_designWindow, m_designWindow);
+    connect(m_designWindow, &DesignWindow::componentMenuRequested, componentMenus, &ComponentMenus::popup);
     connect(&m_document, &DesignDocument::modifiedChanged, this, &MainWindow::refreshCaption);
     // New, Open and Close replace the project: a kind chosen for the old one is dropped.
     connect(&m_document, &DesignDocument::modelReset, this, [this] {

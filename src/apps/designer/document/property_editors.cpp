@@ -101,6 +101,8 @@ std::string undoTextFor(ComponentKey key, const ComponentRecord& before, const C
     const PropertyEditorRow* row = findPropertyEditor(key);
     std::string text(row ? row->undoText : std::string_view("Change %1"));
     if (key == K::Checked && !after.checked) text = "Uncheck %1";
+    // A memo's lines are its text, as its menu calls them.
+    if (key == K::Line && before.kind == ComponentKind::Memo) text = "Set Text of %1";
     if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, before.name);
     return text;
 }
