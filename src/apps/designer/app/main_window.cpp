@@ -15,10 +15,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "apps/designer/app/about_dialog.h"
@@ -26,6 +28,7 @@
 #include "apps/designer/app/help_viewer.h"
 #include "apps/designer/app/kind_rows.h"
 #include "apps/designer/app/program_runner.h"
+#include "apps/designer/app/properties_window.h"
 #include "apps/designer/app/single_instance.h"
 #include "apps/designer/app/tool_icons.h"
 #include "apps/designer/app/window_placement.h"
@@ -79,6 +82,7 @@ constexpr MenuHead kMenuHeads[] = {
     {nullptr, "&Component", "Component1", 400, nullptr},
     {nullptr, "&Project", "Project1", 500, nullptr},
     {"Project1", "&Page", "PageMenu1", 0, "Page1"},
+    {nullptr, "&View", "View1", kPropertiesHelpContext, nullptr},
     {nullptr, "&Help", "Help1", 600, nullptr},
 };
 
@@ -123,6 +127,9 @@ const MenuRow kMenuRows[] = {
     {"Project1", "Snap to &grid", "Snaptogrid1", Enabling::ProjectOpen,
      [](MainWindow& w) { w.designWindow()->setSnapToGrid(w.findChild<QAction*>("Snaptogrid1")->isChecked()); },
      {}, KeyScope::Designer, true},
+    {"View1", "&Properties", "Properties1", Enabling::Always,
+     [](MainWindow& w) { w.setPropertiesWindowWanted(w.findChild<QAction*>("Properties1")->isChecked()); },
+     Qt::Key_F11, KeyScope::Designer, true},
     {"Help1", "&Contents", "Contents1", Enabling::Always, [](MainWindow& w) { w.showHelpContents(); }, Qt::Key_F1,
      KeyScope::Application},
     {"Help1", "&About", "About1", Enabling::Always, [](MainWindow& w) { w.showAbout(); }},
@@ -155,6 +162,7 @@ MainWindow::MainWindow(QWidget* parent)
         if (menu->property("helpContext").isValid()) menu->installEventFilter(this);
     buildToolBar();
     wireDesignWindow();
+    buildPropertiesWindow();
     connect(m_runner, &ProgramRunner::finished, this, &MainWindow::restoreAfterRun);
     refreshCaption();
     updateProjectEnabling();
@@ -194,6 +202,8 @@ MainWindow::~MainWindow() {
     // The document's undo stack says it is clean again while it is destroyed,
     // after this window's members are gone.
     disconnect(&m_document, nullptr, this, nullptr);
+    // It edits through the design window and follows the document: it goes first.
+    delete m_properties;
     // The design window has no parent (it is a window of its own).
     delete m_designWindow;
 }
@@ -260,7 +270,8 @@ void MainWindow::buildMenus() {
         }
         QAction* item = addItem(menu, row.text, row.name);
         item->setCheckable(row.checkable);
-        // Snap to grid, the one checkable item, starts on.
+        // Checkable items start on; View/Properties then takes the choice
+        // remembered from the last run.
         item->setChecked(row.checkable);
         if (row.run != nullptr) connect(item, &QAction::triggered, this, [this, run = row.run] { run(*this); });
         if (row.key != QKeyCombination()) {
@@ -373,6 +384,61 @@ void MainWindow::wireDesignWindow() {
 }
 
 bool MainWindow::projectOpen() const { return m_designWindow->isVisible(); }
+
+namespace {
+
+// Where the designer keeps what it remembers between runs.
+QSettings designerSettings() { return QSettings(QStringLiteral("Larkmoor"), QStringLiteral("Formsmith")); }
+
+constexpr char kPropertiesWindowKey[] = "Designer/PropertiesWindow";
+
+}  // namespace
+
+void MainWindow::buildPropertiesWindow() {
+    m_properties = new PropertiesWindow(&m_document, m_designWindow, this);
+    QAction* item = m_actions.value("Properties1");
+    item->setChecked(designerSettings().value(kPropertiesWindowKey, false).toBool());
+    // F11 also hides it from within.
+    m_properties->addAction(item);
+    connect(m_properties, &PropertiesWindow::closedByUser, this, [this, item] {
+        item->setChecked(false);
+        setPropertiesWindowWanted(false);
+    });
+}
+
+void MainWindow::setPropertiesWindowWanted(bool wanted) {
+    designerSettings().setValue(kPropertiesWindowKey, wanted);
+    updatePropertiesWindow();
+}
+
+void MainWindow::updatePropertiesWindow() {
+    // It shows a project's form and components: only while one is open.
+    const bool shown = projectOpen() && m_actions.value("Properties1")->isChecked();
+    if (shown == m_properties->isVisible()) return;
+    if (!shown) {
+        m_properties->hide();
+        return;
+    }
+    placePropertiesWindow();
+    m_properties->show();
+}
+
+void MainWindow::placePropertiesWindow() {
+    const QRect available = availableArea();
+    if (available.isEmpty()) return;
+    const QMargins frame = frameEstimate(m_properties);
+    const QRect design = m_designWindow->geometry().marginsAdded(frameEstimate(m_designWindow));
+    const QFontMetrics metrics(m_properties->font());
+    // As tall as the design window, and tall enough for a label's
+    // properties, but not below the screen when it can be helped.
+    const int roomBelow = available.bottom() + 1 - design.top() - frame.top() - frame.bottom();
+    const int tall = std::max(design.height() - frame.top() - frame.bottom(), 24 * metrics.lineSpacing());
+    const QSize wanted(std::max(m_properties->sizeHint().width(), 28 * metrics.averageCharWidth()),
+                       std::max(std::min(tall, roomBelow), m_properties->minimumSizeHint().height()));
+    const QRect client = besideGeometry(available, design, wanted, frame);
+    m_properties->resize(client.size());
+    m_properties->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+}
 
 void MainWindow::refreshCaption() {
     QString caption = m_baseCaption;
