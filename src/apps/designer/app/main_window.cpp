@@ -385,61 +385,6 @@ void MainWindow::wireDesignWindow() {
 
 bool MainWindow::projectOpen() const { return m_designWindow->isVisible(); }
 
-namespace {
-
-// Where the designer keeps what it remembers between runs.
-QSettings designerSettings() { return QSettings(QStringLiteral("Larkmoor"), QStringLiteral("Formsmith")); }
-
-constexpr char kPropertiesWindowKey[] = "Designer/PropertiesWindow";
-
-}  // namespace
-
-void MainWindow::buildPropertiesWindow() {
-    m_properties = new PropertiesWindow(&m_document, m_designWindow, this);
-    QAction* item = m_actions.value("Properties1");
-    item->setChecked(designerSettings().value(kPropertiesWindowKey, false).toBool());
-    // F11 also hides it from within.
-    m_properties->addAction(item);
-    connect(m_properties, &PropertiesWindow::closedByUser, this, [this, item] {
-        item->setChecked(false);
-        setPropertiesWindowWanted(false);
-    });
-}
-
-void MainWindow::setPropertiesWindowWanted(bool wanted) {
-    designerSettings().setValue(kPropertiesWindowKey, wanted);
-    updatePropertiesWindow();
-}
-
-void MainWindow::updatePropertiesWindow() {
-    // It shows a project's form and components: only while one is open.
-    const bool shown = projectOpen() && m_actions.value("Properties1")->isChecked();
-    if (shown == m_properties->isVisible()) return;
-    if (!shown) {
-        m_properties->hide();
-        return;
-    }
-    placePropertiesWindow();
-    m_properties->show();
-}
-
-void MainWindow::placePropertiesWindow() {
-    const QRect available = availableArea();
-    if (available.isEmpty()) return;
-    const QMargins frame = frameEstimate(m_properties);
-    const QRect design = m_designWindow->geometry().marginsAdded(frameEstimate(m_designWindow));
-    const QFontMetrics metrics(m_properties->font());
-    // As tall as the design window, and tall enough for a label's
-    // properties, but not below the screen when it can be helped.
-    const int roomBelow = available.bottom() + 1 - design.top() - frame.top() - frame.bottom();
-    const int tall = std::max(design.height() - frame.top() - frame.bottom(), 24 * metrics.lineSpacing());
-    const QSize wanted(std::max(m_properties->sizeHint().width(), 28 * metrics.averageCharWidth()),
-                       std::max(std::min(tall, roomBelow), m_properties->minimumSizeHint().height()));
-    const QRect client = besideGeometry(available, design, wanted, frame);
-    m_properties->resize(client.size());
-    m_properties->move(client.topLeft() - QPoint(frame.left(), frame.top()));
-}
-
 void MainWindow::refreshCaption() {
     QString caption = m_baseCaption;
     if (!m_projectFileName.isEmpty()) caption += " - " + QFileInfo(m_projectFileName).fileName();
@@ -541,6 +486,67 @@ void MainWindow::placeOnScreen(QWidget* window) {
     window->move(client.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
+namespace {
+
+// Where the designer keeps what it remembers between runs.
+QSettings designerSettings() { return QSettings(QStringLiteral("Larkmoor"), QStringLiteral("Formsmith")); }
+
+constexpr char kPropertiesWindowKey[] = "Designer/PropertiesWindow";
+
+}  // namespace
+
+void MainWindow::buildPropertiesWindow() {
+    // A tool window of the design window's, so the window manager keeps it
+    // above the form it edits.
+    m_properties = new PropertiesWindow(&m_document, m_designWindow, m_designWindow);
+    QAction* item = m_actions.value("Properties1");
+    item->setChecked(designerSettings().value(kPropertiesWindowKey, false).toBool());
+    // F11 also hides it from within.
+    m_properties->addAction(item);
+    m_properties->installEventFilter(this);
+    connect(m_properties, &PropertiesWindow::closedByUser, this, [this, item] {
+        item->setChecked(false);
+        setPropertiesWindowWanted(false);
+    });
+}
+
+void MainWindow::setPropertiesWindowWanted(bool wanted) {
+    designerSettings().setValue(kPropertiesWindowKey, wanted);
+    updatePropertiesWindow();
+}
+
+void MainWindow::updatePropertiesWindow() {
+    // It shows a project's form and components: only while one is open.
+    const bool shown = projectOpen() && m_actions.value("Properties1")->isChecked();
+    if (shown == m_properties->isVisible()) return;
+    if (!shown) {
+        m_properties->hide();
+        return;
+    }
+    placePropertiesWindow();
+    m_properties->show();
+}
+
+void MainWindow::placePropertiesWindow() {
+    const QRect available = availableArea();
+    if (available.isEmpty()) return;
+    // The window manager frames both windows alike, so their client areas
+    // start level even before either frame is known.
+    const QMargins frame = frameEstimate(m_properties);
+    const QRect design = m_designWindow->geometry().marginsAdded(frame);
+    // Tall enough for every property, but not below the screen when a
+    // shorter window that scrolls can help it.
+    const QSize hint = m_properties->sizeHint();
+    const int roomBelow = available.bottom() + 1 - design.top() - frame.top() - frame.bottom();
+    const QSize wanted(hint.width(),
+                       std::max(std::min(hint.height(), roomBelow), m_properties->minimumSizeHint().height()));
+    const QRect client = besideGeometry(available, design, wanted, frame);
+    m_properties->resize(client.size());
+    m_properties->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+    // Placed with a guessed frame, it is placed again once its own is known.
+    m_propertiesFrameKnown = !frameOf(m_properties).isNull();
+}
+
 bool MainWindow::event(QEvent* event) {
     // The window manager frames the strip after it is shown; once the frame
     // is known the strip is placed again, so the frame ends at the screen's
@@ -587,6 +593,11 @@ void MainWindow::showHelpPage(const QString& page) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_properties && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        m_properties->isVisible() && !m_propertiesFrameKnown && !frameOf(m_properties).isNull()) {
+        placePropertiesWindow();
+        return false;
+    }
     const bool f1 = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
                     static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
     auto* menu = qobject_cast<QMenu*>(watched);

@@ -171,6 +171,7 @@ private:
     int m_lastRunExitCode = -1;
     bool m_closing = false;
     bool m_stripFrameKnown = false;
+    bool m_propertiesFrameKnown = false;
 
     QHash<QString, QAction*> m_actions;
     QHash<QString, int> m_enabling;  // item name -> when it can be chosen

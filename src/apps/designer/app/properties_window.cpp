@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 #include "apps/designer/app/kind_rows.h"
 #include "apps/designer/dialogs/colour_dialog.h"
@@ -23,6 +25,7 @@
 #include "apps/designer/document/colour_value.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/edit_rules.h"
+#include "core/project/component_kinds.h"
 #include "formkit/platform_qt.h"
 
 namespace formsmith::designer {
@@ -172,6 +175,38 @@ PropertiesWindow::PropertiesWindow(DesignDocument* document, DesignWindow* desig
 
     fillObjectList();
     showTarget(m_document->selected());
+}
+
+QSize PropertiesWindow::sizeHint() const {
+    // The rows of the kind with the most properties (the tab order is one
+    // more), or of the form, and the widest label among them.
+    int rows = static_cast<int>(std::size(kFormEditors));
+    const QFontMetrics metrics(font());
+    int labelWidth = 0;
+    for (const FormEditorRow& row : kFormEditors)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromLatin1(row.label) + ':'));
+    for (const ComponentKindInfo& kind : componentKinds()) {
+        int count = 1;
+        for (const PropertyEditorRow& row : propertyEditorRows()) {
+            if ((row.kinds & kindBit(kind.kind)) == 0) continue;
+            ++count;
+            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(labelFor(row, kind.kind) + ':'));
+        }
+        rows = std::max(rows, count);
+    }
+    const QLineEdit field;
+    const QComboBox choice;
+    const QPushButton button;
+    const int spacing = std::max(6, style()->layoutSpacing(QSizePolicy::LineEdit, QSizePolicy::LineEdit, Qt::Vertical));
+    const int rowHeight =
+        std::max({field.sizeHint().height(), choice.sizeHint().height(), button.sizeHint().height()}) + spacing;
+    const QMargins margins = layout()->contentsMargins();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = margins.left() + labelWidth + 2 * spacing + 24 * metrics.averageCharWidth() + scrollBar +
+                      margins.right() + 2 * spacing;
+    const int height = margins.top() + metrics.lineSpacing() + m_objects->sizeHint().height() + rows * rowHeight +
+                       4 * spacing + margins.bottom();
+    return {width, height};
 }
 
 void PropertiesWindow::closeEvent(QCloseEvent* event) {

@@ -40,6 +40,10 @@ public:
     // The entry whose properties are shown: 0 for the form.
     int shownIndex() const { return m_shown; }
 
+    // Room for the longest list of properties any kind has, so that a
+    // window of this size shows every editor without scrolling.
+    QSize sizeHint() const override;
+
 signals:
     // The merchant closed the window with its close box.
     void closedByUser();
