@@ -421,6 +421,14 @@ TEST_F(PropertiesWindowTest, FollowsSelectionDragsUndoAndDeletion) {
              document.setSelected(shown.indexOf("Label1"));
          },
          "Label1"},
+        {"a new project", [&] { document.reset(newProjectModel()); }, ""},
+        {"the form's caption changed elsewhere",
+         [&] {
+             document.changeForm(FormKey::Caption, [](FormSettings& form) { form.caption = "Elsewhere"; });
+             EXPECT_EQ(field("form_caption"), "Elsewhere");
+         },
+         ""},
+        {"and undone", [&] { document.undoStack()->undo(); }, ""},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
