@@ -60,11 +60,12 @@ TEST_F(AppWindowTest, MenusCarryTheirItemsAndHelpContextNumbers) {
          0,
          {"&Add new page...", "&Delete current page", "&Move current page", "&Change page caption...", "&Tab width...",
           "OnChange &script..."}},
+        {"View1", "&View", 550, {"&Properties"}},
         {"Help1", "&Help", 600, {"&Contents", "&About"}},
     };
     QStringList barTitles;
     for (const QAction* top : window().menuBar()->actions()) barTitles << top->text();
-    EXPECT_EQ(barTitles, QStringList({"&File", "&Edit", "&Component", "&Project", "&Help"}));
+    EXPECT_EQ(barTitles, QStringList({"&File", "&Edit", "&Component", "&Project", "&View", "&Help"}));
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.objectName);
         auto* menu = window().findChild<QMenu*>(c.objectName);
@@ -81,6 +82,8 @@ TEST_F(AppWindowTest, ShortcutsOfContentsUndoAndRedo) {
     EXPECT_EQ(action("Redo1")->shortcuts(), QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                                                  QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     EXPECT_TRUE(action("Snaptogrid1")->isChecked());
+    EXPECT_EQ(action("Properties1")->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_TRUE(action("Properties1")->isCheckable());
 }
 
 TEST_F(AppWindowTest, ToolButtonsCarryTheirHintsInOrder) {

@@ -2,6 +2,8 @@
 // spin limits, tab positions and what page commands do to the components.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/document/edit_rules.h"
 
@@ -62,6 +64,55 @@ TEST(EditRules, TypedNumbersForColumnsAndLimits) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(columnsFromText(c.text), c.columns);
         EXPECT_EQ(limitFromText(c.text), c.limit);
+    }
+}
+
+TEST(EditRules, TypedSpinValuesReadAsTheSpinEditReadsItsField) {
+    const struct {
+        const char* what;
+        std::int32_t minimum;
+        std::int32_t maximum;
+        const char* text;
+        std::int32_t value;
+    } cases[] = {
+        {"within", 5, 10, "7", 7},
+        {"hexadecimal", 5, 10, "$8", 8},
+        {"not a number: the lower limit", 5, 10, "abc", 5},
+        {"empty: the lower limit", 5, 10, "", 5},
+        {"above", 5, 10, "20", 10},
+        {"below", 5, 10, "1", 5},
+        {"no limits", 0, 0, "99999", 99999},
+        {"no limits, negative", 0, 0, "-3", -3},
+        {"no limits, not a number", 0, 0, "x", 0},
+        {"limits the wrong way round", 12, 10, "11", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComponentRecord spin = named(ComponentKind::SpinEdit, "SpinEdit1");
+        spin.minValue = c.minimum;
+        spin.maxValue = c.maximum;
+        EXPECT_EQ(spinValueFromText(spin, c.text), c.value);
+    }
+}
+
+TEST(EditRules, TypedTabWidthsAndTheirRefusals) {
+    const struct {
+        const char* text;
+        std::optional<std::int32_t> width;
+        const char* error;
+    } cases[] = {
+        {"0", 0, ""},
+        {"40", 40, ""},
+        {"$10", 16, ""},
+        {"-1", std::nullopt, "Tab width out of range: it must be 0 or more"},
+        {"abc", std::nullopt, "'abc' is not a valid integer value"},
+        {"", std::nullopt, "'' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TabWidthInput input = tabWidthFromText(c.text);
+        EXPECT_EQ(input.width, c.width);
+        EXPECT_EQ(input.error, c.error);
     }
 }
 

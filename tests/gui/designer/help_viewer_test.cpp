@@ -139,7 +139,7 @@ TEST_F(HelpViewerTest, EveryMenuHelpContextHasAPageAndAnchor) {
         EXPECT_TRUE(hasAnchor(kInstalledHelp + "/" + topic->page, topic->anchor))
             << topic->page << "#" << topic->anchor;
     }
-    EXPECT_EQ(onMenus.size(), 4);
+    EXPECT_EQ(onMenus.size(), 5);
     // No topic is left for a number nothing carries: the menus' and the script editor's.
     onMenus << designer::kScriptEditorHelpContext;
     for (const designer::HelpTopic& topic : designer::helpTopics()) {
@@ -159,6 +159,7 @@ TEST_F(HelpViewerTest, F1OverAnOpenMenuShowsThatMenusTopic) {
         {"File1", "lifecycle.html", "file-menu"},
         {"Component1", "surface.html", "component-menu"},
         {"Project1", "compile.html", "project-menu"},
+        {"View1", "surface.html", "properties-window"},
         {"Help1", "index.html", "help-menu"},
     };
     for (const Case& c : cases) {

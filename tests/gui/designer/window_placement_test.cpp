@@ -11,6 +11,7 @@
 namespace formsmith::test {
 namespace {
 
+using designer::besideGeometry;
 using designer::designWindowGeometry;
 using designer::fitInside;
 using designer::stripGeometry;
@@ -117,6 +118,35 @@ TEST(WindowPlacement, AWindowIsMovedAndOnlyIfNeededShrunkOntoTheAvailableArea) {
         const QRect fitted = fitInside(c.available, c.client, c.frame);
         EXPECT_EQ(text(fitted), text(c.expected));
         EXPECT_TRUE(c.available.contains(fitted.marginsAdded(c.frame))) << text(fitted.marginsAdded(c.frame));
+    }
+}
+
+TEST(WindowPlacement, AToolWindowLiesBesideTheDesignWindowWhollyOnTheScreen) {
+    // The design window's frame: client 720x560 at 281,120 in kFrame.
+    const QRect design(280, 100, 722, 581);
+    const struct {
+        const char* what;
+        QRect available;
+        QRect beside;
+        QSize client;
+        QMargins frame;
+        QRect expected;
+    } cases[] = {
+        {"right of it", kScreen, design, {260, 500}, kFrame, {1003, 120, 260, 500}},
+        // 1221 + 262 would end past 1279: left of it, 500 - 262 = 238
+        {"left of it when the right has no room", kScreen, {500, 100, 722, 581}, {260, 500}, kFrame,
+         {239, 120, 260, 500}},
+        {"against the right edge when neither side has room", kScreen, {100, 100, 1100, 581}, {260, 500}, kFrame,
+         {1019, 120, 260, 500}},
+        {"shorter and higher when taller than the screen", kScreen, design, {260, 1200}, kFrame,
+         {1003, 20, 260, 1003}},
+        {"on the other screen", kRightScreen, {1400, 50, 600, 400}, {300, 300}, kNoFrame, {2000, 50, 300, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = besideGeometry(c.available, c.beside, c.client, c.frame);
+        EXPECT_EQ(text(placed), text(c.expected));
+        EXPECT_TRUE(c.available.contains(placed.marginsAdded(c.frame))) << text(placed.marginsAdded(c.frame));
     }
 }
 

@@ -28,6 +28,8 @@ struct HelpTopic {
 inline constexpr const char* kHelpContentsPage = "index.html";
 // The script editor's Help button: the script language's page.
 inline constexpr int kScriptEditorHelpContext = 700;
+// The View menu: the Properties window's section of the design window's page.
+inline constexpr int kPropertiesHelpContext = 550;
 inline constexpr const char* kHelpFolderName = "help";
 
 // Every help context number the designer's menus carry, with its topic.

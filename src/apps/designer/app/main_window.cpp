@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@
 #include "apps/designer/app/help_viewer.h"
 #include "apps/designer/app/kind_rows.h"
 #include "apps/designer/app/program_runner.h"
+#include "apps/designer/app/properties_window.h"
 #include "apps/designer/app/single_instance.h"
 #include "apps/designer/app/tool_icons.h"
 #include "apps/designer/app/window_placement.h"
@@ -81,6 +83,7 @@ constexpr MenuHead kMenuHeads[] = {
     {nullptr, "&Component", "Component1", 400, nullptr},
     {nullptr, "&Project", "Project1", 500, nullptr},
     {"Project1", "&Page", "PageMenu1", 0, "Page1"},
+    {nullptr, "&View", "View1", kPropertiesHelpContext, nullptr},
     {nullptr, "&Help", "Help1", 600, nullptr},
 };
 
@@ -125,6 +128,9 @@ const MenuRow kMenuRows[] = {
     {"Project1", "Snap to &grid", "Snaptogrid1", Enabling::ProjectOpen,
      [](MainWindow& w) { w.designWindow()->setSnapToGrid(w.findChild<QAction*>("Snaptogrid1")->isChecked()); },
      {}, KeyScope::Designer, true},
+    {"View1", "&Properties", "Properties1", Enabling::Always,
+     [](MainWindow& w) { w.setPropertiesWindowWanted(w.findChild<QAction*>("Properties1")->isChecked()); },
+     Qt::Key_F11, KeyScope::Designer, true},
     {"Help1", "&Contents", "Contents1", Enabling::Always, [](MainWindow& w) { w.showHelpContents(); }, Qt::Key_F1,
      KeyScope::Application},
     {"Help1", "&About", "About1", Enabling::Always, [](MainWindow& w) { w.showAbout(); }},
@@ -157,6 +163,7 @@ MainWindow::MainWindow(QWidget* parent)
         if (menu->property("helpContext").isValid()) menu->installEventFilter(this);
     buildToolBar();
     wireDesignWindow();
+    buildPropertiesWindow();
     connect(m_runner, &ProgramRunner::finished, this, &MainWindow::restoreAfterRun);
     refreshCaption();
     updateProjectEnabling();
@@ -196,6 +203,8 @@ MainWindow::~MainWindow() {
     // The document's undo stack says it is clean again while it is destroyed,
     // after this window's members are gone.
     disconnect(&m_document, nullptr, this, nullptr);
+    // It edits through the design window and follows the document: it goes first.
+    delete m_properties;
     // The design window has no parent (it is a window of its own).
     delete m_designWindow;
 }
@@ -263,7 +272,8 @@ void MainWindow::buildMenus() {
         }
         QAction* item = addItem(menu, row.text, row.name);
         item->setCheckable(row.checkable);
-        // Snap to grid, the one checkable item, starts on.
+        // Checkable items start on; View/Properties then takes the choice
+        // remembered from the last run.
         item->setChecked(row.checkable);
         if (row.run != nullptr) connect(item, &QAction::triggered, this, [this, run = row.run] { run(*this); });
         if (row.key != QKeyCombination()) {
@@ -484,6 +494,67 @@ void MainWindow::placeOnScreen(QWidget* window) {
     window->move(client.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
+namespace {
+
+// Where the designer keeps what it remembers between runs.
+QSettings designerSettings() { return QSettings(QStringLiteral("Larkmoor"), QStringLiteral("Formsmith")); }
+
+constexpr char kPropertiesWindowKey[] = "Designer/PropertiesWindow";
+
+}  // namespace
+
+void MainWindow::buildPropertiesWindow() {
+    // A tool window of the design window's, so the window manager keeps it
+    // above the form it edits.
+    m_properties = new PropertiesWindow(&m_document, m_designWindow, m_designWindow);
+    QAction* item = m_actions.value("Properties1");
+    item->setChecked(designerSettings().value(kPropertiesWindowKey, false).toBool());
+    // F11 also hides it from within.
+    m_properties->addAction(item);
+    m_properties->installEventFilter(this);
+    connect(m_properties, &PropertiesWindow::closedByUser, this, [this, item] {
+        item->setChecked(false);
+        setPropertiesWindowWanted(false);
+    });
+}
+
+void MainWindow::setPropertiesWindowWanted(bool wanted) {
+    designerSettings().setValue(kPropertiesWindowKey, wanted);
+    updatePropertiesWindow();
+}
+
+void MainWindow::updatePropertiesWindow() {
+    // It shows a project's form and components: only while one is open.
+    const bool shown = projectOpen() && m_actions.value("Properties1")->isChecked();
+    if (shown == m_properties->isVisible()) return;
+    if (!shown) {
+        m_properties->hide();
+        return;
+    }
+    placePropertiesWindow();
+    m_properties->show();
+}
+
+void MainWindow::placePropertiesWindow() {
+    const QRect available = availableArea();
+    if (available.isEmpty()) return;
+    // The window manager frames both windows alike, so their client areas
+    // start level even before either frame is known.
+    const QMargins frame = frameEstimate(m_properties);
+    const QRect design = m_designWindow->geometry().marginsAdded(frame);
+    // Tall enough for every property, but not below the screen when a
+    // shorter window that scrolls can help it.
+    const QSize hint = m_properties->sizeHint();
+    const int roomBelow = available.bottom() + 1 - design.top() - frame.top() - frame.bottom();
+    const QSize wanted(hint.width(),
+                       std::max(std::min(hint.height(), roomBelow), m_properties->minimumSizeHint().height()));
+    const QRect client = besideGeometry(available, design, wanted, frame);
+    m_properties->resize(client.size());
+    m_properties->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+    // Placed with a guessed frame, it is placed again once its own is known.
+    m_propertiesFrameKnown = !frameOf(m_properties).isNull();
+}
+
 bool MainWindow::event(QEvent* event) {
     // The window manager frames the strip after it is shown; once the frame
     // is known the strip is placed again, so the frame ends at the screen's
@@ -530,6 +601,11 @@ void MainWindow::showHelpPage(const QString& page) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_properties && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        m_properties->isVisible() && !m_propertiesFrameKnown && !frameOf(m_properties).isNull()) {
+        placePropertiesWindow();
+        return false;
+    }
     const bool f1 = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
                     static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
     auto* menu = qobject_cast<QMenu*>(watched);

@@ -37,6 +37,7 @@ class DecimalSeparatorDialog;
 class RunScriptDialog;
 class HelpViewer;
 class ProgramRunner;
+class PropertiesWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -59,6 +60,11 @@ public:
     // The help pages' folder: help/ beside the designer unless a test chose another.
     QString helpFolder() const { return m_helpFolder; }
     void setHelpFolder(const QString& path) { m_helpFolder = path; }
+    // The Properties window; shown while a project is open and View/Properties is checked.
+    PropertiesWindow* propertiesWindow() const { return m_properties; }
+    // View/Properties: shows or hides the Properties window and remembers
+    // the choice for the next run.
+    void setPropertiesWindowWanted(bool wanted);
     // The help viewer once Help has shown it; nullptr before.
     HelpViewer* helpViewer() const { return m_helpViewer; }
     // Help/Contents: the contents page; "Unable to open " + its path when the
@@ -135,6 +141,10 @@ private:
     void placeOnScreen(QWidget* window);
     void buildMenus();
     void buildToolBar();
+    void buildPropertiesWindow();
+    void updatePropertiesWindow();
+    // Beside the design window, wholly on the screen.
+    void placePropertiesWindow();
     QAction* addItem(QMenu* menu, const QString& text, const QString& name);
     QToolButton* addToolButton(const QString& name, const QString& hint, const QString& spoken);
     void wireDesignWindow();
@@ -161,6 +171,7 @@ private:
     int m_lastRunExitCode = -1;
     bool m_closing = false;
     bool m_stripFrameKnown = false;
+    bool m_propertiesFrameKnown = false;
 
     QHash<QString, QAction*> m_actions;
     QHash<QString, int> m_enabling;  // item name -> when it can be chosen
@@ -181,6 +192,7 @@ private:
     DecimalSeparatorDialog* m_decimalDialog = nullptr;
     HelpViewer* m_helpViewer = nullptr;
     ProgramRunner* m_runner;
+    PropertiesWindow* m_properties = nullptr;
 };
 
 }  // namespace formsmith::designer

@@ -141,16 +141,12 @@ void MainWindow::editTabWidth() {
     const auto value =
         askText(m_designWindow, "Tab Width", "Enter tab width:", QString::number(m_document.model().form.tabWidth));
     if (!value) return;
-    const auto width = integerFromText(stdstr(*value));
-    if (!width) {
-        showMessage(QMessageBox::Critical, "'" + *value + "' is not a valid integer value");
+    const TabWidthInput input = tabWidthFromText(stdstr(*value));
+    if (!input.width) {
+        showMessage(QMessageBox::Critical, qstr(input.error));
         return;
     }
-    if (*width < 0) {
-        showMessage(QMessageBox::Critical, "Tab width out of range: it must be 0 or more");
-        return;
-    }
-    m_document.changeForm(FormKey::TabWidth, [&width](FormSettings& form) { form.tabWidth = *width; });
+    m_document.changeForm(FormKey::TabWidth, [width = *input.width](FormSettings& form) { form.tabWidth = width; });
 }
 
 }  // namespace formsmith::designer

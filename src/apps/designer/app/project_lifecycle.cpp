@@ -14,6 +14,7 @@
 #include "apps/designer/app/main_window.h"
 #include "apps/designer/app/program_runner.h"
 #include "apps/designer/app/project_files.h"
+#include "apps/designer/app/properties_window.h"
 #include "apps/designer/app/script_warnings_dialog.h"
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/design_window.h"
@@ -74,6 +75,7 @@ void MainWindow::showDesignWindowForProject() {
     m_designWindow->setLoading(false);
     refreshCaption();
     updateProjectEnabling();
+    updatePropertiesWindow();
 }
 
 void MainWindow::discardProject() {
@@ -87,6 +89,7 @@ void MainWindow::discardProject() {
     refreshCaption();
     m_statusLine->clear();
     updateProjectEnabling();
+    updatePropertiesWindow();
 }
 
 void MainWindow::newProject() {
@@ -193,6 +196,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_runner->abandon();
     m_designWindow->setCloseAllowed(true);
     m_designWindow->close();
+    // Hidden, not closed: closing it is the merchant's choice to do without it.
+    m_properties->hide();
     if (m_helpViewer != nullptr) m_helpViewer->close();
     event->accept();
 }

@@ -47,4 +47,15 @@ QRect fitInside(const QRect& available, const QRect& client, const QMargins& fra
     return outer.marginsRemoved(frame);
 }
 
+QRect besideGeometry(const QRect& available, const QRect& besideFrame, const QSize& clientSize, const QMargins& frame) {
+    const int outerWidth = clientSize.width() + frame.left() + frame.right();
+    int left = besideFrame.right() + 1;
+    if (left + outerWidth - 1 > available.right()) {
+        left = besideFrame.left() - outerWidth;
+        if (left < available.left()) left = available.right() + 1 - outerWidth;
+    }
+    const QRect wanted(QPoint(left + frame.left(), besideFrame.top() + frame.top()), clientSize);
+    return fitInside(available, wanted, frame);
+}
+
 }  // namespace formsmith::designer

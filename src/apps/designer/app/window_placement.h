@@ -33,4 +33,12 @@ QRect areaBelowStrip(const QRect& available, const QRect& stripFrame, int minimu
 // frame lies wholly inside `available`.
 QRect fitInside(const QRect& available, const QRect& client, const QMargins& frame);
 
+// A tool window beside the window whose frame is `besideFrame`: its frame
+// just right of that frame when it fits there on `available`, else just left
+// of it, else against `available`'s right edge (over the other window); its
+// top level with the other window's top, and the whole frame on `available`
+// (made smaller only when `available` is smaller).
+QRect besideGeometry(const QRect& available, const QRect& besideFrame, const QSize& clientSize,
+                     const QMargins& frame);
+
 }  // namespace formsmith::designer

@@ -51,6 +51,17 @@ std::int32_t columnsFromText(std::string_view text) { return clampColumns(intege
 
 std::int32_t limitFromText(std::string_view text) { return integerFromText(text).value_or(0); }
 
+std::int32_t spinValueFromText(const ComponentRecord& record, std::string_view text) {
+    return clampSpinValue(integerFromText(text).value_or(record.minValue), record.minValue, record.maxValue);
+}
+
+TabWidthInput tabWidthFromText(std::string_view text) {
+    const auto width = integerFromText(text);
+    if (!width) return {std::nullopt, "'" + std::string(text) + "' is not a valid integer value"};
+    if (*width < 0) return {std::nullopt, "Tab width out of range: it must be 0 or more"};
+    return {width, {}};
+}
+
 void setSpinLimit(ComponentRecord& record, bool upper, std::int32_t limit) {
     (upper ? record.maxValue : record.minValue) = limit;
     record.value = clampSpinValue(record.value, record.minValue, record.maxValue);

@@ -52,6 +52,18 @@ std::int32_t clampColumns(std::int64_t columns);
 // A spin edit's limit from typed text: not a number gives 0 (no limit).
 std::int32_t limitFromText(std::string_view text);
 
+// A spin edit's value from typed text, as the spin edit itself reads its
+// field: not a number gives the lower limit; then held within the limits.
+std::int32_t spinValueFromText(const ComponentRecord& record, std::string_view text);
+
+// The page tabs' width from typed text, or the message that refuses it (not
+// an integer, or negative); a refused width changes nothing.
+struct TabWidthInput {
+    std::optional<std::int32_t> width;
+    std::string error;
+};
+TabWidthInput tabWidthFromText(std::string_view text);
+
 // Sets the lower (`upper` false) or upper limit and clamps the value again
 // the way the running form does (equal limits mean none; the lower limit wins
 // when the two are the wrong way round), so Save and reopen keep the value.

@@ -124,4 +124,14 @@ void PropertyEdits::setBounds(int index, Bounds bounds) {
     });
 }
 
+void PropertyEdits::setChecked(int index, bool checked) {
+    m_document->changeComponent(index, ComponentKey::Checked, [checked](ComponentRecord& r) { r.checked = checked; });
+}
+
+void PropertyEdits::setValue(int index, const QString& typed) {
+    const std::string text = stdstr(typed);
+    m_document->changeComponent(index, ComponentKey::Value,
+                                [&text](ComponentRecord& r) { r.value = spinValueFromText(r, text); });
+}
+
 }  // namespace formsmith

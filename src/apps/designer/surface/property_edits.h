@@ -43,6 +43,11 @@ public:
     void setTabOrder(int index, const QString& typed);           // not a number: stays, still a change
     void setEventScript(int index, const QString& script);       // any text, also empty
     void setBounds(int index, Bounds bounds);
+    // The states the design surface's own controls also set: a check box's
+    // check mark, and a spin edit's value (not a number: its lower limit;
+    // held within the limits).
+    void setChecked(int index, bool checked);
+    void setValue(int index, const QString& typed);
 
 private:
     DesignDocument* m_document;

@@ -1,0 +1,682 @@
+// The Properties window: the object list, the editors built by walking the
+// property-editor table for the shown kind, and the form's settings.
+#include "apps/designer/app/properties_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+#include "apps/designer/app/kind_rows.h"
+#include "apps/designer/dialogs/colour_dialog.h"
+#include "apps/designer/dialogs/string_editor.h"
+#include "apps/designer/dialogs/typeface_dialog.h"
+#include "apps/designer/document/colour_value.h"
+#include "apps/designer/document/design_document.h"
+#include "apps/designer/document/edit_rules.h"
+#include "core/project/component_kinds.h"
+#include "formkit/platform_qt.h"
+
+namespace formsmith::designer {
+
+namespace {
+
+using qtplatform::qstr;
+using qtplatform::stdstr;
+
+// The form's settings as the window lists them when no component is
+// selected; the Project menu edits the same ones.
+struct FormEditorRow {
+    FormKey key;
+    const char* label;
+    EditorFamily family;
+};
+
+// clang-format off
+constexpr FormEditorRow kFormEditors[] = {
+    {FormKey::Caption, "Caption", EditorFamily::Text},
+    {FormKey::StartEvent, "Startup script", EditorFamily::Script},
+    {FormKey::ExitEvent, "Exit script", EditorFamily::Script},
+    {FormKey::PageEvent, "Page change script", EditorFamily::Script},
+    {FormKey::Decimal, "Decimal separator", EditorFamily::WordChoice},
+    {FormKey::TabWidth, "Tab width", EditorFamily::Integer},
+    {FormKey::Width, "Width", EditorFamily::Integer},
+    {FormKey::Height, "Height", EditorFamily::Integer},
+};
+// clang-format on
+
+// The decimal separator's choices by their code, as its dialog names them.
+const char* const kDecimalChoices[] = {"Period", "Comma"};
+
+QString fromView(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+
+QString kindName(ComponentKind kind) {
+    const auto row = std::find_if(kDesignerKinds.begin(), kDesignerKinds.end(),
+                                  [kind](const DesignerKindRow& r) { return r.kind == kind; });
+    return row == kDesignerKinds.end() ? QString() : QString(row->hint);
+}
+
+QString objectEntry(const ComponentRecord& record) {
+    return QStringLiteral("%1  (%2)").arg(qstr(record.name), kindName(record.kind));
+}
+
+QString labelFor(const PropertyEditorRow& row, ComponentKind kind) {
+    // A memo's lines are its text, as its menu calls them; the other kinds'
+    // lines are their items.
+    if (row.key == ComponentKey::Line && kind == ComponentKind::Memo) return QStringLiteral("Text");
+    return fromView(row.label);
+}
+
+// A key's word as a choice reads: "left" is shown "Left".
+QString wordChoice(std::string_view word) {
+    QString shown = fromView(word);
+    if (!shown.isEmpty()) shown[0] = shown[0].toUpper();
+    return shown;
+}
+
+QString linesSummary(std::size_t count) {
+    return count == 1 ? QStringLiteral("1 line...") : QStringLiteral("%1 lines...").arg(count);
+}
+
+const FormKeyRow& formKeyRow(FormKey key) {
+    const auto rows = formKeyRows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [key](const FormKeyRow& r) { return r.key == key; });
+    return row == rows.end() ? rows.front() : *row;
+}
+
+// Sorted as the script choice dialog sorts them: letter case ignored first.
+QStringList sortedScriptNames(const ProjectModel& model) {
+    QStringList names;
+    for (const ScriptRecord& script : model.scripts) names << qstr(script.name);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
+}
+
+QIcon swatch(const QColor& colour, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+PropertiesWindow::PropertiesWindow(DesignDocument* document, DesignWindow* designWindow, QWidget* parent)
+    : QWidget(parent, Qt::Tool),
+      m_document(document),
+      m_designWindow(designWindow),
+      m_edits(document, designWindow),
+      m_objects(new QComboBox),
+      m_scroll(new QScrollArea) {
+    setObjectName(QStringLiteral("PropertiesWindow"));
+    setWindowTitle(QStringLiteral("Properties"));
+    // Shown beside the design window, it leaves the keyboard where the
+    // merchant works.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    auto* objectLabel = new QLabel(QStringLiteral("Object:"));
+    objectLabel->setBuddy(m_objects);
+    m_objects->setObjectName(QStringLiteral("ObjectList"));
+    m_objects->setAccessibleName(QStringLiteral("Object"));
+    m_objects->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_objects->setMinimumContentsLength(18);
+    m_objects->setMaxVisibleItems(20);
+    column->addWidget(objectLabel);
+    column->addWidget(m_objects);
+    m_scroll->setObjectName(QStringLiteral("PropertyScroller"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_scroll, 1);
+
+    connect(m_objects, &QComboBox::activated, this, &PropertiesWindow::objectChosen);
+    connect(document, &DesignDocument::selectionChanged, this, &PropertiesWindow::showTarget);
+    connect(document, &DesignDocument::componentChanged, this, [this](int index) {
+        if (index >= 1 && index < m_objects->count())
+            m_objects->setItemText(index, objectEntry(m_document->component(index)));
+        if (index == m_shown) refreshValues();
+    });
+    // Entries after an inserted or removed one change their index; what is
+    // shown follows its component.
+    connect(document, &DesignDocument::componentInserted, this, [this](int index) {
+        if (m_shown >= index) ++m_shown;
+    });
+    connect(document, &DesignDocument::componentRemoved, this, [this](int index) {
+        if (m_shown == index)
+            m_shown = -1;
+        else if (m_shown > index)
+            --m_shown;
+    });
+    connect(document, &DesignDocument::componentsChanged, this, [this] {
+        fillObjectList();
+        showTarget(m_document->selected());
+    });
+    connect(document, &DesignDocument::formChanged, this, [this] {
+        if (m_shown == 0) refreshValues();
+    });
+    connect(document, &DesignDocument::scriptsChanged, this, &PropertiesWindow::refreshValues);
+    // What was typed for the replaced project belongs to no entry of the new one.
+    connect(document, &DesignDocument::modelReset, this, [this] { m_shown = -1; });
+
+    fillObjectList();
+    showTarget(m_document->selected());
+}
+
+QSize PropertiesWindow::sizeHint() const {
+    // The rows of the kind with the most properties (the tab order is one
+    // more), or of the form, and the widest label among them.
+    int rows = static_cast<int>(std::size(kFormEditors));
+    const QFontMetrics metrics(font());
+    int labelWidth = 0;
+    for (const FormEditorRow& row : kFormEditors)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromLatin1(row.label) + ':'));
+    for (const ComponentKindInfo& kind : componentKinds()) {
+        int count = 1;
+        for (const PropertyEditorRow& row : propertyEditorRows()) {
+            if ((row.kinds & kindBit(kind.kind)) == 0) continue;
+            ++count;
+            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(labelFor(row, kind.kind) + ':'));
+        }
+        rows = std::max(rows, count);
+    }
+    const QLineEdit field;
+    const QComboBox choice;
+    const QPushButton button;
+    const int spacing = std::max(6, style()->layoutSpacing(QSizePolicy::LineEdit, QSizePolicy::LineEdit, Qt::Vertical));
+    const int rowHeight =
+        std::max({field.sizeHint().height(), choice.sizeHint().height(), button.sizeHint().height()}) + spacing;
+    const QMargins margins = layout()->contentsMargins();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = margins.left() + labelWidth + 2 * spacing + 24 * metrics.averageCharWidth() + scrollBar +
+                      margins.right() + 2 * spacing;
+    const int height = margins.top() + metrics.lineSpacing() + m_objects->sizeHint().height() + rows * rowHeight +
+                       4 * spacing + margins.bottom();
+    return {width, height};
+}
+
+void PropertiesWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) emit closedByUser();
+}
+
+const ComponentRecord& PropertiesWindow::shownRecord() const { return m_document->component(m_shown); }
+
+// --- the object list --------------------------------------------------------
+
+void PropertiesWindow::fillObjectList() {
+    const QSignalBlocker blocker(m_objects);
+    m_objects->clear();
+    m_objects->addItem(QStringLiteral("Form"));
+    for (int i = 1; i <= m_document->componentCount(); ++i) m_objects->addItem(objectEntry(m_document->component(i)));
+    m_objects->setCurrentIndex(std::clamp(m_document->selected(), 0, m_document->componentCount()));
+}
+
+void PropertiesWindow::objectChosen(int row) {
+    // Through the document, so the design window shows the handles too, also
+    // on a component that lies under another.
+    m_document->setSelected(row);
+    // Choosing the one already selected changes no selection; the list
+    // still shows it.
+    showTarget(m_document->selected());
+}
+
+// --- building the panel -------------------------------------------------------
+
+void PropertiesWindow::showTarget(int index) {
+    if (m_flushing) return;
+    if (index < 0 || index > m_document->componentCount()) index = 0;
+    {
+        const QSignalBlocker blocker(m_objects);
+        m_objects->setCurrentIndex(index);
+    }
+    const bool sameKind = index == 0 || m_document->component(index).kind == m_shownKind;
+    if (index == m_shown && sameKind && m_panel != nullptr) {
+        refreshValues();
+        return;
+    }
+    flushPending();
+    m_shown = index;
+    if (index > 0) m_shownKind = m_document->component(index).kind;
+    rebuildPanel();
+}
+
+void PropertiesWindow::flushPending() {
+    if (m_shown < 0) return;
+    m_flushing = true;
+    // A flush refreshes the panel, never rebuilds it, so the list stays valid.
+    for (const Editor& editor : m_editors) editor.flush();
+    m_flushing = false;
+}
+
+void PropertiesWindow::rebuildPanel() {
+    ++m_generation;
+    m_editors.clear();
+    // The old panel may be the sender of the signal that got here.
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("PropertyEditors"));
+    m_form = new QFormLayout(m_panel);
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    if (m_shown == 0) {
+        addFormEditors();
+    } else {
+        for (const PropertyEditorRow& row : propertyEditorRows()) {
+            if ((row.kinds & kindBit(m_shownKind)) == 0) continue;
+            // The tab order is no key of the text (it is the order of the
+            // blocks) but belongs with the component: before its bounds.
+            if (row.key == ComponentKey::Left) addTabOrderEditor();
+            addComponentEditor(row, m_shownKind);
+        }
+    }
+    m_scroll->setWidget(m_panel);
+    refreshValues();
+}
+
+void PropertiesWindow::refreshValues() {
+    if (m_shown < 0 || m_shown > m_document->componentCount()) return;
+    for (const Editor& editor : m_editors) editor.show();
+}
+
+void PropertiesWindow::addRow(const QString& label, QWidget* editor) {
+    auto* tag = new QLabel(label + QLatin1Char(':'));
+    tag->setBuddy(editor);
+    editor->setAccessibleName(label);
+    m_form->addRow(tag, editor);
+}
+
+QLineEdit* PropertiesWindow::addLineEdit(const QString& label, const QString& name, std::function<QString()> value,
+                                         std::function<void(const QString&)> commit) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    addRow(label, edit);
+    const int generation = m_generation;
+    auto flush = [this, edit, generation, commit] {
+        // Only text the merchant changed is a command; Enter and leaving the
+        // field both end the typing, so the second of them finds nothing.
+        if (!current(generation) || !edit->isModified()) return;
+        edit->setModified(false);
+        commit(edit->text());
+        // A refused or converted value shows what the project holds now.
+        if (current(generation)) refreshValues();
+    };
+    connect(edit, &QLineEdit::editingFinished, this, flush);
+    auto show = [edit, value] {
+        // Text being typed stays: a drag or an undo elsewhere does not take it.
+        if (edit->isModified()) return;
+        const QString shown = value();
+        if (edit->text() == shown) return;
+        edit->setText(shown);
+        if (!edit->hasFocus()) edit->setCursorPosition(0);
+    };
+    m_editors.push_back({show, flush});
+    return edit;
+}
+
+QComboBox* PropertiesWindow::addScriptChoice(const QString& label, const QString& name, std::function<QString()> value,
+                                             std::function<void(const QString&)> commit) {
+    auto* box = new QComboBox;
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Script names count letter case; completing a typed name to another
+    // spelling would change what the merchant wrote.
+    box->setCompleter(nullptr);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+    addRow(label, box);
+    QLineEdit* edit = box->lineEdit();
+    const int generation = m_generation;
+    auto take = [this, box, generation, commit] {
+        box->lineEdit()->setModified(false);
+        commit(box->currentText());
+        if (current(generation)) refreshValues();
+    };
+    auto flush = [this, edit, generation, take] {
+        if (current(generation) && edit->isModified()) take();
+    };
+    connect(edit, &QLineEdit::editingFinished, this, flush);
+    connect(box, &QComboBox::activated, this, [this, box, generation, value, take] {
+        if (current(generation) && box->currentText() != value()) take();
+    });
+    auto show = [this, box, value] {
+        QLineEdit* field = box->lineEdit();
+        const bool typing = field->isModified();
+        const QString shown = typing ? field->text() : value();
+        const QStringList names = sortedScriptNames(m_document->model());
+        QStringList listed;
+        for (int i = 0; i < box->count(); ++i) listed << box->itemText(i);
+        const QSignalBlocker blocker(box);
+        if (listed != names) {
+            box->clear();
+            box->addItems(names);
+        }
+        box->setCurrentIndex(box->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        if (box->currentText() != shown) box->setEditText(shown);
+        field->setModified(typing);
+    };
+    m_editors.push_back({show, flush});
+    return box;
+}
+
+void PropertiesWindow::addComponentEditor(const PropertyEditorRow& row, ComponentKind kind) {
+    const ComponentKeyRow& key = componentKeyRow(row.key);
+    const QString label = labelFor(row, kind);
+    const QString name = QStringLiteral("property_") + fromView(key.name);
+    const int generation = m_generation;
+    const ComponentKey which = row.key;
+    switch (row.family) {
+    case EditorFamily::Text:
+        addLineEdit(
+            label, name, [this, field = key.text] { return qstr(shownRecord().*field); },
+            [this, which](const QString& typed) { commitText(which, typed); });
+        break;
+    case EditorFamily::Integer:
+        addLineEdit(
+            label, name, [this, field = key.integer] { return QString::number(shownRecord().*field); },
+            [this, which](const QString& typed) { commitInteger(which, typed); });
+        break;
+    case EditorFamily::Flag: {
+        auto* box = new QCheckBox;
+        box->setObjectName(name);
+        addRow(label, box);
+        connect(box, &QCheckBox::clicked, this, [this, which, generation](bool on) {
+            if (current(generation)) commitFlag(which, on);
+        });
+        m_editors.push_back({[this, box, field = key.flag] { box->setChecked(shownRecord().*field); }, [] {}});
+        break;
+    }
+    case EditorFamily::WordChoice: {
+        auto* box = new QComboBox;
+        box->setObjectName(name);
+        for (std::string_view word : key.words->words) box->addItem(wordChoice(word));
+        addRow(label, box);
+        const WordList* words = key.words;
+        connect(box, &QComboBox::activated, this, [this, which, generation, words](int chosen) {
+            if (current(generation) && chosen != words->get(shownRecord())) commitWord(which, chosen);
+        });
+        m_editors.push_back({[this, box, words] {
+                                 const QSignalBlocker blocker(box);
+                                 box->setCurrentIndex(words->get(shownRecord()));
+                             },
+                             [] {}});
+        break;
+    }
+    case EditorFamily::Lines: {
+        auto* button = new QPushButton;
+        button->setObjectName(name);
+        addRow(label, button);
+        connect(button, &QPushButton::clicked, this, [this, generation] {
+            if (current(generation)) editLines();
+        });
+        m_editors.push_back(
+            {[this, button, field = key.lines] { button->setText(linesSummary((shownRecord().*field).size())); },
+             [] {}});
+        break;
+    }
+    case EditorFamily::Colour: {
+        auto* button = new QPushButton;
+        button->setObjectName(name);
+        addRow(label, button);
+        connect(button, &QPushButton::clicked, this, [this, generation] {
+            if (current(generation)) editColour();
+        });
+        m_editors.push_back(
+            {[this, button, field = key.integer] {
+                 const std::int32_t colour = shownRecord().*field;
+                 button->setText(qstr(colourHexText(colour)));
+                 button->setIcon(swatch(qtplatform::colorFromValue(colour, palette()), button->fontMetrics().height()));
+             },
+             [] {}});
+        break;
+    }
+    case EditorFamily::Typeface: {
+        auto* button = new QPushButton;
+        button->setObjectName(name);
+        addRow(label, button);
+        connect(button, &QPushButton::clicked, this, [this, generation] {
+            if (current(generation)) editTypeface();
+        });
+        m_editors.push_back({[this, button, field = key.text] { button->setText(qstr(shownRecord().*field)); }, [] {}});
+        break;
+    }
+    case EditorFamily::Script:
+        addScriptChoice(
+            label, name, [this, field = key.text] { return qstr(shownRecord().*field); },
+            [this](const QString& chosen) { m_edits.setEventScript(m_shown, chosen); });
+        break;
+    }
+}
+
+void PropertiesWindow::addTabOrderEditor() {
+    addLineEdit(
+        QStringLiteral("Tab order"), QStringLiteral("property_taborder"),
+        [this] { return QString::number(m_document->tabPosition(m_shown)); },
+        [this](const QString& typed) { m_edits.setTabOrder(m_shown, typed); });
+}
+
+void PropertiesWindow::addFormEditors() {
+    for (const FormEditorRow& row : kFormEditors) {
+        const FormKeyRow& key = formKeyRow(row.key);
+        const QString label = QString::fromLatin1(row.label);
+        const QString name = QStringLiteral("form_") + fromView(key.name);
+        const FormKey which = row.key;
+        switch (row.family) {
+        case EditorFamily::Text:
+            addLineEdit(
+                label, name, [this, field = key.text] { return qstr(m_document->model().form.*field); },
+                [this](const QString& typed) {
+                    m_document->changeForm(FormKey::Caption, [caption = stdstr(typed)](FormSettings& form) {
+                        form.caption = caption;
+                        form.hasCaption = true;
+                    });
+                });
+            break;
+        case EditorFamily::Script:
+            addScriptChoice(
+                label, name, [this, field = key.text] { return qstr(m_document->model().form.*field); },
+                [this, which, field = key.text](const QString& chosen) {
+                    // Any text stands, as in the script choice dialog.
+                    m_document->changeForm(which,
+                                           [field, name = stdstr(chosen)](FormSettings& form) { form.*field = name; });
+                });
+            break;
+        case EditorFamily::Integer: {
+            QLineEdit* edit = addLineEdit(
+                label, name, [this, field = key.integer] { return QString::number(m_document->model().form.*field); },
+                [this, which](const QString& typed) { commitFormInteger(which, typed); });
+            if (which == FormKey::TabWidth) {
+                // The tabs' width means something only once there are tabs;
+                // the Project menu refuses it before that too.
+                m_editors.push_back({[this, edit] {
+                                         const bool pages = !m_document->model().pages.empty();
+                                         edit->setEnabled(pages);
+                                         edit->setToolTip(pages ? QString()
+                                                                : QStringLiteral("Project does not contain any pages"));
+                                     },
+                                     [] {}});
+            }
+            break;
+        }
+        case EditorFamily::WordChoice: {
+            auto* box = new QComboBox;
+            box->setObjectName(name);
+            for (const char* choice : kDecimalChoices) box->addItem(QString::fromLatin1(choice));
+            addRow(label, box);
+            const int generation = m_generation;
+            connect(box, &QComboBox::activated, this, [this, generation](int chosen) {
+                // As with the dialog, only a change marks the project.
+                if (!current(generation) || chosen == m_document->model().form.decimal.value_or(0)) return;
+                m_document->changeForm(FormKey::Decimal, [chosen](FormSettings& form) { form.decimal = chosen; });
+            });
+            m_editors.push_back({[this, box] {
+                                     const QSignalBlocker blocker(box);
+                                     const int code = m_document->model().form.decimal.value_or(0);
+                                     box->setCurrentIndex(code >= 0 && code < box->count() ? code : -1);
+                                 },
+                                 [] {}});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// --- the commands ---------------------------------------------------------------
+
+void PropertiesWindow::commitText(ComponentKey key, const QString& typed) {
+    switch (key) {
+    case ComponentKey::Name:
+        // A refused name shows the menu's message; the field then shows the
+        // name the component kept.
+        if (const QString error = m_edits.rename(m_shown, typed); !error.isEmpty())
+            qtplatform::showMessageBox(qtplatform::BoxKind::Error, error, this);
+        break;
+    case ComponentKey::Caption:
+        m_edits.setCaption(m_shown, typed);
+        break;
+    case ComponentKey::Text:
+        m_edits.setText(m_shown, typed);
+        break;
+    default:
+        break;
+    }
+}
+
+void PropertiesWindow::commitInteger(ComponentKey key, const QString& typed) {
+    switch (key) {
+    case ComponentKey::Columns:
+        m_edits.setColumns(m_shown, typed);
+        return;
+    case ComponentKey::MinValue:
+    case ComponentKey::MaxValue:
+        m_edits.setLimit(m_shown, key == ComponentKey::MaxValue, typed);
+        return;
+    case ComponentKey::Value:
+        m_edits.setValue(m_shown, typed);
+        return;
+    default:
+        break;
+    }
+    // The bounds: a number moves or sizes the component as a drag would;
+    // anything else changes nothing and the field shows the bounds again.
+    const auto number = integerFromText(stdstr(typed));
+    if (!number) return;
+    const ComponentRecord& record = shownRecord();
+    Bounds bounds{record.left, record.top, record.width, record.height};
+    switch (key) {
+    case ComponentKey::Left:
+        bounds.left = *number;
+        break;
+    case ComponentKey::Top:
+        bounds.top = *number;
+        break;
+    case ComponentKey::Width:
+        bounds.width = std::max(0, *number);
+        break;
+    case ComponentKey::Height:
+        bounds.height = std::max(0, *number);
+        break;
+    default:
+        return;
+    }
+    if (bounds != Bounds{record.left, record.top, record.width, record.height}) m_edits.setBounds(m_shown, bounds);
+}
+
+void PropertiesWindow::commitFlag(ComponentKey key, bool on) {
+    switch (key) {
+    case ComponentKey::Bold:
+        m_edits.setBold(m_shown, on);
+        break;
+    case ComponentKey::ReadOnly:
+        m_edits.setReadOnly(m_shown, on);
+        break;
+    case ComponentKey::Checked:
+        m_edits.setChecked(m_shown, on);
+        break;
+    default:
+        break;
+    }
+}
+
+void PropertiesWindow::commitWord(ComponentKey key, int word) {
+    if (key == ComponentKey::Align)
+        m_edits.setAlignment(m_shown, static_cast<Alignment>(word));
+    else if (key == ComponentKey::ScrollBars)
+        m_edits.setScrollBars(m_shown, static_cast<ScrollBars>(word));
+}
+
+void PropertiesWindow::editLines() {
+    const int index = m_shown;
+    if (m_stringEditor == nullptr) m_stringEditor = new StringEditor(this);
+    QStringList lines;
+    for (const std::string& line : shownRecord().lines) lines << qstr(line);
+    m_stringEditor->setLines(lines);
+    if (m_stringEditor->exec() != QDialog::Accepted || index != m_shown) return;
+    m_edits.setLines(index, m_stringEditor->lines());
+}
+
+void PropertiesWindow::editColour() {
+    const int index = m_shown;
+    if (m_colourDialog == nullptr) m_colourDialog = new ColourDialog(this);
+    m_colourDialog->setHexText(qstr(colourHexText(shownRecord().color)));
+    if (m_colourDialog->exec() != QDialog::Accepted || index != m_shown) return;
+    m_edits.setColour(index, m_colourDialog->hexText());
+}
+
+void PropertiesWindow::editTypeface() {
+    const int index = m_shown;
+    if (m_typefaceDialog == nullptr) m_typefaceDialog = new TypefaceDialog(this);
+    m_typefaceDialog->setFace(qstr(shownRecord().fontName));
+    if (m_typefaceDialog->exec() != QDialog::Accepted || index != m_shown) return;
+    m_edits.setTypeface(index, m_typefaceDialog->chosenFace());
+}
+
+void PropertiesWindow::commitFormInteger(FormKey key, const QString& typed) {
+    if (key == FormKey::TabWidth) {
+        // The Project menu's checks and messages; a refused width changes nothing.
+        const TabWidthInput input = tabWidthFromText(stdstr(typed));
+        if (!input.width) {
+            qtplatform::showMessageBox(qtplatform::BoxKind::Error, qstr(input.error), this);
+            return;
+        }
+        m_document->changeForm(FormKey::TabWidth,
+                               [width = *input.width](FormSettings& form) { form.tabWidth = width; });
+        return;
+    }
+    // The form's size, as dragging the window's frame sets it; a text that
+    // is no size changes nothing.
+    const auto number = integerFromText(stdstr(typed));
+    if (!number || *number < 0) return;
+    const FormSettings& now = m_document->model().form;
+    const int width = key == FormKey::Width ? *number : now.width;
+    const int height = key == FormKey::Height ? *number : now.height;
+    if (width == now.width && height == now.height) return;
+    m_document->changeForm(key, [width, height](FormSettings& form) {
+        form.width = width;
+        form.height = height;
+        form.hasWidth = true;
+        form.hasHeight = true;
+    });
+}
+
+}  // namespace formsmith::designer

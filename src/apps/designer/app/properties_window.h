@@ -1,0 +1,122 @@
+// The Properties window: a tool window beside the design window that lists
+// the form and every component, and edits the selected component's
+// properties, or the form's settings when none is selected. Every change goes
+// through the same edits as the popup menus and the Project menu, so both
+// paths give the same project text and the same undo steps; the window
+// itself only shows the document and follows its signals.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "apps/designer/document/property_editors.h"
+#include "apps/designer/surface/property_edits.h"
+#include "core/project/project_keys.h"
+
+class QCloseEvent;
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class QScrollArea;
+
+namespace formsmith {
+class DesignDocument;
+class DesignWindow;
+}  // namespace formsmith
+
+namespace formsmith::designer {
+
+class ColourDialog;
+class StringEditor;
+class TypefaceDialog;
+
+class PropertiesWindow : public QWidget {
+    Q_OBJECT
+public:
+    PropertiesWindow(DesignDocument* document, DesignWindow* designWindow, QWidget* parent = nullptr);
+
+    // The entry whose properties are shown: 0 for the form.
+    int shownIndex() const { return m_shown; }
+
+    // Room for the longest list of properties any kind has, so that a
+    // window of this size shows every editor without scrolling.
+    QSize sizeHint() const override;
+
+signals:
+    // The merchant closed the window with its close box.
+    void closedByUser();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // One editor of the panel: how it shows the model's value, and how it
+    // hands on text typed but not yet committed.
+    struct Editor {
+        std::function<void()> show;
+        std::function<void()> flush;
+    };
+
+    void fillObjectList();
+    void objectChosen(int row);
+    // Shows the properties of entry `index` (0: the form), building the
+    // panel anew when the entry or its kind differs from the one shown.
+    void showTarget(int index);
+    void rebuildPanel();
+    void refreshValues();
+    // Commits what the merchant typed into a field that has not yet lost
+    // the focus, before that field goes away.
+    void flushPending();
+
+    void addComponentEditor(const PropertyEditorRow& row, ComponentKind kind);
+    void addTabOrderEditor();
+    void addFormEditors();
+    void addRow(const QString& label, QWidget* editor);
+
+    // A line edit that commits on Enter and when it loses the focus, and
+    // only when the merchant changed its text; `value` gives the model's text.
+    QLineEdit* addLineEdit(const QString& label, const QString& name, std::function<QString()> value,
+                           std::function<void(const QString&)> commit);
+    // An editable list of the project's scripts; any text is accepted.
+    QComboBox* addScriptChoice(const QString& label, const QString& name, std::function<QString()> value,
+                               std::function<void(const QString&)> commit);
+
+    void commitText(ComponentKey key, const QString& text);
+    void commitInteger(ComponentKey key, const QString& typed);
+    void commitFlag(ComponentKey key, bool on);
+    void commitWord(ComponentKey key, int word);
+    void editLines();
+    void editColour();
+    void editTypeface();
+    void commitFormInteger(FormKey key, const QString& typed);
+
+    // True while the editors built for `generation` still show the entry
+    // they were built for.
+    bool current(int generation) const { return generation == m_generation && m_shown >= 0; }
+    const ComponentRecord& shownRecord() const;
+
+    DesignDocument* m_document;
+    DesignWindow* m_designWindow;
+    PropertyEdits m_edits;
+    QComboBox* m_objects;
+    QScrollArea* m_scroll;
+    QWidget* m_panel = nullptr;
+    QFormLayout* m_form = nullptr;
+    std::vector<Editor> m_editors;
+    // The entry shown (0: the form); -1 when it is gone (deleted, or the
+    // project replaced), so nothing typed for it is committed anywhere.
+    int m_shown = -1;
+    ComponentKind m_shownKind = ComponentKind::Label;
+    // Counts the panels built; an editor of an earlier panel does nothing.
+    int m_generation = 0;
+    // Set while typed text is committed before the panel changes.
+    bool m_flushing = false;
+    // The dialogs are made at their first use and kept.
+    ColourDialog* m_colourDialog = nullptr;
+    StringEditor* m_stringEditor = nullptr;
+    TypefaceDialog* m_typefaceDialog = nullptr;
+};
+
+}  // namespace formsmith::designer
