@@ -265,7 +265,7 @@ const FamilyCase kFamilyCases[] = {
      [](PropertyEdits& e, int i) {
          e.setLines(i, {"Dear customer,", "", "thank you."});
      },
-     "Set Items of Memo1", line("line=thank you.")},
+     "Set Text of Memo1", line("line=thank you.")},
     {"colour", "Label1",
      [](PropertiesWindowTest& t) {
          t.answers.then([](QWidget* modal) {
