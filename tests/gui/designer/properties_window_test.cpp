@@ -5,11 +5,14 @@
 // settings with nothing selected, and View/Properties remembered between runs.
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +26,7 @@
 
 #include "apps/designer/app/properties_window.h"
 #include "apps/designer/document/design_model.h"
+#include "apps/designer/surface/component_menus.h"
 #include "apps/designer/surface/design_window.h"
 #include "apps/designer/surface/drag_handle.h"
 #include "apps/designer/surface/property_edits.h"
@@ -156,6 +160,11 @@ struct FamilyCase {
     std::function<void(PropertyEdits&, int index)> command;
     const char* undoText;
     std::function<std::string()> expectedLine;  // a line of the project text the edit makes
+    // The component's popup menu item that makes the same change, and how
+    // its prompt is answered; properties without a menu item (a check box's
+    // mark, a spin edit's value, the bounds) compare with `command`.
+    const char* menuItem = nullptr;
+    std::function<void(PropertiesWindowTest&)> menuAnswer = {};
 };
 
 std::function<std::string()> line(const char* text) {
@@ -164,6 +173,48 @@ std::function<std::string()> line(const char* text) {
 
 // The typeface the dialog answer picked, so the menu's command gets the same.
 QString chosenFace;
+
+std::function<void(PropertiesWindowTest&)> answerInput(const char* text) {
+    return [text](PropertiesWindowTest& t) {
+        t.answers.then([text](QWidget* modal) {
+            auto* box = qobject_cast<QInputDialog*>(modal);
+            ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+            box->setTextValue(text);
+            box->accept();
+        });
+    };
+}
+
+std::function<void(PropertiesWindowTest&)> answerScript(const char* name) {
+    return [name](PropertiesWindowTest& t) {
+        t.answers.then([name](QWidget* modal) {
+            auto* names = modal->findChild<QComboBox*>("ComboBox1");
+            ASSERT_NE(names, nullptr);
+            names->setEditText(name);
+            modal->findChild<QPushButton*>("OkButton")->click();
+        });
+    };
+}
+
+// Opens `index`'s popup menu on `surface` and clicks the item named `item`,
+// in its submenu where it has one.
+void chooseFromMenu(ComponentMenus& menus, const Surface& surface, int index, const char* item) {
+    menus.popup(index, surface.window->mapToGlobal(QPoint(10, 10)));
+    QMenu* menu = menus.menu(surface.document->component(index).kind);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    auto* action = menu->findChild<QAction*>(item);
+    ASSERT_NE(action, nullptr) << item;
+    QMenu* shows = menu;
+    if (auto* holder = qobject_cast<QMenu*>(action->parent()); holder != nullptr && holder != menu) {
+        menu->setActiveAction(holder->menuAction());
+        QTest::keyClick(menu, Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(holder));
+        shows = holder;
+    }
+    QTest::mouseClick(shows, Qt::LeftButton, {}, shows->actionGeometry(action).center());
+    if (QWidget* open = QApplication::activePopupWidget()) open->close();
+}
 
 void answerStringEditor(PropertiesWindowTest& t, const QString& text) {
     t.answers.then([text](QWidget* modal) {
@@ -189,11 +240,18 @@ void runFamilyCase(PropertiesWindowTest& t, const FamilyCase& c) {
     EXPECT_TRUE(contains(after, expected)) << after;
     EXPECT_FALSE(contains(before, expected)) << "the sample already had it";
 
-    PropertyEdits edits(t.direct.document.get(), t.direct.window.get());
     const int index = t.direct.indexOf(c.component);
-    t.direct.document->setSelected(index);
-    c.command(edits, index);
-    EXPECT_EQ(after, t.direct.document->projectText()) << "the popup menu's command gives the same text";
+    if (c.menuItem != nullptr) {
+        // The same change through the component's real popup menu.
+        ComponentMenus menus(t.direct.document.get(), t.direct.window.get());
+        if (c.menuAnswer) c.menuAnswer(t);
+        chooseFromMenu(menus, t.direct, index, c.menuItem);
+    } else {
+        PropertyEdits edits(t.direct.document.get(), t.direct.window.get());
+        t.direct.document->setSelected(index);
+        c.command(edits, index);
+    }
+    EXPECT_EQ(after, t.direct.document->projectText()) << "the popup menu gives the same text";
     EXPECT_EQ(t.direct.document->undoStack()->undoText(), c.undoText);
 
     document.undoStack()->undo();
@@ -203,23 +261,28 @@ void runFamilyCase(PropertiesWindowTest& t, const FamilyCase& c) {
 
 const FamilyCase kFamilyCases[] = {
     {"text: name", "Edit1", [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_name"), "Amount"); },
-     [](PropertyEdits& e, int i) { e.rename(i, "Amount"); }, "Rename Edit1", line("name=Amount")},
+     [](PropertyEdits& e, int i) { e.rename(i, "Amount"); }, "Rename Edit1", line("name=Amount"), "Name2",
+     answerInput("Amount")},
     {"text: a label's caption widens it", "Label1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_caption"), "Total due, with tax:"); },
      [](PropertyEdits& e, int i) { e.setCaption(i, "Total due, with tax:"); }, "Set Caption of Label1",
-     line("caption=Total due, with tax:")},
+     line("caption=Total due, with tax:"), "Caption1", answerInput("Total due, with tax:")},
     {"text: an edit's text", "Edit1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_text"), "0.00"); },
-     [](PropertyEdits& e, int i) { e.setText(i, "0.00"); }, "Set Text of Edit1", line("text=0.00")},
+     [](PropertyEdits& e, int i) { e.setText(i, "0.00"); }, "Set Text of Edit1", line("text=0.00"), "Text1",
+     answerInput("0.00")},
     {"integer: columns held to 16", "RadioGroup1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_columns"), "20"); },
-     [](PropertyEdits& e, int i) { e.setColumns(i, "20"); }, "Set Columns of RadioGroup1", line("columns=16")},
+     [](PropertyEdits& e, int i) { e.setColumns(i, "20"); }, "Set Columns of RadioGroup1", line("columns=16"),
+     "Columns1", answerInput("20")},
     {"integer: an upper limit clamps the value", "SpinEdit1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_maxvalue"), "10"); },
-     [](PropertyEdits& e, int i) { e.setLimit(i, true, "10"); }, "Set MaxValue of SpinEdit1", line("value=10")},
+     [](PropertyEdits& e, int i) { e.setLimit(i, true, "10"); }, "Set MaxValue of SpinEdit1", line("value=10"),
+     "MaxValue1", answerInput("10")},
     {"integer: a lower limit above the upper one wins", "SpinEdit1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_minvalue"), "20"); },
-     [](PropertyEdits& e, int i) { e.setLimit(i, false, "20"); }, "Set MinValue of SpinEdit1", line("value=20")},
+     [](PropertyEdits& e, int i) { e.setLimit(i, false, "20"); }, "Set MinValue of SpinEdit1", line("value=20"),
+     "MinValue1", answerInput("20")},
     {"integer: the value", "SpinEdit1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_value"), "7"); },
      [](PropertyEdits& e, int i) { e.setValue(i, "7"); }, "Change SpinEdit1", line("value=7")},
@@ -227,27 +290,47 @@ const FamilyCase kFamilyCases[] = {
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_taborder"), "0"); },
      [](PropertyEdits& e, int i) { e.setTabOrder(i, "0"); }, "Set Tab order of ListBox1",
      // The first component block, after the scripts', is the list box's.
-     line("name=begin\r\ncontrol=listbox")},
+     line("name=begin\r\ncontrol=listbox"), "Taborder6", answerInput("0")},
     {"integer: left", "Button1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_left"), "232"); },
      [](PropertyEdits& e, int i) {
          e.setBounds(i, {232, 8, 75, 25});
      },
      "Move Button1", line("left=232")},
-    {"flag: bold", "Label1", [](PropertiesWindowTest& t) { t.editor<QCheckBox>("property_bold")->click(); },
-     [](PropertyEdits& e, int i) { e.setBold(i, true); }, "Set Bold of Label1", line("bold=true")},
-    {"flag: read-only", "Memo1", [](PropertiesWindowTest& t) { t.editor<QCheckBox>("property_readonly")->click(); },
-     [](PropertyEdits& e, int i) { e.setReadOnly(i, true); }, "Set Read-only of Memo1", line("readonly=true")},
+    {"flag: bold",
+     "Label1",
+     [](PropertiesWindowTest& t) { t.editor<QCheckBox>("property_bold")->click(); },
+     [](PropertyEdits& e, int i) { e.setBold(i, true); },
+     "Set Bold of Label1",
+     line("bold=true"),
+     "Bold1",
+     {}},
+    {"flag: read-only",
+     "Memo1",
+     [](PropertiesWindowTest& t) { t.editor<QCheckBox>("property_readonly")->click(); },
+     [](PropertyEdits& e, int i) { e.setReadOnly(i, true); },
+     "Set Read-only of Memo1",
+     line("readonly=true"),
+     "Readonly2",
+     {}},
     {"flag: checked", "CheckBox1", [](PropertiesWindowTest& t) { t.editor<QCheckBox>("property_checked")->click(); },
      [](PropertyEdits& e, int i) { e.setChecked(i, true); }, "Check CheckBox1", line("checked=true")},
-    {"word: alignment", "Label1",
+    {"word: alignment",
+     "Label1",
      [](PropertiesWindowTest& t) { t.choose(t.editor<QComboBox>("property_align"), "Center"); },
-     [](PropertyEdits& e, int i) { e.setAlignment(i, Alignment::Center); }, "Set Alignment of Label1",
-     line("align=center")},
-    {"word: scroll bars", "Memo1",
+     [](PropertyEdits& e, int i) { e.setAlignment(i, Alignment::Center); },
+     "Set Alignment of Label1",
+     line("align=center"),
+     "Center1",
+     {}},
+    {"word: scroll bars",
+     "Memo1",
      [](PropertiesWindowTest& t) { t.choose(t.editor<QComboBox>("property_scrollbars"), "Both"); },
-     [](PropertyEdits& e, int i) { e.setScrollBars(i, ScrollBars::Both); }, "Set Scroll bars of Memo1",
-     line("scrollbars=both")},
+     [](PropertyEdits& e, int i) { e.setScrollBars(i, ScrollBars::Both); },
+     "Set Scroll bars of Memo1",
+     line("scrollbars=both"),
+     "Both1",
+     {}},
     {"lines: a combo box's items", "ComboBox1",
      [](PropertiesWindowTest& t) {
          answerStringEditor(t, "Tea\nCoffee\nCocoa");
@@ -256,7 +339,8 @@ const FamilyCase kFamilyCases[] = {
      [](PropertyEdits& e, int i) {
          e.setLines(i, {"Tea", "Coffee", "Cocoa"});
      },
-     "Set Items of ComboBox1", line("line=Coffee")},
+     "Set Items of ComboBox1", line("line=Coffee"), "Items2",
+     [](PropertiesWindowTest& t) { answerStringEditor(t, "Tea\nCoffee\nCocoa"); }},
     {"lines: a memo's text", "Memo1",
      [](PropertiesWindowTest& t) {
          answerStringEditor(t, "Dear customer,\n\nthank you.");
@@ -265,7 +349,8 @@ const FamilyCase kFamilyCases[] = {
      [](PropertyEdits& e, int i) {
          e.setLines(i, {"Dear customer,", "", "thank you."});
      },
-     "Set Text of Memo1", line("line=thank you.")},
+     "Set Text of Memo1", line("line=thank you."), "Text2",
+     [](PropertiesWindowTest& t) { answerStringEditor(t, "Dear customer,\n\nthank you."); }},
     {"colour", "Label1",
      [](PropertiesWindowTest& t) {
          t.answers.then([](QWidget* modal) {
@@ -274,7 +359,14 @@ const FamilyCase kFamilyCases[] = {
          });
          t.editor<QPushButton>("property_color")->click();
      },
-     [](PropertyEdits& e, int i) { e.setColour(i, "$0000FF"); }, "Set Colour of Label1", line("color=$0000FF")},
+     [](PropertyEdits& e, int i) { e.setColour(i, "$0000FF"); }, "Set Colour of Label1", line("color=$0000FF"),
+     "Color2",
+     [](PropertiesWindowTest& t) {
+         t.answers.then([](QWidget* modal) {
+             modal->findChild<QAbstractButton*>("SwatchRed")->click();
+             modal->findChild<QPushButton*>("OkButton")->click();
+         });
+     }},
     {"typeface", "Label1",
      [](PropertiesWindowTest& t) {
          t.answers.then([](QWidget* modal) {
@@ -289,13 +381,25 @@ const FamilyCase kFamilyCases[] = {
          EXPECT_EQ(t.editor<QPushButton>("property_fontname")->text(), chosenFace);
      },
      [](PropertyEdits& e, int i) { e.setTypeface(i, chosenFace); }, "Set Typeface of Label1",
-     [] { return std::string("fontname=") + chosenFace.toStdString(); }},
+     [] { return std::string("fontname=") + chosenFace.toStdString(); }, "Typeface1",
+     [](PropertiesWindowTest& t) {
+         t.answers.then([](QWidget* modal) {
+             auto* list = modal->findChild<QListWidget*>("ListBox1");
+             ASSERT_NE(list, nullptr);
+             const auto found = list->findItems(chosenFace, Qt::MatchExactly);
+             ASSERT_FALSE(found.isEmpty());
+             list->setCurrentItem(found.first());
+             modal->findChild<QPushButton*>("OkButton")->click();
+         });
+     }},
     {"script: typed, naming no script", "Button1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QComboBox>("property_event")->lineEdit(), "total"); },
-     [](PropertyEdits& e, int i) { e.setEventScript(i, "total"); }, "Set Script of Button1", line("event=total")},
+     [](PropertyEdits& e, int i) { e.setEventScript(i, "total"); }, "Set Script of Button1", line("event=total"),
+     "Script3", answerScript("total")},
     {"script: chosen from the list", "ComboBox1",
      [](PropertiesWindowTest& t) { t.choose(t.editor<QComboBox>("property_event"), "Check"); },
-     [](PropertyEdits& e, int i) { e.setEventScript(i, "Check"); }, "Set Script of ComboBox1", line("event=Check")},
+     [](PropertyEdits& e, int i) { e.setEventScript(i, "Check"); }, "Set Script of ComboBox1", line("event=Check"),
+     "Script6", answerScript("Check")},
 };
 
 TEST_F(PropertiesFamilies, EachEditorGivesTheMenuCommandsTextAndUndoStep) {
