@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "apps/designer/app/about_dialog.h"
+#include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/help_viewer.h"
 #include "apps/designer/app/kind_rows.h"
@@ -154,6 +155,7 @@ MainWindow::MainWindow(QWidget* parent)
       m_helpFolder(QString::fromStdString(findDesignerFile(kHelpFolderName))),
       m_runner(new ProgramRunner(this)) {
     setObjectName("Form1");
+    m_dialogs = std::make_unique<DialogSet>(m_designWindow);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     m_designWindow->setObjectName("Form2");
@@ -378,7 +380,7 @@ void MainWindow::wireDesignWindow() {
     });
     connect(m_designWindow, &DesignWindow::componentToolReleased, this, &MainWindow::releaseComponentTool);
     // The right-click menus and their dialogs live as long as the design window.
-    auto* componentMenus = new ComponentMenus(&m_document, m_designWindow, m_designWindow);
+    auto* componentMenus = new ComponentMenus(&m_document, m_designWindow, m_designWindow, m_dialogs.get());
     connect(m_designWindow, &DesignWindow::componentMenuRequested, componentMenus, &ComponentMenus::popup);
     connect(&m_document, &DesignDocument::modifiedChanged, this, &MainWindow::refreshCaption);
     // New, Open and Close replace the project: a kind chosen for the old one is dropped.
@@ -506,7 +508,7 @@ constexpr char kPropertiesWindowKey[] = "Designer/PropertiesWindow";
 void MainWindow::buildPropertiesWindow() {
     // A tool window of the design window's, so the window manager keeps it
     // above the form it edits.
-    m_properties = new PropertiesWindow(&m_document, m_designWindow, m_designWindow);
+    m_properties = new PropertiesWindow(&m_document, m_designWindow, m_designWindow, m_dialogs.get());
     QAction* item = m_actions.value("Properties1");
     item->setChecked(designerSettings().value(kPropertiesWindowKey, false).toBool());
     // F11 also hides it from within.

@@ -18,6 +18,7 @@
 #include "apps/designer/document/design_document.h"
 #include "core/project/project_keys.h"
 #include "keygen/create_key_pair.h"
+#include "apps/designer/dialogs/dialog_set.h"
 
 class QAction;
 class QActionGroup;
@@ -34,6 +35,7 @@ namespace formsmith::designer {
 
 class AboutDialog;
 class DecimalSeparatorDialog;
+class DialogSet;
 class RunScriptDialog;
 class HelpViewer;
 class ProgramRunner;
@@ -188,8 +190,9 @@ private:
     QFileDialog* m_saveDialog = nullptr;
     std::unique_ptr<keygen::KeyPairDialogs> m_keyDialogs;
     AboutDialog* m_about = nullptr;
-    RunScriptDialog* m_runScriptDialog = nullptr;
-    DecimalSeparatorDialog* m_decimalDialog = nullptr;
+    // The small dialogs, one of each, shared by the Project menu, the popup
+    // menus and the Properties window.
+    std::unique_ptr<DialogSet> m_dialogs;
     HelpViewer* m_helpViewer = nullptr;
     ProgramRunner* m_runner;
     PropertiesWindow* m_properties = nullptr;

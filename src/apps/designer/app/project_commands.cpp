@@ -7,6 +7,7 @@
 
 #include "apps/designer/app/main_window.h"
 #include "apps/designer/dialogs/decimal_separator_dialog.h"
+#include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/dialogs/input_box.h"
 #include "apps/designer/dialogs/run_script_dialog.h"
 #include "apps/designer/document/edit_rules.h"
@@ -47,27 +48,27 @@ void MainWindow::chooseFormScript(FormKey key) {
     std::string FormSettings::*field = key == FormKey::StartEvent  ? &FormSettings::startEvent
                                        : key == FormKey::ExitEvent ? &FormSettings::exitEvent
                                                                    : &FormSettings::pageEvent;
-    if (m_runScriptDialog == nullptr) m_runScriptDialog = new RunScriptDialog(m_designWindow);
+    RunScriptDialog* dialog = m_dialogs->runScript();
     QStringList names;
     for (const ScriptRecord& script : m_document.model().scripts) names << qstr(script.name);
-    m_runScriptDialog->setScriptNames(names);
-    m_runScriptDialog->setText(qstr(m_document.model().form.*field));
-    if (m_runScriptDialog->exec() != QDialog::Accepted) return;
+    dialog->setScriptNames(names);
+    dialog->setText(qstr(m_document.model().form.*field));
+    if (dialog->exec() != QDialog::Accepted) return;
     // Any text stands: an empty one removes the script, an unknown name is
     // the merchant's to write later.
-    const std::string chosen = stdstr(m_runScriptDialog->result());
+    const std::string chosen = stdstr(dialog->result());
     m_document.changeForm(key, [field, &chosen](FormSettings& form) { form.*field = chosen; });
 }
 
 void MainWindow::chooseDecimalSeparator() {
     if (!projectOpen()) return;
-    if (m_decimalDialog == nullptr) m_decimalDialog = new DecimalSeparatorDialog(m_designWindow);
+    DecimalSeparatorDialog* dialog = m_dialogs->decimalSeparator();
     const int before = m_document.model().form.decimal.value_or(0);
-    m_decimalDialog->setChoice(before);
-    m_decimalDialog->exec();
+    dialog->setChoice(before);
+    dialog->exec();
     // The choice stands however the dialog was closed; only a change marks
     // the project.
-    const int chosen = m_decimalDialog->choice();
+    const int chosen = dialog->choice();
     if (chosen < 0 || chosen == before) return;
     m_document.changeForm(FormKey::Decimal, [chosen](FormSettings& form) { form.decimal = chosen; });
 }

@@ -20,6 +20,7 @@
 
 #include "apps/designer/app/kind_rows.h"
 #include "apps/designer/dialogs/colour_dialog.h"
+#include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/dialogs/string_editor.h"
 #include "apps/designer/dialogs/typeface_dialog.h"
 #include "apps/designer/document/colour_value.h"
@@ -114,13 +115,16 @@ QIcon swatch(const QColor& colour, int size) {
 
 }  // namespace
 
-PropertiesWindow::PropertiesWindow(DesignDocument* document, DesignWindow* designWindow, QWidget* parent)
+PropertiesWindow::PropertiesWindow(DesignDocument* document, DesignWindow* designWindow, QWidget* parent,
+                                   DialogSet* dialogs)
     : QWidget(parent, Qt::Tool),
       m_document(document),
       m_designWindow(designWindow),
       m_edits(document, designWindow),
       m_objects(new QComboBox),
-      m_scroll(new QScrollArea) {
+      m_scroll(new QScrollArea),
+      m_ownDialogs(dialogs ? nullptr : std::make_unique<DialogSet>(this)),
+      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()) {
     setObjectName(QStringLiteral("PropertiesWindow"));
     setWindowTitle(QStringLiteral("Properties"));
     // Shown beside the design window, it leaves the keyboard where the
@@ -627,28 +631,28 @@ void PropertiesWindow::commitWord(ComponentKey key, int word) {
 
 void PropertiesWindow::editLines() {
     const int index = m_shown;
-    if (m_stringEditor == nullptr) m_stringEditor = new StringEditor(this);
+    StringEditor* editor = m_dialogs->strings();
     QStringList lines;
     for (const std::string& line : shownRecord().lines) lines << qstr(line);
-    m_stringEditor->setLines(lines);
-    if (m_stringEditor->exec() != QDialog::Accepted || index != m_shown) return;
-    m_edits.setLines(index, m_stringEditor->lines());
+    editor->setLines(lines);
+    if (editor->exec() != QDialog::Accepted || index != m_shown) return;
+    m_edits.setLines(index, editor->lines());
 }
 
 void PropertiesWindow::editColour() {
     const int index = m_shown;
-    if (m_colourDialog == nullptr) m_colourDialog = new ColourDialog(this);
-    m_colourDialog->setHexText(qstr(colourHexText(shownRecord().color)));
-    if (m_colourDialog->exec() != QDialog::Accepted || index != m_shown) return;
-    m_edits.setColour(index, m_colourDialog->hexText());
+    ColourDialog* dialog = m_dialogs->colour();
+    dialog->setHexText(qstr(colourHexText(shownRecord().color)));
+    if (dialog->exec() != QDialog::Accepted || index != m_shown) return;
+    m_edits.setColour(index, dialog->hexText());
 }
 
 void PropertiesWindow::editTypeface() {
     const int index = m_shown;
-    if (m_typefaceDialog == nullptr) m_typefaceDialog = new TypefaceDialog(this);
-    m_typefaceDialog->setFace(qstr(shownRecord().fontName));
-    if (m_typefaceDialog->exec() != QDialog::Accepted || index != m_shown) return;
-    m_edits.setTypeface(index, m_typefaceDialog->chosenFace());
+    TypefaceDialog* dialog = m_dialogs->typeface();
+    dialog->setFace(qstr(shownRecord().fontName));
+    if (dialog->exec() != QDialog::Accepted || index != m_shown) return;
+    m_edits.setTypeface(index, dialog->chosenFace());
 }
 
 void PropertiesWindow::commitFormInteger(FormKey key, const QString& typed) {

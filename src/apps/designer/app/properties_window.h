@@ -6,6 +6,7 @@
 // itself only shows the document and follows its signals.
 #pragma once
 
+#include <memory>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "apps/designer/document/property_editors.h"
 #include "apps/designer/surface/property_edits.h"
 #include "core/project/project_keys.h"
+#include "apps/designer/dialogs/dialog_set.h"
 
 class QCloseEvent;
 class QComboBox;
@@ -29,13 +31,16 @@ class DesignWindow;
 namespace formsmith::designer {
 
 class ColourDialog;
+class DialogSet;
 class StringEditor;
 class TypefaceDialog;
 
 class PropertiesWindow : public QWidget {
     Q_OBJECT
 public:
-    PropertiesWindow(DesignDocument* document, DesignWindow* designWindow, QWidget* parent = nullptr);
+    // The dialogs come from `dialogs`, or from a set of its own when none is given.
+    PropertiesWindow(DesignDocument* document, DesignWindow* designWindow, QWidget* parent = nullptr,
+                     DialogSet* dialogs = nullptr);
 
     // The entry whose properties are shown: 0 for the form.
     int shownIndex() const { return m_shown; }
@@ -114,9 +119,8 @@ private:
     // Set while typed text is committed before the panel changes.
     bool m_flushing = false;
     // The dialogs are made at their first use and kept.
-    ColourDialog* m_colourDialog = nullptr;
-    StringEditor* m_stringEditor = nullptr;
-    TypefaceDialog* m_typefaceDialog = nullptr;
+    std::unique_ptr<DialogSet> m_ownDialogs;
+    DialogSet* m_dialogs;
 };
 
 }  // namespace formsmith::designer

@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 
 #include "apps/designer/dialogs/colour_dialog.h"
+#include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/dialogs/input_box.h"
 #include "apps/designer/dialogs/run_script_dialog.h"
 #include "apps/designer/dialogs/string_editor.h"
@@ -193,19 +194,21 @@ public:
 
 std::span<const ComponentMenuRow> componentMenuRows() { return kMenus; }
 
-ComponentMenus::ComponentMenus(DesignDocument* document, DesignWindow* window, QObject* parent)
-    : QObject(parent), m_document(document), m_window(window), m_edits(document, window),
-      m_style(std::make_unique<RoomyMenuStyle>()) {
+ComponentMenus::ComponentMenus(DesignDocument* document, DesignWindow* window, QObject* parent,
+                               designer::DialogSet* dialogs)
+    : QObject(parent),
+      m_document(document),
+      m_window(window),
+      m_edits(document, window),
+      m_style(std::make_unique<RoomyMenuStyle>()),
+      m_ownDialogs(dialogs ? nullptr : std::make_unique<designer::DialogSet>(window)),
+      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()) {
     for (const ComponentMenuRow& row : kMenus) buildMenu(row);
 }
 
 ComponentMenus::~ComponentMenus() {
     // The window may have taken its child widgets with it already.
     for (const QPointer<QMenu>& menu : m_menus) delete menu.data();
-    delete m_colour.data();
-    delete m_typeface.data();
-    delete m_strings.data();
-    delete m_scripts.data();
 }
 
 void ComponentMenus::buildMenu(const ComponentMenuRow& row) {
@@ -443,24 +446,12 @@ void ComponentMenus::chooseEventScript() {
 
 // --- the dialogs ----------------------------------------------------------
 
-designer::ColourDialog* ComponentMenus::colourDialog() {
-    if (m_colour.isNull()) m_colour = new designer::ColourDialog(m_window);
-    return m_colour;
-}
+designer::ColourDialog* ComponentMenus::colourDialog() { return m_dialogs->colour(); }
 
-designer::TypefaceDialog* ComponentMenus::typefaceDialog() {
-    if (m_typeface.isNull()) m_typeface = new designer::TypefaceDialog(m_window);
-    return m_typeface;
-}
+designer::TypefaceDialog* ComponentMenus::typefaceDialog() { return m_dialogs->typeface(); }
 
-designer::StringEditor* ComponentMenus::stringEditor() {
-    if (m_strings.isNull()) m_strings = new designer::StringEditor(m_window);
-    return m_strings;
-}
+designer::StringEditor* ComponentMenus::stringEditor() { return m_dialogs->strings(); }
 
-designer::RunScriptDialog* ComponentMenus::runScriptDialog() {
-    if (m_scripts.isNull()) m_scripts = new designer::RunScriptDialog(m_window);
-    return m_scripts;
-}
+designer::RunScriptDialog* ComponentMenus::runScriptDialog() { return m_dialogs->runScript(); }
 
 }  // namespace formsmith

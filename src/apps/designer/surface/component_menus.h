@@ -13,6 +13,7 @@
 
 #include "apps/designer/surface/property_edits.h"
 #include "core/project/project_model.h"
+#include "apps/designer/dialogs/dialog_set.h"
 
 class QAction;
 class QMenu;
@@ -21,6 +22,7 @@ namespace formsmith {
 
 namespace designer {
 class ColourDialog;
+class DialogSet;
 class RunScriptDialog;
 class StringEditor;
 class TypefaceDialog;
@@ -83,7 +85,9 @@ class ComponentMenus : public QObject {
 public:
     // The menus and dialogs belong to `window` as widgets (so the dialogs
     // centre on it) and are deleted with this object.
-    ComponentMenus(DesignDocument* document, DesignWindow* window, QObject* parent = nullptr);
+    // The dialogs come from `dialogs`, or from a set of its own when none is given.
+    ComponentMenus(DesignDocument* document, DesignWindow* window, QObject* parent = nullptr,
+                   designer::DialogSet* dialogs = nullptr);
     ~ComponentMenus() override;
 
     // Selects component `index` (1-based), sets the check marks after it
@@ -127,12 +131,8 @@ private:
     // Outlives the menus that use it: they are deleted first.
     std::unique_ptr<RoomyMenuStyle> m_style;
     std::array<QPointer<QMenu>, 10> m_menus{};  // [kind code]
-    // Each dialog is made at its first use and kept: the typeface dialog
-    // reads every installed font when it is made.
-    QPointer<designer::ColourDialog> m_colour;
-    QPointer<designer::TypefaceDialog> m_typeface;
-    QPointer<designer::StringEditor> m_strings;
-    QPointer<designer::RunScriptDialog> m_scripts;
+    std::unique_ptr<designer::DialogSet> m_ownDialogs;
+    designer::DialogSet* m_dialogs;
 };
 
 }  // namespace formsmith
