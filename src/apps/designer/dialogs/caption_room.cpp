@@ -1,10 +1,12 @@
-// A dialog kept wide enough for its caption.
+// What the small dialogs share: room for the caption, and Ok and Cancel.
 #include "apps/designer/dialogs/caption_room.h"
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QSpacerItem>
 
 namespace formsmith::designer {
@@ -20,6 +22,17 @@ void keepCaptionVisible(QDialog* dialog) {
     const int width = metrics.horizontalAdvance(dialog->windowTitle()) + 6 * metrics.height();
     // An empty item takes no spacing; it only widens the layout.
     layout->addSpacerItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+}
+
+QDialogButtonBox* okCancelButtons(QDialog* dialog) {
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton("Ok", QDialogButtonBox::AcceptRole);
+    ok->setObjectName("OkButton");
+    ok->setDefault(true);
+    buttons->addButton("Cancel", QDialogButtonBox::RejectRole)->setObjectName("CancelButton");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }
 
 }  // namespace formsmith::designer

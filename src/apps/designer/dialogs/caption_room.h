@@ -1,8 +1,10 @@
-// Room for a dialog's caption: a window manager shortens a caption that does
-// not fit beside its buttons, so a small dialog is made wide enough for it.
+// What the designer's small dialogs share: room for the caption (a window
+// manager shortens a caption that does not fit beside its buttons, so a small
+// dialog is made wide enough for it) and the "Ok" and "Cancel" buttons.
 #pragma once
 
 class QDialog;
+class QDialogButtonBox;
 
 namespace formsmith::designer {
 
@@ -10,5 +12,9 @@ namespace formsmith::designer {
 // desktop's title-bar font, with room for the icon and three window buttons.
 // Call after the title is set and the layout is in place.
 void keepCaptionVisible(QDialog* dialog);
+
+// "Ok" (the default button, "OkButton") and "Cancel" ("CancelButton") that
+// accept and reject `dialog`, for its layout.
+QDialogButtonBox* okCancelButtons(QDialog* dialog);
 
 }  // namespace formsmith::designer

@@ -31,14 +31,7 @@ RunScriptDialog::RunScriptDialog(QWidget* parent) : QDialog(parent) {
     m_names->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     label->setBuddy(m_names);
 
-    auto* buttons = new QDialogButtonBox;
-    auto* ok = buttons->addButton("Ok", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("OkButton");
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("CancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &RunScriptDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
