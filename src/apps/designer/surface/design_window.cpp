@@ -4,9 +4,7 @@
 #include "apps/designer/surface/design_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -16,6 +14,7 @@
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/drag_handle.h"
 #include "apps/designer/surface/guide_overlay.h"
+#include "formkit/control_factory.h"
 #include "formkit/form_builder.h"
 #include "formkit/form_size.h"
 #include "formkit/list_controls.h"
@@ -224,22 +223,29 @@ void DesignWindow::updateControl(int index) {
 }
 
 void DesignWindow::bindControl(QWidget* control, ComponentKind kind) {
-    if (kind == ComponentKind::CheckBox) {
-        connect(qobject_cast<QCheckBox*>(control), &QCheckBox::clicked, this,
-                [this, control] { controlToggled(control); });
-    } else if (kind == ComponentKind::SpinEdit) {
-        connect(qobject_cast<FormSpinEdit*>(control), &FormSpinEdit::changed, this,
-                [this, control] { spinChanged(control); });
-    } else if (kind == ComponentKind::ComboBox) {
+    // The design-time control reports the merchant's action by the same
+    // signal the order form runs its scripts on.
+    connectUserEvent(control, kind, this, [this, control, kind] { controlActed(control, kind); });
+}
+
+void DesignWindow::controlActed(QWidget* control, ComponentKind kind) {
+    switch (kind) {
+    case ComponentKind::CheckBox:
+        controlToggled(control);
+        break;
+    case ComponentKind::SpinEdit:
+        spinChanged(control);
+        break;
+    case ComponentKind::ComboBox:
         // Picking an item (with the mouse or the arrows) selects the combo
         // box even when it had the focus already.
-        connect(qobject_cast<FormComboBox*>(control), &FormComboBox::userPicked, this, [this, control] {
-            if (!m_loading && !m_applying) selectFromControl(indexOf(control));
-        });
-    } else if (kind == ComponentKind::Button) {
-        connect(qobject_cast<QPushButton*>(control), &QPushButton::clicked, this, [this, control] {
-            if (!m_loading) selectFromControl(indexOf(control));
-        });
+    case ComponentKind::Button:
+        if (!m_loading && !m_applying) selectFromControl(indexOf(control));
+        break;
+    default:
+        // Edits, memos, lists and radio groups select by their clicks and
+        // focus, which the window sees first.
+        break;
     }
 }
 

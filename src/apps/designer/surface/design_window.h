@@ -98,6 +98,7 @@ private:
     // Chains the focus of `page`'s controls (-1: the window's) in tab order.
     void applyTabOrder(int page);
     void bindControl(QWidget* control, ComponentKind kind);
+    void controlActed(QWidget* control, ComponentKind kind);
     void controlToggled(QWidget* control);
     void spinChanged(QWidget* control);
     void retag(int fromIndex);
