@@ -129,6 +129,38 @@ TEST(EditRules, SpinLimitsClampTheValueAndTheLowerLimitWins) {
     EXPECT_EQ(clampSpinValue(spin.value, spin.minValue, spin.maxValue), 12);
 }
 
+TEST(EditRules, ALowerLimitAboveTheUpperOneKeepsTheValueAcrossSaveAndReopen) {
+    // Value 20, no upper limit (0), then a lower limit of 12: checking the
+    // lower limit first and then the upper one would store 0, which the
+    // running form (and the next Open) raises to 12 again.
+    const struct {
+        std::int32_t value;
+        std::int32_t minimum;
+        std::int32_t maximum;
+        bool upperLast;
+        std::int32_t expected;
+    } cases[] = {
+        {20, 12, 0, false, 12},
+        {20, 0, 10, true, 10},
+        {5, 12, 10, true, 12},
+        {-7, -3, -9, false, -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ComponentRecord spin = named(ComponentKind::SpinEdit, "SpinEdit1");
+        spin.value = c.value;
+        if (c.upperLast) {
+            setSpinLimit(spin, false, c.minimum);
+            setSpinLimit(spin, true, c.maximum);
+        } else {
+            setSpinLimit(spin, true, c.maximum);
+            setSpinLimit(spin, false, c.minimum);
+        }
+        EXPECT_EQ(spin.value, c.expected);
+        EXPECT_EQ(clampSpinValue(spin.value, spin.minValue, spin.maxValue), spin.value);
+    }
+}
+
 TEST(EditRules, ItemsSelectTheFirstForComboBoxAndRadioGroupOnly) {
     for (ComponentKind kind : {ComponentKind::ComboBox, ComponentKind::RadioGroup, ComponentKind::ListBox}) {
         SCOPED_TRACE(static_cast<int>(kind));

@@ -2,6 +2,7 @@
 // Back, Forward and Home buttons move between them, every link and every
 // menu's help context number leads to a page that exists, and missing pages
 // are named.
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "apps/designer/app/help_viewer.h"
+#include "apps/designer/surface/design_window.h"
 #include "tests/gui/designer/app_test_support.h"
 
 namespace formsmith::test {
@@ -141,7 +143,7 @@ TEST_F(HelpViewerTest, EveryMenuHelpContextHasAPageAndAnchor) {
     }
     EXPECT_EQ(onMenus.size(), 5);
     // No topic is left for a number nothing carries: the menus' and the script editor's.
-    onMenus << designer::kScriptEditorHelpContext;
+    onMenus << designer::kScriptEditorHelpContext << designer::kComponentMenuHelpContext;
     for (const designer::HelpTopic& topic : designer::helpTopics()) {
         EXPECT_TRUE(onMenus.contains(topic.context)) << topic.context;
         EXPECT_TRUE(hasAnchor(kInstalledHelp + "/" + topic.page, topic.anchor)) << topic.page << "#" << topic.anchor;
@@ -156,10 +158,8 @@ TEST_F(HelpViewerTest, F1OverAnOpenMenuShowsThatMenusTopic) {
         const char* anchor;
     };
     const Case cases[] = {
-        {"File1", "lifecycle.html", "file-menu"},
-        {"Component1", "surface.html", "component-menu"},
-        {"Project1", "compile.html", "project-menu"},
-        {"View1", "surface.html", "properties-window"},
+        {"File1", "lifecycle.html", "file-menu"},     {"Component1", "surface.html", "component-menu"},
+        {"Project1", "compile.html", "project-menu"}, {"View1", "surface.html", "properties-window"},
         {"Help1", "index.html", "help-menu"},
     };
     for (const Case& c : cases) {
@@ -175,6 +175,43 @@ TEST_F(HelpViewerTest, F1OverAnOpenMenuShowsThatMenusTopic) {
         EXPECT_EQ(shownFile(), c.page);
         EXPECT_EQ(browser()->source().fragment(), c.anchor);
     }
+}
+
+TEST_F(HelpViewerTest, F1OverAComponentsMenuOrItsSubmenuShowsThePropertyCommands) {
+    window().newProject();
+    DesignWindow* surface = window().designWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(surface));
+    surface->setComponentTool(static_cast<int>(ComponentKind::Label));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(40, 40));
+    QWidget* label = surface->control(1);
+    ASSERT_NE(label, nullptr);
+    for (const bool submenu : {false, true}) {
+        SCOPED_TRACE(submenu ? "the Alignment submenu" : "the label's menu");
+        if (viewer() != nullptr) viewer()->hide();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(label, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->objectName(), "LabelPopup");
+        if (submenu) {
+            auto* alignment = menu->findChild<QAction*>("Alignment1");
+            ASSERT_NE(alignment, nullptr);
+            menu->setActiveAction(alignment);
+            QTest::keyClick(menu, Qt::Key_Right);
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        }
+        QTest::keyClick(menu, Qt::Key_F1);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_NE(viewer(), nullptr);
+        EXPECT_TRUE(viewer()->isVisible());
+        EXPECT_EQ(shownFile(), "surface.html");
+        EXPECT_EQ(browser()->source().fragment(), "properties");
+    }
+    // Opening the Alignment submenu marked the project; nothing is saved here.
+    m_answers.then(clickButton(QMessageBox::No));
+    action("Close1")->trigger();
 }
 
 TEST_F(HelpViewerTest, F1InTheStripShowsTheContentsAndTheScriptEditorsNumberItsPage) {

@@ -35,6 +35,7 @@ constexpr HelpTopic kTopics[] = {
     {400, "surface.html", "component-menu"},
     {500, "compile.html", "project-menu"},
     {600, "index.html", "help-menu"},
+    {kComponentMenuHelpContext, "surface.html", "properties"},
     {kPropertiesHelpContext, "surface.html", "properties-window"},
     {kScriptEditorHelpContext, "script-language.html", "script-editor"},
 };

@@ -30,6 +30,8 @@ inline constexpr const char* kHelpContentsPage = "index.html";
 inline constexpr int kScriptEditorHelpContext = 700;
 // The View menu: the Properties window's section of the design window's page.
 inline constexpr int kPropertiesHelpContext = 550;
+// A component's right-click menu: the property commands' section.
+inline constexpr int kComponentMenuHelpContext = 450;
 inline constexpr const char* kHelpFolderName = "help";
 
 // Every help context number the designer's menus carry, with its topic.

@@ -382,6 +382,16 @@ void MainWindow::wireDesignWindow() {
     // The right-click menus and their dialogs live as long as the design window.
     auto* componentMenus = new ComponentMenus(&m_document, m_designWindow, m_designWindow, m_dialogs.get());
     connect(m_designWindow, &DesignWindow::componentMenuRequested, componentMenus, &ComponentMenus::popup);
+    // F1 over one of them, or over its submenus, shows the property commands' help.
+    for (const DesignerKindRow& row : kDesignerKinds) {
+        QMenu* menu = componentMenus->menu(row.kind);
+        QList<QMenu*> shown = menu->findChildren<QMenu*>();
+        shown << menu;
+        for (QMenu* each : shown) {
+            each->setProperty("helpContext", kComponentMenuHelpContext);
+            each->installEventFilter(this);
+        }
+    }
     connect(&m_document, &DesignDocument::modifiedChanged, this, &MainWindow::refreshCaption);
     // New, Open and Close replace the project: a kind chosen for the old one is dropped.
     connect(&m_document, &DesignDocument::modelReset, this, [this] {
