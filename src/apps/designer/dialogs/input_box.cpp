@@ -24,6 +24,8 @@ std::optional<QString> askText(QWidget* parent, const QString& caption, const QS
     auto* field = dialog->findChild<QLineEdit*>();
     if (field != nullptr) {
         field->setObjectName("InputValue");
+        // Room for a caption or a name of some length in the desktop's font.
+        field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 32);
         // The prompt names the field for a screen reader.
         if (auto* label = dialog->findChild<QLabel*>()) label->setBuddy(field);
     }
