@@ -79,8 +79,8 @@ bool ChangeFormCommand::mergeWith(const QUndoCommand* other) {
     return true;
 }
 
-StateCommand::StateCommand(DesignDocument* document, DocumentState before, DocumentState after,
-                           DesignDocument::Scope scope, int page, const QString& text)
+LayoutCommand::LayoutCommand(DesignDocument* document, DesignDocument::Layout before, DesignDocument::Layout after,
+                             DesignDocument::Scope scope, int page, const QString& text)
     : QUndoCommand(text),
       m_document(document),
       m_before(std::move(before)),
@@ -88,8 +88,16 @@ StateCommand::StateCommand(DesignDocument* document, DocumentState before, Docum
       m_scope(scope),
       m_page(page) {}
 
-void StateCommand::redo() { m_document->restoreState(m_after, m_scope, m_page); }
+void LayoutCommand::redo() { m_document->restoreLayout(m_after, m_scope, m_page); }
 
-void StateCommand::undo() { m_document->restoreState(m_before, m_scope, m_page); }
+void LayoutCommand::undo() { m_document->restoreLayout(m_before, m_scope, m_page); }
+
+ScriptsCommand::ScriptsCommand(DesignDocument* document, std::vector<ScriptRecord> before,
+                               std::vector<ScriptRecord> after, const QString& text)
+    : QUndoCommand(text), m_document(document), m_before(std::move(before)), m_after(std::move(after)) {}
+
+void ScriptsCommand::redo() { m_document->replaceScripts(m_after); }
+
+void ScriptsCommand::undo() { m_document->replaceScripts(m_before); }
 
 }  // namespace formsmith

@@ -75,21 +75,35 @@ private:
     int m_gesture;
 };
 
-// Swaps the whole state for the commands that move many components at once
-// (pages, tab order) or change the scripts.
-class StateCommand : public QUndoCommand {
+// Swaps the pages, components and tab positions for the commands that move
+// many components at once (pages, tab order).
+class LayoutCommand : public QUndoCommand {
 public:
-    StateCommand(DesignDocument* document, DocumentState before, DocumentState after, DesignDocument::Scope scope,
-                 int page, const QString& text);
+    LayoutCommand(DesignDocument* document, DesignDocument::Layout before, DesignDocument::Layout after,
+                  DesignDocument::Scope scope, int page, const QString& text);
     void redo() override;
     void undo() override;
 
 private:
     DesignDocument* m_document;
-    DocumentState m_before;
-    DocumentState m_after;
+    DesignDocument::Layout m_before;
+    DesignDocument::Layout m_after;
     DesignDocument::Scope m_scope;
     int m_page;
+};
+
+// Replaces the script table.
+class ScriptsCommand : public QUndoCommand {
+public:
+    ScriptsCommand(DesignDocument* document, std::vector<ScriptRecord> before, std::vector<ScriptRecord> after,
+                   const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    DesignDocument* m_document;
+    std::vector<ScriptRecord> m_before;
+    std::vector<ScriptRecord> m_after;
 };
 
 }  // namespace formsmith

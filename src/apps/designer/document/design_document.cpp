@@ -128,46 +128,51 @@ void DesignDocument::setTabOrder(int index, int position) {
     DocumentState after = m_state;
     moveTabPosition(after, index, position);
     const ComponentRecord& record = component(index);
-    pushState(std::move(after), Scope::TabOrder, QStringLiteral("Set Tab order of ") + qtplatform::qstr(record.name),
-              record.page);
+    pushLayout(after, Scope::TabOrder, QStringLiteral("Set Tab order of ") + qtplatform::qstr(record.name),
+               record.page);
 }
 
 void DesignDocument::addPage(const std::string& caption) {
     DocumentState after = m_state;
     formsmith::addPage(after.model, caption);
-    pushState(std::move(after), Scope::Pages, QStringLiteral("Add Page"));
+    pushLayout(after, Scope::Pages, QStringLiteral("Add Page"));
 }
 
 PageDeletion DesignDocument::deletePage(int index) {
     DocumentState after = m_state;
     const PageDeletion result = formsmith::deletePage(after.model, index);
-    if (result == PageDeletion::Deleted) pushState(std::move(after), Scope::Pages, QStringLiteral("Delete Page"));
+    if (result == PageDeletion::Deleted) pushLayout(after, Scope::Pages, QStringLiteral("Delete Page"));
     return result;
 }
 
 void DesignDocument::movePage(int from, int to) {
     DocumentState after = m_state;
     formsmith::movePage(after.model, from, to);
-    pushState(std::move(after), Scope::Pages, QStringLiteral("Move Page"));
+    pushLayout(after, Scope::Pages, QStringLiteral("Move Page"));
 }
 
 void DesignDocument::setPageCaption(int index, const std::string& caption) {
     if (index < 0 || index >= static_cast<int>(m_state.model.pages.size())) return;
     DocumentState after = m_state;
     after.model.pages[static_cast<std::size_t>(index)] = caption;
-    pushState(std::move(after), Scope::Pages, QStringLiteral("Set Page Caption"));
+    pushLayout(after, Scope::Pages, QStringLiteral("Set Page Caption"));
 }
 
 void DesignDocument::changeScripts(const std::function<void(std::vector<ScriptRecord>&)>& edit, const QString& text) {
-    DocumentState after = m_state;
-    edit(after.model.scripts);
-    pushState(std::move(after), Scope::Scripts, text);
+    std::vector<ScriptRecord> after = m_state.model.scripts;
+    edit(after);
+    m_undo.push(new ScriptsCommand(this, m_state.model.scripts, std::move(after), text));
 }
 
-void DesignDocument::markModified(const QString& text) { pushState(m_state, Scope::Nothing, text); }
+// An empty step: undoing it changes nothing but the modified flag.
+void DesignDocument::markModified(const QString& text) { m_undo.push(new QUndoCommand(text)); }
 
-void DesignDocument::pushState(DocumentState after, Scope scope, const QString& text, int page) {
-    m_undo.push(new StateCommand(this, m_state, std::move(after), scope, page, text));
+DesignDocument::Layout DesignDocument::layoutOf(const DocumentState& state) {
+    return {state.model.pages, state.model.components, state.tabPositions};
+}
+
+void DesignDocument::pushLayout(const DocumentState& after, Scope scope, const QString& text, int page) {
+    m_undo.push(new LayoutCommand(this, layoutOf(m_state), layoutOf(after), scope, page, text));
 }
 
 // --- what the undo steps do ---------------------------------------------
@@ -220,24 +225,21 @@ void DesignDocument::replaceForm(const FormSettings& form) {
     emit formChanged();
 }
 
-void DesignDocument::restoreState(const DocumentState& state, Scope scope, int page) {
+void DesignDocument::restoreLayout(const Layout& layout, Scope scope, int page) {
     // The number of components never changes here, so the selection stays.
-    m_state = state;
-    switch (scope) {
-    case Scope::TabOrder:
+    m_state.model.pages = layout.pages;
+    m_state.model.components = layout.components;
+    m_state.tabPositions = layout.tabPositions;
+    if (scope == Scope::TabOrder)
         emit tabOrderChanged(page);
-        emit componentsChanged();
-        break;
-    case Scope::Pages:
+    else
         emit pagesChanged();
-        emit componentsChanged();
-        break;
-    case Scope::Scripts:
-        emit scriptsChanged();
-        break;
-    case Scope::Nothing:
-        break;
-    }
+    emit componentsChanged();
+}
+
+void DesignDocument::replaceScripts(const std::vector<ScriptRecord>& scripts) {
+    m_state.model.scripts = scripts;
+    emit scriptsChanged();
 }
 
 }  // namespace formsmith

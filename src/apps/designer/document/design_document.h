@@ -113,10 +113,18 @@ private:
     friend class DeleteComponentCommand;
     friend class ChangeComponentCommand;
     friend class ChangeFormCommand;
-    friend class StateCommand;
+    friend class LayoutCommand;
+    friend class ScriptsCommand;
 
-    // What a StateCommand's state change touched, for the signals.
-    enum class Scope { TabOrder, Pages, Scripts, Nothing };
+    // What a page or tab-order step changes: the pages, the components
+    // (their page fields) and the tab positions. The scripts stay out, so a
+    // large project's undo steps stay small.
+    struct Layout {
+        std::vector<std::string> pages;
+        std::vector<ComponentRecord> components;
+        std::vector<int> tabPositions;
+    };
+    enum class Scope { TabOrder, Pages };
 
     // Inserts `record` as entry `index` (1-based) at tab position `tab` of its
     // container (-1 = last); later entries move up one place.
@@ -126,8 +134,10 @@ private:
     // Replaces entry `index` with `record` (same kind and page).
     void replaceComponent(int index, const ComponentRecord& record);
     void replaceForm(const FormSettings& form);
-    void restoreState(const DocumentState& state, Scope scope, int page);
-    void pushState(DocumentState after, Scope scope, const QString& text, int page = -1);
+    static Layout layoutOf(const DocumentState& state);
+    void restoreLayout(const Layout& layout, Scope scope, int page);
+    void replaceScripts(const std::vector<ScriptRecord>& scripts);
+    void pushLayout(const DocumentState& after, Scope scope, const QString& text, int page = -1);
 
     DocumentState m_state;
     QUndoStack m_undo;
