@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/designer/document/colour_value.h"
+#include "core/project/project_writer.h"
 
 namespace formsmith::designer {
 namespace {
@@ -51,8 +52,8 @@ TEST(ColourValueTest, WritesAtLeastSixUpperCaseDigits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(colourHexText(c.value), c.text);
-        EXPECT_EQ(colourFromText(colourHexText(c.value)), c.value) << "the text reads back";
+        EXPECT_EQ(formatColorValue(c.value), c.text);
+        EXPECT_EQ(colourFromText(formatColorValue(c.value)), c.value) << "the text reads back";
     }
 }
 
@@ -94,7 +95,7 @@ TEST(ColourValueTest, JoinsThePartsAsBlueGreenRed) {
         {255, 0, 8, 0xFF0008},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(colourHexText(c.value));
+        SCOPED_TRACE(formatColorValue(c.value));
         EXPECT_EQ(joinColour(c.blue, c.green, c.red), c.value);
         const ColourParts parts = splitColour(c.value);
         EXPECT_EQ(joinColour(parts.blue, parts.green, parts.red), c.value) << "split and joined again";

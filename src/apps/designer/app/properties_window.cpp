@@ -28,6 +28,7 @@
 #include "apps/designer/document/edit_rules.h"
 #include "core/project/component_kinds.h"
 #include "formkit/platform_qt.h"
+#include "core/project/project_writer.h"
 
 namespace formsmith::designer {
 
@@ -446,7 +447,7 @@ void PropertiesWindow::addComponentEditor(const PropertyEditorRow& row, Componen
         m_editors.push_back(
             {[this, button, field = key.integer] {
                  const std::int32_t colour = shownRecord().*field;
-                 button->setText(qstr(colourHexText(colour)));
+                 button->setText(qstr(formatColorValue(colour)));
                  button->setIcon(swatch(qtplatform::colorFromValue(colour, palette()), button->fontMetrics().height()));
              },
              [] {}});
@@ -642,7 +643,7 @@ void PropertiesWindow::editLines() {
 void PropertiesWindow::editColour() {
     const int index = m_shown;
     ColourDialog* dialog = m_dialogs->colour();
-    dialog->setHexText(qstr(colourHexText(shownRecord().color)));
+    dialog->setHexText(qstr(formatColorValue(shownRecord().color)));
     if (dialog->exec() != QDialog::Accepted || index != m_shown) return;
     m_edits.setColour(index, dialog->hexText());
 }

@@ -24,6 +24,7 @@
 #include "apps/designer/dialogs/caption_room.h"
 #include "apps/designer/document/colour_value.h"
 #include "formkit/platform_qt.h"
+#include "core/project/project_writer.h"
 
 namespace formsmith::designer {
 
@@ -229,7 +230,7 @@ void ColourDialog::reject() {
 
 void ColourDialog::showColour(std::int32_t colour) {
     m_colour = colour;
-    m_hex->setText(QString::fromStdString(colourHexText(colour)));
+    m_hex->setText(QString::fromStdString(formatColorValue(colour)));
     m_panel->setValue(colour);
     m_panel->setAccessibleDescription(m_hex->text());
 }

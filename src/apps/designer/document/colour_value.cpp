@@ -1,8 +1,6 @@
 // The colour dialog's conversions between texts, values and parts.
 #include "apps/designer/document/colour_value.h"
 
-#include <cstdio>
-
 #include "core/project/integer_text.h"
 
 namespace formsmith::designer {
@@ -10,12 +8,6 @@ namespace formsmith::designer {
 std::int32_t colourFromText(std::string_view text) {
     std::int32_t value = 0;
     return readIntegerValue(text, value) ? value : 0;
-}
-
-std::string colourHexText(std::int32_t colour) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "$%06X", static_cast<unsigned>(static_cast<std::uint32_t>(colour)));
-    return digits;
 }
 
 ColourParts splitColour(std::int32_t colour) {

@@ -10,12 +10,9 @@
 namespace formsmith::designer {
 
 // The colour that `text` names: a "$" hexadecimal or a decimal integer in
-// the project text's integer syntax; 0 (black) for anything else.
+// the project text's integer syntax; 0 (black) for anything else. The dialog
+// shows a colour as the project text writes it (formatColorValue).
 std::int32_t colourFromText(std::string_view text);
-
-// "$" followed by the 32-bit value in upper-case hexadecimal, at least six
-// digits: "$0000FF", "$80000008".
-std::string colourHexText(std::int32_t colour);
 
 // The three parts the dialog's spin edits show. Blue is everything above
 // bit 15, so a system colour gives a blue beyond 255; the spin edit clamps

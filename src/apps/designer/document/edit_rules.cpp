@@ -6,6 +6,7 @@
 
 #include "apps/designer/document/design_model.h"
 #include "core/project/integer_text.h"
+#include "core/project/project_reader.h"
 
 namespace formsmith {
 
@@ -57,7 +58,7 @@ std::int32_t spinValueFromText(const ComponentRecord& record, std::string_view t
 
 TabWidthInput tabWidthFromText(std::string_view text) {
     const auto width = integerFromText(text);
-    if (!width) return {std::nullopt, "'" + std::string(text) + "' is not a valid integer value"};
+    if (!width) return {std::nullopt, invalidIntegerMessage(text)};
     if (*width < 0) return {std::nullopt, "Tab width out of range: it must be 0 or more"};
     return {width, {}};
 }

@@ -20,6 +20,7 @@
 #include "apps/designer/document/property_editors.h"
 #include "apps/designer/surface/design_window.h"
 #include "formkit/platform_qt.h"
+#include "core/project/project_writer.h"
 
 namespace formsmith {
 
@@ -382,7 +383,7 @@ void ComponentMenus::chooseTypeface() {
 void ComponentMenus::chooseColour() {
     const int index = m_index;
     designer::ColourDialog* dialog = colourDialog();
-    dialog->setHexText(qstr(designer::colourHexText(m_document->component(index).color)));
+    dialog->setHexText(qstr(formatColorValue(m_document->component(index).color)));
     if (dialog->exec() == QDialog::Accepted && holds(index, ComponentKind::Label))
         m_edits.setColour(index, dialog->hexText());
 }

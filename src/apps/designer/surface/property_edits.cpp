@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "apps/designer/document/colour_value.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/edit_rules.h"
 #include "apps/designer/surface/design_window.h"
@@ -59,7 +60,7 @@ void PropertyEdits::setTypeface(int index, const std::optional<QString>& face) {
 }
 
 void PropertyEdits::setColour(int index, const QString& hexText) {
-    const std::int32_t colour = integerFromText(stdstr(hexText)).value_or(0);
+    const std::int32_t colour = designer::colourFromText(stdstr(hexText));
     m_document->changeComponent(index, ComponentKey::Color, [colour](ComponentRecord& r) { r.color = colour; });
 }
 
