@@ -15,10 +15,10 @@
 #include <array>
 #include <memory>
 
+#include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/document/design_document.h"
 #include "core/project/project_keys.h"
 #include "keygen/create_key_pair.h"
-#include "apps/designer/dialogs/dialog_set.h"
 
 class QAction;
 class QActionGroup;
@@ -176,7 +176,7 @@ private:
     bool m_propertiesFrameKnown = false;
 
     QHash<QString, QAction*> m_actions;
-    QHash<QString, int> m_enabling;  // item name -> when it can be chosen
+    QHash<QString, int> m_enabling;                // item name -> when it can be chosen
     std::array<QToolButton*, 10> m_kindButtons{};  // [1..9]
     std::array<QAction*, 10> m_kindItems{};        // [1..9]
     QActionGroup* m_kindGroup = nullptr;

@@ -12,6 +12,7 @@
 #include "apps/designer/dialogs/run_script_dialog.h"
 #include "apps/designer/document/edit_rules.h"
 #include "apps/designer/surface/design_window.h"
+#include "apps/designer/surface/property_edits.h"
 #include "formkit/page_control.h"
 #include "formkit/platform_qt.h"
 
@@ -49,9 +50,7 @@ void MainWindow::chooseFormScript(FormKey key) {
                                        : key == FormKey::ExitEvent ? &FormSettings::exitEvent
                                                                    : &FormSettings::pageEvent;
     RunScriptDialog* dialog = m_dialogs->runScript();
-    QStringList names;
-    for (const ScriptRecord& script : m_document.model().scripts) names << qstr(script.name);
-    dialog->setScriptNames(names);
+    dialog->setScriptNames(scriptNames(m_document.model()));
     dialog->setText(qstr(m_document.model().form.*field));
     if (dialog->exec() != QDialog::Accepted) return;
     // Any text stands: an empty one removes the script, an unknown name is

@@ -19,16 +19,13 @@
 #include <iterator>
 
 #include "apps/designer/app/kind_rows.h"
-#include "apps/designer/dialogs/colour_dialog.h"
+#include "apps/designer/dialogs/dialog_parts.h"
 #include "apps/designer/dialogs/dialog_set.h"
-#include "apps/designer/dialogs/string_editor.h"
-#include "apps/designer/dialogs/typeface_dialog.h"
-#include "apps/designer/document/colour_value.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/edit_rules.h"
 #include "core/project/component_kinds.h"
-#include "formkit/platform_qt.h"
 #include "core/project/project_writer.h"
+#include "formkit/platform_qt.h"
 
 namespace formsmith::designer {
 
@@ -95,17 +92,6 @@ const FormKeyRow& formKeyRow(FormKey key) {
     const auto rows = formKeyRows();
     const auto row = std::find_if(rows.begin(), rows.end(), [key](const FormKeyRow& r) { return r.key == key; });
     return row == rows.end() ? rows.front() : *row;
-}
-
-// Sorted as the script choice dialog sorts them: letter case ignored first.
-QStringList sortedScriptNames(const ProjectModel& model) {
-    QStringList names;
-    for (const ScriptRecord& script : model.scripts) names << qstr(script.name);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
-    return names;
 }
 
 QIcon swatch(const QColor& colour, int size) {
@@ -366,7 +352,8 @@ QComboBox* PropertiesWindow::addScriptChoice(const QString& label, const QString
         QLineEdit* field = box->lineEdit();
         const bool typing = field->isModified();
         const QString shown = typing ? field->text() : value();
-        const QStringList names = sortedScriptNames(m_document->model());
+        QStringList names = scriptNames(m_document->model());
+        sortForChoice(names);
         QStringList listed;
         for (int i = 0; i < box->count(); ++i) listed << box->itemText(i);
         const QSignalBlocker blocker(box);
@@ -425,50 +412,41 @@ void PropertiesWindow::addComponentEditor(const PropertyEditorRow& row, Componen
                              [] {}});
         break;
     }
-    case EditorFamily::Lines: {
-        auto* button = new QPushButton;
-        button->setObjectName(name);
-        addRow(label, button);
-        connect(button, &QPushButton::clicked, this, [this, generation] {
-            if (current(generation)) editLines();
+    case EditorFamily::Lines:
+        addDialogButton(label, name, &PropertyEdits::chooseLines, [this, field = key.lines](QPushButton* button) {
+            button->setText(linesSummary((shownRecord().*field).size()));
         });
-        m_editors.push_back(
-            {[this, button, field = key.lines] { button->setText(linesSummary((shownRecord().*field).size())); },
-             [] {}});
         break;
-    }
-    case EditorFamily::Colour: {
-        auto* button = new QPushButton;
-        button->setObjectName(name);
-        addRow(label, button);
-        connect(button, &QPushButton::clicked, this, [this, generation] {
-            if (current(generation)) editColour();
+    case EditorFamily::Colour:
+        addDialogButton(label, name, &PropertyEdits::chooseColour, [this, field = key.integer](QPushButton* button) {
+            const std::int32_t colour = shownRecord().*field;
+            button->setText(qstr(formatColorValue(colour)));
+            button->setIcon(swatch(qtplatform::colorFromValue(colour, palette()), button->fontMetrics().height()));
         });
-        m_editors.push_back(
-            {[this, button, field = key.integer] {
-                 const std::int32_t colour = shownRecord().*field;
-                 button->setText(qstr(formatColorValue(colour)));
-                 button->setIcon(swatch(qtplatform::colorFromValue(colour, palette()), button->fontMetrics().height()));
-             },
-             [] {}});
         break;
-    }
-    case EditorFamily::Typeface: {
-        auto* button = new QPushButton;
-        button->setObjectName(name);
-        addRow(label, button);
-        connect(button, &QPushButton::clicked, this, [this, generation] {
-            if (current(generation)) editTypeface();
-        });
-        m_editors.push_back({[this, button, field = key.text] { button->setText(qstr(shownRecord().*field)); }, [] {}});
+    case EditorFamily::Typeface:
+        addDialogButton(label, name, &PropertyEdits::chooseTypeface,
+                        [this, field = key.text](QPushButton* button) { button->setText(qstr(shownRecord().*field)); });
         break;
-    }
     case EditorFamily::Script:
         addScriptChoice(
             label, name, [this, field = key.text] { return qstr(shownRecord().*field); },
             [this](const QString& chosen) { m_edits.setEventScript(m_shown, chosen); });
         break;
     }
+}
+
+void PropertiesWindow::addDialogButton(const QString& label, const QString& name,
+                                       void (PropertyEdits::*choose)(DialogSet&, int),
+                                       std::function<void(QPushButton*)> show) {
+    auto* button = new QPushButton;
+    button->setObjectName(name);
+    addRow(label, button);
+    const int generation = m_generation;
+    connect(button, &QPushButton::clicked, this, [this, generation, choose] {
+        if (current(generation)) (m_edits.*choose)(*m_dialogs, m_shown);
+    });
+    m_editors.push_back({[button, show] { show(button); }, [] {}});
 }
 
 void PropertiesWindow::addTabOrderEditor() {
@@ -628,32 +606,6 @@ void PropertiesWindow::commitWord(ComponentKey key, int word) {
         m_edits.setAlignment(m_shown, static_cast<Alignment>(word));
     else if (key == ComponentKey::ScrollBars)
         m_edits.setScrollBars(m_shown, static_cast<ScrollBars>(word));
-}
-
-void PropertiesWindow::editLines() {
-    const int index = m_shown;
-    StringEditor* editor = m_dialogs->strings();
-    QStringList lines;
-    for (const std::string& line : shownRecord().lines) lines << qstr(line);
-    editor->setLines(lines);
-    if (editor->exec() != QDialog::Accepted || index != m_shown) return;
-    m_edits.setLines(index, editor->lines());
-}
-
-void PropertiesWindow::editColour() {
-    const int index = m_shown;
-    ColourDialog* dialog = m_dialogs->colour();
-    dialog->setHexText(qstr(formatColorValue(shownRecord().color)));
-    if (dialog->exec() != QDialog::Accepted || index != m_shown) return;
-    m_edits.setColour(index, dialog->hexText());
-}
-
-void PropertiesWindow::editTypeface() {
-    const int index = m_shown;
-    TypefaceDialog* dialog = m_dialogs->typeface();
-    dialog->setFace(qstr(shownRecord().fontName));
-    if (dialog->exec() != QDialog::Accepted || index != m_shown) return;
-    m_edits.setTypeface(index, dialog->chosenFace());
 }
 
 void PropertiesWindow::commitFormInteger(FormKey key, const QString& typed) {

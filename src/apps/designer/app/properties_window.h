@@ -6,21 +6,22 @@
 // itself only shows the document and follows its signals.
 #pragma once
 
-#include <memory>
 #include <QWidget>
+#include <memory>
 
 #include <functional>
 #include <vector>
 
+#include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/document/property_editors.h"
 #include "apps/designer/surface/property_edits.h"
 #include "core/project/project_keys.h"
-#include "apps/designer/dialogs/dialog_set.h"
 
 class QCloseEvent;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 
 namespace formsmith {
@@ -29,11 +30,6 @@ class DesignWindow;
 }  // namespace formsmith
 
 namespace formsmith::designer {
-
-class ColourDialog;
-class DialogSet;
-class StringEditor;
-class TypefaceDialog;
 
 class PropertiesWindow : public QWidget {
     Q_OBJECT
@@ -76,6 +72,9 @@ private:
     void flushPending();
 
     void addComponentEditor(const PropertyEditorRow& row, ComponentKind kind);
+    // A button that opens `choose`'s dialog; `show` puts the value on it.
+    void addDialogButton(const QString& label, const QString& name, void (PropertyEdits::*choose)(DialogSet&, int),
+                         std::function<void(QPushButton*)> show);
     void addTabOrderEditor();
     void addFormEditors();
     void addRow(const QString& label, QWidget* editor);
@@ -92,9 +91,6 @@ private:
     void commitInteger(ComponentKey key, const QString& typed);
     void commitFlag(ComponentKey key, bool on);
     void commitWord(ComponentKey key, int word);
-    void editLines();
-    void editColour();
-    void editTypeface();
     void commitFormInteger(FormKey key, const QString& typed);
 
     // True while the editors built for `generation` still show the entry

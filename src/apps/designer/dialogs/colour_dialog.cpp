@@ -21,10 +21,10 @@
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
-#include "apps/designer/dialogs/caption_room.h"
+#include "apps/designer/dialogs/dialog_parts.h"
 #include "apps/designer/document/colour_value.h"
-#include "formkit/platform_qt.h"
 #include "core/project/project_writer.h"
+#include "formkit/platform_qt.h"
 
 namespace formsmith::designer {
 

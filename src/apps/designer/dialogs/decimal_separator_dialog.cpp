@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "apps/designer/dialogs/caption_room.h"
+#include "apps/designer/dialogs/dialog_parts.h"
 
 namespace formsmith::designer {
 

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "apps/designer/dialogs/caption_room.h"
+#include "apps/designer/dialogs/dialog_parts.h"
 
 namespace formsmith::designer {
 

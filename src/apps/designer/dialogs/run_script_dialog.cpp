@@ -12,7 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "apps/designer/dialogs/caption_room.h"
+#include "apps/designer/dialogs/dialog_parts.h"
 
 namespace formsmith::designer {
 
@@ -43,10 +43,7 @@ RunScriptDialog::RunScriptDialog(QWidget* parent) : QDialog(parent) {
 
 void RunScriptDialog::setScriptNames(const QStringList& names) {
     QStringList sorted = names;
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
+    sortForChoice(sorted);
     m_names->clear();
     m_names->addItems(sorted);
     // Adding items to an empty combo box puts the first into the field; the

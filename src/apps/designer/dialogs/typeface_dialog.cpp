@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "apps/designer/dialogs/caption_room.h"
+#include "apps/designer/dialogs/dialog_parts.h"
 
 namespace formsmith::designer {
 
@@ -20,10 +20,7 @@ TypefaceDialog::TypefaceDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     QStringList families = QFontDatabase::families();
-    std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
+    sortForChoice(families);
     families.removeDuplicates();
 
     m_list = new QListWidget;

@@ -9,18 +9,12 @@
 #include <QMenu>
 #include <QProxyStyle>
 
-#include "apps/designer/dialogs/colour_dialog.h"
 #include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/dialogs/input_box.h"
-#include "apps/designer/dialogs/run_script_dialog.h"
-#include "apps/designer/dialogs/string_editor.h"
-#include "apps/designer/dialogs/typeface_dialog.h"
-#include "apps/designer/document/colour_value.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/property_editors.h"
 #include "apps/designer/surface/design_window.h"
 #include "formkit/platform_qt.h"
-#include "core/project/project_writer.h"
 
 namespace formsmith {
 
@@ -284,8 +278,8 @@ void ComponentMenus::submenuShown(ComponentKind kind, MenuCommand command) {
     if (QAction* current = action(kind, command, tag)) current->setChecked(true);
     // Merely opening the choices counts as a change of the project.
     const PropertyEditorRow* property = findPropertyEditor(alignment ? ComponentKey::Align : ComponentKey::ScrollBars);
-    const QString what = property ? QString::fromUtf8(property->label.data(), static_cast<int>(property->label.size()))
-                                  : QString();
+    const QString what =
+        property ? QString::fromUtf8(property->label.data(), static_cast<int>(property->label.size())) : QString();
     m_document->markModified(QStringLiteral("Open %1 of %2").arg(what, qstr(record.name)));
 }
 
@@ -305,10 +299,10 @@ void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool 
         askCaption(kind);
         break;
     case MenuCommand::Typeface:
-        chooseTypeface();
+        m_edits.chooseTypeface(*m_dialogs, m_index);
         break;
     case MenuCommand::Colour:
-        chooseColour();
+        m_edits.chooseColour(*m_dialogs, m_index);
         break;
     case MenuCommand::Bold:
         m_edits.setBold(m_index, checked);
@@ -321,7 +315,7 @@ void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool 
         break;
     case MenuCommand::MemoText:
     case MenuCommand::Items:
-        editLines();
+        m_edits.chooseLines(*m_dialogs, m_index);
         break;
     case MenuCommand::ReadOnly:
         m_edits.setReadOnly(m_index, checked);
@@ -342,7 +336,7 @@ void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool 
         askTabOrder();
         break;
     case MenuCommand::EventScript:
-        chooseEventScript();
+        m_edits.chooseEventScript(*m_dialogs, m_index);
         break;
     }
 }
@@ -366,26 +360,10 @@ void ComponentMenus::askCaption(ComponentKind kind) {
     const ComponentMenuRow* row = menuRowOf(kind);
     if (row == nullptr || row->captionTitle == nullptr) return;
     const int index = m_index;
-    const auto caption = designer::askText(m_window, QString::fromLatin1(row->captionTitle),
-                                           QStringLiteral("Enter new caption:"),
-                                           qstr(m_document->component(index).caption));
+    const auto caption =
+        designer::askText(m_window, QString::fromLatin1(row->captionTitle), QStringLiteral("Enter new caption:"),
+                          qstr(m_document->component(index).caption));
     if (caption && holds(index, kind)) m_edits.setCaption(index, *caption);
-}
-
-void ComponentMenus::chooseTypeface() {
-    const int index = m_index;
-    designer::TypefaceDialog* dialog = typefaceDialog();
-    dialog->setFace(qstr(m_document->component(index).fontName));
-    if (dialog->exec() == QDialog::Accepted && holds(index, ComponentKind::Label))
-        m_edits.setTypeface(index, dialog->chosenFace());
-}
-
-void ComponentMenus::chooseColour() {
-    const int index = m_index;
-    designer::ColourDialog* dialog = colourDialog();
-    dialog->setHexText(qstr(formatColorValue(m_document->component(index).color)));
-    if (dialog->exec() == QDialog::Accepted && holds(index, ComponentKind::Label))
-        m_edits.setColour(index, dialog->hexText());
 }
 
 void ComponentMenus::askEditText() {
@@ -395,22 +373,11 @@ void ComponentMenus::askEditText() {
     if (text && holds(index, ComponentKind::Edit)) m_edits.setText(index, *text);
 }
 
-void ComponentMenus::editLines() {
-    // A memo's text and a list's items are both its lines.
-    const int index = m_index;
-    const ComponentKind kind = m_document->component(index).kind;
-    QStringList lines;
-    for (const std::string& line : m_document->component(index).lines) lines << qstr(line);
-    designer::StringEditor* editor = stringEditor();
-    editor->setLines(lines);
-    if (editor->exec() == QDialog::Accepted && holds(index, kind)) m_edits.setLines(index, editor->lines());
-}
-
 void ComponentMenus::askColumns() {
     const int index = m_index;
-    const auto typed = designer::askText(m_window, QStringLiteral("RadioGroup"),
-                                         QStringLiteral("Enter number of columns:"),
-                                         QString::number(m_document->component(index).columns));
+    const auto typed =
+        designer::askText(m_window, QStringLiteral("RadioGroup"), QStringLiteral("Enter number of columns:"),
+                          QString::number(m_document->component(index).columns));
     if (typed && holds(index, ComponentKind::RadioGroup)) m_edits.setColumns(index, *typed);
 }
 
@@ -431,28 +398,5 @@ void ComponentMenus::askTabOrder() {
                                          QString::number(m_document->tabPosition(index)));
     if (typed && holds(index, kind)) m_edits.setTabOrder(index, *typed);
 }
-
-void ComponentMenus::chooseEventScript() {
-    const int index = m_index;
-    const ComponentKind kind = m_document->component(index).kind;
-    QStringList names;
-    for (const ScriptRecord& script : m_document->model().scripts) names << qstr(script.name);
-    designer::RunScriptDialog* dialog = runScriptDialog();
-    dialog->setScriptNames(names);
-    dialog->setText(qstr(m_document->component(index).event));
-    // Whatever stands in the field is the script, also an empty text (no
-    // script) or a name the merchant has yet to write.
-    if (dialog->exec() == QDialog::Accepted && holds(index, kind)) m_edits.setEventScript(index, dialog->result());
-}
-
-// --- the dialogs ----------------------------------------------------------
-
-designer::ColourDialog* ComponentMenus::colourDialog() { return m_dialogs->colour(); }
-
-designer::TypefaceDialog* ComponentMenus::typefaceDialog() { return m_dialogs->typeface(); }
-
-designer::StringEditor* ComponentMenus::stringEditor() { return m_dialogs->strings(); }
-
-designer::RunScriptDialog* ComponentMenus::runScriptDialog() { return m_dialogs->runScript(); }
 
 }  // namespace formsmith

@@ -11,22 +11,14 @@
 #include <memory>
 #include <span>
 
+#include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/surface/property_edits.h"
 #include "core/project/project_model.h"
-#include "apps/designer/dialogs/dialog_set.h"
 
 class QAction;
 class QMenu;
 
 namespace formsmith {
-
-namespace designer {
-class ColourDialog;
-class DialogSet;
-class RunScriptDialog;
-class StringEditor;
-class TypefaceDialog;
-}  // namespace designer
 
 class DesignDocument;
 class DesignWindow;
@@ -108,21 +100,12 @@ private:
 
     void askName();
     void askCaption(ComponentKind kind);
-    void chooseTypeface();
-    void chooseColour();
     void askEditText();
-    void editLines();
     void askColumns();
     void askLimit(bool upper);
     void askTabOrder();
-    void chooseEventScript();
     // The action of `command` with `tag` in `kind`'s menu, or nullptr.
     QAction* action(ComponentKind kind, MenuCommand command, int tag = 0) const;
-
-    designer::ColourDialog* colourDialog();
-    designer::TypefaceDialog* typefaceDialog();
-    designer::StringEditor* stringEditor();
-    designer::RunScriptDialog* runScriptDialog();
 
     DesignDocument* m_document;
     DesignWindow* m_window;

@@ -3,10 +3,16 @@
 
 #include <algorithm>
 
+#include "apps/designer/dialogs/colour_dialog.h"
+#include "apps/designer/dialogs/dialog_set.h"
+#include "apps/designer/dialogs/run_script_dialog.h"
+#include "apps/designer/dialogs/string_editor.h"
+#include "apps/designer/dialogs/typeface_dialog.h"
 #include "apps/designer/document/colour_value.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/edit_rules.h"
 #include "apps/designer/surface/design_window.h"
+#include "core/project/project_writer.h"
 #include "formkit/platform_qt.h"
 #include "formkit/text_controls.h"
 
@@ -133,6 +139,52 @@ void PropertyEdits::setValue(int index, const QString& typed) {
     const std::string text = stdstr(typed);
     m_document->changeComponent(index, ComponentKey::Value,
                                 [&text](ComponentRecord& r) { r.value = spinValueFromText(r, text); });
+}
+
+// --- the commands that ask through a dialog first -----------------------------
+
+QStringList scriptNames(const ProjectModel& model) {
+    QStringList names;
+    for (const ScriptRecord& script : model.scripts) names << qstr(script.name);
+    return names;
+}
+
+bool PropertyEdits::holds(int index, ComponentKind kind) const {
+    return index >= 1 && index <= m_document->componentCount() && m_document->component(index).kind == kind;
+}
+
+void PropertyEdits::chooseLines(designer::DialogSet& dialogs, int index) {
+    // A memo's text and a list's items are both its lines.
+    const ComponentRecord& record = m_document->component(index);
+    const ComponentKind kind = record.kind;
+    QStringList lines;
+    for (const std::string& line : record.lines) lines << qstr(line);
+    designer::StringEditor* editor = dialogs.strings();
+    editor->setLines(lines);
+    if (editor->exec() == QDialog::Accepted && holds(index, kind)) setLines(index, editor->lines());
+}
+
+void PropertyEdits::chooseColour(designer::DialogSet& dialogs, int index) {
+    designer::ColourDialog* dialog = dialogs.colour();
+    dialog->setHexText(qstr(formatColorValue(m_document->component(index).color)));
+    if (dialog->exec() == QDialog::Accepted && holds(index, ComponentKind::Label)) setColour(index, dialog->hexText());
+}
+
+void PropertyEdits::chooseTypeface(designer::DialogSet& dialogs, int index) {
+    designer::TypefaceDialog* dialog = dialogs.typeface();
+    dialog->setFace(qstr(m_document->component(index).fontName));
+    if (dialog->exec() == QDialog::Accepted && holds(index, ComponentKind::Label))
+        setTypeface(index, dialog->chosenFace());
+}
+
+void PropertyEdits::chooseEventScript(designer::DialogSet& dialogs, int index) {
+    const ComponentKind kind = m_document->component(index).kind;
+    designer::RunScriptDialog* dialog = dialogs.runScript();
+    dialog->setScriptNames(scriptNames(m_document->model()));
+    dialog->setText(qstr(m_document->component(index).event));
+    // Whatever stands in the field is the script, also an empty text (no
+    // script) or a name the merchant has yet to write.
+    if (dialog->exec() == QDialog::Accepted && holds(index, kind)) setEventScript(index, dialog->result());
 }
 
 }  // namespace formsmith

@@ -18,6 +18,13 @@ namespace formsmith {
 class DesignDocument;
 class DesignWindow;
 
+namespace designer {
+class DialogSet;
+}
+
+// The names of the project's scripts in table order, for a list to choose from.
+QStringList scriptNames(const ProjectModel& model);
+
 class PropertyEdits {
 public:
     PropertyEdits(DesignDocument* document, DesignWindow* window) : m_document(document), m_window(window) {}
@@ -43,6 +50,15 @@ public:
     void setTabOrder(int index, const QString& typed);           // not a number: stays, still a change
     void setEventScript(int index, const QString& script);       // any text, also empty
     void setBounds(int index, Bounds bounds);
+
+    // The commands that ask through a dialog first: it starts from the
+    // component's value, and Ok applies the answer as the setters above do,
+    // provided entry `index` is still there as the kind it was (the project
+    // may change while the dialog is open).
+    void chooseLines(designer::DialogSet& dialogs, int index);
+    void chooseColour(designer::DialogSet& dialogs, int index);
+    void chooseTypeface(designer::DialogSet& dialogs, int index);
+    void chooseEventScript(designer::DialogSet& dialogs, int index);
     // The states the design surface's own controls also set: a check box's
     // check mark, and a spin edit's value (not a number: its lower limit;
     // held within the limits).
@@ -50,6 +66,8 @@ public:
     void setValue(int index, const QString& typed);
 
 private:
+    bool holds(int index, ComponentKind kind) const;
+
     DesignDocument* m_document;
     DesignWindow* m_window;
 };

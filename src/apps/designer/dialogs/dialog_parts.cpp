@@ -1,5 +1,8 @@
-// What the small dialogs share: room for the caption, and Ok and Cancel.
-#include "apps/designer/dialogs/caption_room.h"
+// What the small dialogs share: room for the caption, Ok and Cancel, and the
+// order of names.
+#include "apps/designer/dialogs/dialog_parts.h"
+
+#include <algorithm>
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -33,6 +36,13 @@ QDialogButtonBox* okCancelButtons(QDialog* dialog) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+void sortForChoice(QStringList& names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
 }
 
 }  // namespace formsmith::designer
