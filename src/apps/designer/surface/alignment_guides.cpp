@@ -20,40 +20,33 @@ struct Moves {
     bool centre = false;
 };
 
-Moves horizontalMoves(Handle handle) {
-    switch (handle) {
-    case Handle::W:
-    case Handle::NW:
-    case Handle::SW:
-        return {true, false, false};
-    case Handle::E:
-    case Handle::NE:
-    case Handle::SE:
-        return {false, true, false};
-    case Handle::Move:
-        return {true, true, true};
-    case Handle::N:
-    case Handle::S:
-        break;
-    }
-    return {};
-}
+// The edges a handle moves across the horizontal axis and the vertical one.
+struct HandleMoves {
+    Moves horizontal;
+    Moves vertical;
+};
 
-Moves verticalMoves(Handle handle) {
+HandleMoves movesOf(Handle handle) {
+    constexpr Moves none{}, low{true, false, false}, high{false, true, false}, all{true, true, true};
     switch (handle) {
-    case Handle::N:
     case Handle::NW:
+        return {low, low};
+    case Handle::N:
+        return {none, low};
     case Handle::NE:
-        return {true, false, false};
-    case Handle::S:
-    case Handle::SW:
-    case Handle::SE:
-        return {false, true, false};
-    case Handle::Move:
-        return {true, true, true};
+        return {high, low};
     case Handle::E:
+        return {high, none};
+    case Handle::SE:
+        return {high, high};
+    case Handle::S:
+        return {none, high};
+    case Handle::SW:
+        return {low, high};
     case Handle::W:
-        break;
+        return {low, none};
+    case Handle::Move:
+        return {all, all};
     }
     return {};
 }
@@ -109,8 +102,9 @@ void addGuides(std::vector<GuideLine>& guides, bool vertical, Moves moves, const
 
 std::vector<GuideLine> alignmentGuides(Handle handle, const Bounds& dragged, const std::vector<Bounds>& others) {
     std::vector<GuideLine> guides;
-    addGuides(guides, true, horizontalMoves(handle), dragged, others);
-    addGuides(guides, false, verticalMoves(handle), dragged, others);
+    const HandleMoves moves = movesOf(handle);
+    addGuides(guides, true, moves.horizontal, dragged, others);
+    addGuides(guides, false, moves.vertical, dragged, others);
     return guides;
 }
 
