@@ -202,6 +202,14 @@ std::vector<std::string> componentKeyValues(const ComponentRecord& record, Compo
 
 std::span<const FormKeyRow> formKeyRows() { return kFormKeys; }
 
+const FormKeyRow& formKeyRow(FormKey key) {
+    for (const FormKeyRow& row : kFormKeys) {
+        if (row.key == key) return row;
+    }
+    // Only a caller's cast gets here; the first row rather than no row.
+    return kFormKeys[0];
+}
+
 const FormKeyRow* findFormKey(std::string_view name) {
     for (const FormKeyRow& row : kFormKeys) {
         if (row.name == name) return &row;

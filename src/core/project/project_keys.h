@@ -108,6 +108,9 @@ struct FormKeyRow {
 // The form keys in the order the writer puts them.
 std::span<const FormKeyRow> formKeyRows();
 
+// The row of `key`.
+const FormKeyRow& formKeyRow(FormKey key);
+
 // The form key spelled `name` (already lower-cased), or nullptr.
 const FormKeyRow* findFormKey(std::string_view name);
 

@@ -106,6 +106,7 @@ TEST(ProjectKeys, FormKeysAreUniqueAndFoundAgain) {
         SCOPED_TRACE(std::string(row.name));
         EXPECT_TRUE(names.insert(row.name).second);
         EXPECT_EQ(findFormKey(row.name), &row);
+        EXPECT_EQ(&formKeyRow(row.key), &row);
         EXPECT_NE(row.name, kControlKey);
         EXPECT_TRUE(row.type == KeyValueType::Integer || row.type == KeyValueType::Text ||
                     row.type == KeyValueType::Lines);

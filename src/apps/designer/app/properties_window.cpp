@@ -88,12 +88,6 @@ QString linesSummary(std::size_t count) {
     return count == 1 ? QStringLiteral("1 line...") : QStringLiteral("%1 lines...").arg(count);
 }
 
-const FormKeyRow& formKeyRow(FormKey key) {
-    const auto rows = formKeyRows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [key](const FormKeyRow& r) { return r.key == key; });
-    return row == rows.end() ? rows.front() : *row;
-}
-
 QIcon swatch(const QColor& colour, int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(colour);
