@@ -19,6 +19,7 @@
 #include "core/block/report.h"
 #include "core/crypto/key_file.h"
 #include "tests/core/block/block_fixture.h"
+#include "tests/support/mailed_order.h"
 #include "tests/support/saved_mail.h"
 
 namespace formsmith {
@@ -627,34 +628,9 @@ TEST_F(Fsd, AThreeHundredMegabyteLineNeedsLittleMemory) {
 
 // A report with 2,000-character lines: one that soft-wraps into pieces that
 // start with "From ", and a secret line that becomes two 2,000-digit lines.
-struct MailedOrder {
-    Lines report;     // the report lines the order form sent
-    std::string out;  // fsd's output for them
-};
-
-MailedOrder mailedOrder(const crypto::KeyMaterial& key) {
-    std::string fromPieces;
-    while (fromPieces.size() < 2000) fromPieces += "From ";
-    std::string longSecret;
-    for (int i = 0; i < 2000; ++i) longSecret += static_cast<char>('0' + i % 10);
-    EntropyPool pool;
-    Report report;
-    report.addLine("Bestellung von Zo\xC3\xAB \xC3\x9Cnal");
-    report.addLine(fromPieces);
-    report.addLine("From the Larkmoor form: 2 \xC3\x97 Widget \xC3\xA0 12 \xE2\x82\xAC");
-    EXPECT_FALSE(report.startEncrypt(test::publicKeyText(key), pool).has_value());
-    report.addLine("Card 4111 1111 1111 1111");
-    report.addLine(longSecret);
-    report.stopEncrypt();
-    report.addLine("Total 24.00 \xE2\x82\xAC");
-    return {report.lines(),
-            crlf({report.lines()[0], fromPieces, report.lines()[2], "-----Start Decrypt-----",
-                  "Card 4111 1111 1111 1111", longSecret, "-----Stop Decrypt-----", report.lines().back()})};
-}
-
 TEST_F(Fsd, ASavedOrderMailGivesWhatItsDecodedTextGives) {
     const auto key = test::testKey(KeySize::Bits1024);
-    const MailedOrder order = mailedOrder(key);
+    const test::MailedOrder order = test::mailedOrder(key);
     const std::string keyPath = writeKey(key).string();
     std::vector<test::SavedMail> inputs = test::savedOrderMails(order.report);
     inputs.push_back({"decoded_text", crlf(order.report)});
@@ -666,7 +642,7 @@ TEST_F(Fsd, ASavedOrderMailGivesWhatItsDecodedTextGives) {
         const FsdRun r = runFsd({in.string(), out.string(), keyPath});
         EXPECT_EQ(r.out, kBanner + "Decryption was successful\n");
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(readFile(out), order.out);
+        EXPECT_EQ(readFile(out), crlf(order.decrypted));
     }
 }
 

@@ -6,11 +6,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/block/entropy_pool.h"
-#include "core/block/report.h"
 #include "core/crypto/key_file.h"
 #include "tests/core/block/block_fixture.h"
 #include "tests/gui/email/email_test_support.h"
+#include "tests/support/mailed_order.h"
 
 namespace formsmith::test {
 namespace {
@@ -22,19 +21,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 TEST(SavedOrderMail, ASentOrderSavedAsReceivedDecryptsWithFsd) {
     const auto key = testKey(crypto::KeySize::Bits1536);
-    std::string fromPieces;
-    while (fromPieces.size() < 2000) fromPieces += "From ";
-    std::string longSecret;
-    for (int i = 0; i < 2000; ++i) longSecret += static_cast<char>('0' + i % 10);
-    EntropyPool pool;
-    Report report;
-    report.addLine("Bestellung von Zo\xC3\xAB \xC3\x9Cnal");
-    report.addLine(fromPieces);
-    ASSERT_FALSE(report.startEncrypt(publicKeyText(key), pool).has_value());
-    report.addLine("Card 4111 1111 1111 1111");
-    report.addLine(longSecret);
-    report.stopEncrypt();
-    report.addLine("Total 24.00 \xE2\x82\xAC");
+    const MailedOrder order = mailedOrder(key);
 
     SmtpTestServer server;
     ASSERT_TRUE(server.started());
@@ -45,7 +32,7 @@ TEST(SavedOrderMail, ASentOrderSavedAsReceivedDecryptsWithFsd) {
          "orders@larkmoor.example", server.address().toStdString(), "Zo\xC3\xAB \xC3\x9Cnal", "zoe@example.org",
          "Bestellung \xE2\x80\x94 Gr\xC3\xB6\xC3\x9F"
          "e M"});
-    t.report = report.lines();
+    t.report = order.report;
     ASSERT_TRUE(t.sendAndWait());
     ASSERT_EQ(t.messages.size(), 1u);
     ASSERT_EQ(t.messages[0].text, "E-mail message sent successfully.");
@@ -67,11 +54,7 @@ TEST(SavedOrderMail, ASentOrderSavedAsReceivedDecryptsWithFsd) {
     EXPECT_EQ(fsd.readAllStandardOutput(), "Formsmith 1.5 command line decryption module\nDecryption was successful\n");
 
     QByteArray expected;
-    for (const std::string& line : {report.lines()[0], fromPieces, std::string("-----Start Decrypt-----"),
-                                    std::string("Card 4111 1111 1111 1111"), longSecret,
-                                    std::string("-----Stop Decrypt-----"), report.lines().back()}) {
-        expected += QByteArray::fromStdString(line) + "\r\n";
-    }
+    for (const std::string& line : order.decrypted) expected += QByteArray::fromStdString(line) + "\r\n";
     QFile output(out);
     ASSERT_TRUE(output.open(QIODevice::ReadOnly));
     EXPECT_EQ(output.readAll(), expected);
