@@ -142,6 +142,11 @@ protected:
         return report.text();
     }
 
+    // fsd decrypts `in`, whose text is one line of `size` letters z and no
+    // block, within a 128 MiB address space (as under `prlimit --as`) and
+    // with a peak under 16 MiB.
+    void expectStreamedInLittleMemory(const fsys::path& in, const crypto::KeyMaterial& key, std::size_t size);
+
     fsys::path dir;
 };
 
@@ -597,6 +602,19 @@ bool fileIs(const fsys::path& p, std::size_t size, char fill, const std::string&
     return rest == tail;
 }
 
+void Fsd::expectStreamedInLittleMemory(const fsys::path& in, const crypto::KeyMaterial& key, std::size_t size) {
+    const std::string peakFile = (dir / "peak").string();
+    const FsdRun r =
+        waitFsd(startFsd({in.string(), (dir / "out.txt").string(), writeKey(key).string()}, 128u << 20, peakFile));
+    EXPECT_EQ(r.out, kBanner + "Decryption was successful\nNo encrypted block was found.\n");
+    EXPECT_EQ(r.status, 0);
+    long peakKib = 0;
+    std::ifstream(peakFile) >> peakKib;
+    EXPECT_GT(peakKib, 0);
+    EXPECT_LT(peakKib, 16 * 1024);
+    EXPECT_TRUE(fileIs(dir / "out.txt", size, 'z', "\r\n"));
+}
+
 // One 300 MB line: fsd runs within a 128 MiB address space (as under
 // `prlimit --as`) and its peak memory stays small.
 TEST_F(Fsd, AThreeHundredMegabyteLineNeedsLittleMemory) {
@@ -612,16 +630,7 @@ TEST_F(Fsd, AThreeHundredMegabyteLineNeedsLittleMemory) {
             f.write(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), size - done)));
         }
     }
-    const std::string peakFile = (dir / "peak").string();
-    const FsdRun r = waitFsd(startFsd({(dir / "in.txt").string(), (dir / "out.txt").string(), writeKey(key).string()},
-                                      128u << 20, peakFile));
-    EXPECT_EQ(r.out, kBanner + "Decryption was successful\nNo encrypted block was found.\n");
-    EXPECT_EQ(r.status, 0);
-    long peakKib = 0;
-    std::ifstream(peakFile) >> peakKib;
-    EXPECT_GT(peakKib, 0);
-    EXPECT_LT(peakKib, 16 * 1024);
-    EXPECT_TRUE(fileIs(dir / "out.txt", size, 'z', "\r\n"));
+    expectStreamedInLittleMemory(dir / "in.txt", key, size);
 }
 
 // --- Saved e-mails ---
@@ -677,16 +686,7 @@ TEST_F(Fsd, ASavedMailWithAHugeLineNeedsLittleMemory) {
         for (std::size_t done = 0; done < size; done += perLine) f << line;
         f << "\r\n";
     }
-    const std::string peakFile = (dir / "peak").string();
-    const FsdRun r = waitFsd(startFsd({(dir / "in.eml").string(), (dir / "out.txt").string(), writeKey(key).string()},
-                                      128u << 20, peakFile));
-    EXPECT_EQ(r.out, kBanner + "Decryption was successful\nNo encrypted block was found.\n");
-    EXPECT_EQ(r.status, 0);
-    long peakKib = 0;
-    std::ifstream(peakFile) >> peakKib;
-    EXPECT_GT(peakKib, 0);
-    EXPECT_LT(peakKib, 16 * 1024);
-    EXPECT_TRUE(fileIs(dir / "out.txt", size, 'z', "\r\n"));
+    expectStreamedInLittleMemory(dir / "in.eml", key, size);
 }
 
 // --- Endings that leave no file ---
