@@ -1,5 +1,5 @@
-# Shared by the start-up benchmarks: the benchmark project, timing of one
-# run and the median of a list of times. Sourced, not run.
+# Shared by the start-up benchmarks: the benchmark project, a compiled form,
+# timing of one run and the median of a list of times. Sourced, not run.
 
 # Writes the benchmark project to $1: four pages, 100 scripts of ten lines
 # and 256 components cycling through the nine kinds (at the places the
@@ -35,6 +35,21 @@ write_bench_project() {
             esac
         done
     } >"$1"
+}
+
+# Writes the compiled form $3 from template $1 and project $2: the template,
+# the project text, its length (4 bytes, little endian) and "EOF". Written
+# here rather than by the designer, so an older template can be measured.
+compile_form() {
+    local template=$1 project=$2 form=$3 length
+    length=$(stat -c %s "$project")
+    {
+        cat "$template" "$project"
+        printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((length & 255)) $((length >> 8 & 255)) \
+            $((length >> 16 & 255)) $((length >> 24 & 255)))"
+        printf 'EOF'
+    } >"$form"
+    chmod +x "$form"
 }
 
 # Microseconds of one run of the given command, its output discarded.

@@ -33,20 +33,6 @@ write_pages_project() {
     } >"$work/pages$1.fss"
 }
 
-# The compiled form: template, project text, its length (4 bytes, little
-# endian) and "EOF", written here so an older template can be measured.
-compile_form() {
-    local project=$1 form=$2 length
-    length=$(stat -c %s "$project")
-    {
-        cat "$template" "$project"
-        printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((length & 255)) $((length >> 8 & 255)) \
-            $((length >> 16 & 255)) $((length >> 24 & 255)))"
-        printf 'EOF'
-    } >"$form"
-    chmod +x "$form"
-}
-
 # "wall cpu" of one run, both in microseconds; CPU time (user + system) is
 # what the program itself spent, whatever else the machine was doing.
 measure() {
@@ -61,7 +47,7 @@ export FORMSMITH_INSTANCE_KEY="pages-bench-$$"
 
 for pages in 100 2000; do
     write_pages_project "$pages"
-    compile_form "$work/pages$pages.fss" "$work/form$pages"
+    compile_form "$template" "$work/pages$pages.fss" "$work/form$pages"
 done
 
 # One warm-up run each.
@@ -94,7 +80,7 @@ report runtime form100 form2000
 report designer designer100 designer2000
 
 write_pages_project 10000
-compile_form "$work/pages10000.fss" "$work/form10000"
+compile_form "$template" "$work/pages10000.fss" "$work/form10000"
 read -r w c < <(measure "$work/form10000")
 awk -v w="$w" -v c="$c" 'BEGIN { printf "runtime   10,000 pages: wall %.1f ms, CPU %.1f ms (one run)\n", w / 1000, c / 1000 }'
 read -r w c < <(measure bash -c "cd '$work' && '$designer' pages10000.fss")

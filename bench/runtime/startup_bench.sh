@@ -22,17 +22,8 @@ trap 'rm -rf "$work"' EXIT
 project="$work/bench.fss"
 write_bench_project "$project"
 
-# The compiled form: template, project text, its length (4 bytes, little
-# endian) and "EOF".
 form="$work/bench-form"
-length=$(stat -c %s "$project")
-{
-    cat "$template" "$project"
-    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((length & 255)) $((length >> 8 & 255)) \
-        $((length >> 16 & 255)) $((length >> 24 & 255)))"
-    printf 'EOF'
-} >"$form"
-chmod +x "$form"
+compile_form "$template" "$project" "$form"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export FORMSMITH_EXIT_AFTER_SHOW=1
