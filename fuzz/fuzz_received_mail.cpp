@@ -7,6 +7,7 @@
 #include "core/mail/message.h"
 #include "core/mail/received_mail.h"
 #include "fuzz_support.h"
+#include "tests/core/mail/decode_in_pieces.h"
 
 using namespace formsmith;
 
@@ -14,25 +15,13 @@ namespace {
 
 constexpr std::size_t kMaxRoundTripLines = 64;
 
-std::string decode(std::string_view text, std::size_t piece, mail::MailSource source) {
-    std::string out;
-    mail::MailBodyDecoder decoder(
-        [&out](std::string_view bytes) {
-            out.append(bytes);
-            return true;
-        },
-        source);
-    for (std::size_t at = 0; at < text.size(); at += piece) decoder.feed(text.substr(at, piece));
-    decoder.finish();
-    return out;
-}
-
 void piecesAgree(std::string_view text) {
     const std::size_t piece = text.empty() ? 1 : 1 + static_cast<std::uint8_t>(text.front()) % 1100;
     for (const auto source : {mail::MailSource::Bytes, mail::MailSource::Text}) {
-        const std::string whole = decode(text, text.size() + 1, source);
-        if (decode(text, piece, source) != whole) fuzz::mismatch("pieces decode differently", text);
-        if (text.size() <= 4096 && decode(text, 1, source) != whole) fuzz::mismatch("bytes decode differently", text);
+        const std::string whole = mail::decodeInPieces(text, text.size() + 1, source);
+        if (mail::decodeInPieces(text, piece, source) != whole) fuzz::mismatch("pieces decode differently", text);
+        if (text.size() <= 4096 && mail::decodeInPieces(text, 1, source) != whole)
+            fuzz::mismatch("bytes decode differently", text);
     }
 }
 

@@ -10,22 +10,10 @@
 
 #include "core/mail/message.h"
 #include "core/mail/mime_encoding.h"
+#include "tests/core/mail/decode_in_pieces.h"
 
 namespace formsmith::mail {
 namespace {
-
-std::string decodeInPieces(std::string_view text, std::size_t piece, MailSource source = MailSource::Bytes) {
-    std::string out;
-    MailBodyDecoder decoder(
-        [&out](std::string_view bytes) {
-            out.append(bytes);
-            return true;
-        },
-        source);
-    for (std::size_t at = 0; at < text.size(); at += piece) decoder.feed(text.substr(at, piece));
-    decoder.finish();
-    return out;
-}
 
 struct Detection {
     const char* name;
