@@ -154,6 +154,21 @@ TEST_F(LifecycleTest, SaveAsAsksForTheNameAndTakesIt) {
 // The operations that pass through the save prompt, each with what it does
 // after the prompt let it go on.
 enum class Operation { New, Open, Close, Exit };
+
+// The File menu item that runs `operation`.
+const char* itemOf(Operation operation) {
+    switch (operation) {
+    case Operation::New:
+        return "New1";
+    case Operation::Open:
+        return "Open1";
+    case Operation::Close:
+        return "Close1";
+    case Operation::Exit:
+        return "Exit1";
+    }
+    return "";
+}
 enum class Answer { Yes, No, Cancel };
 
 struct PromptCase {
@@ -181,20 +196,7 @@ TEST_P(SavePromptTest, AnswerDecidesWhatIsSavedAndWhetherTheOperationGoesOn) {
                                                                         : QMessageBox::Cancel;
     m_answers.then(clickButton(button, &prompt));
     if (c.operation == Operation::Open && c.answer != Answer::Cancel) m_answers.then(chooseFile(path("other.fss")));
-    switch (c.operation) {
-    case Operation::New:
-        action("New1")->trigger();
-        break;
-    case Operation::Open:
-        action("Open1")->trigger();
-        break;
-    case Operation::Close:
-        action("Close1")->trigger();
-        break;
-    case Operation::Exit:
-        action("Exit1")->trigger();
-        break;
-    }
+    action(itemOf(c.operation))->trigger();
 
     EXPECT_EQ(prompt.count, 1);
     EXPECT_EQ(prompt.text, "Save changes to shop.fss?");
@@ -269,20 +271,7 @@ TEST_P(SavePromptDismissTest, ActsAsCancel) {
         else
             box->close();
     });
-    switch (c.operation) {
-    case Operation::New:
-        action("New1")->trigger();
-        break;
-    case Operation::Open:
-        action("Open1")->trigger();  // no file dialog may follow
-        break;
-    case Operation::Close:
-        action("Close1")->trigger();
-        break;
-    case Operation::Exit:
-        action("Exit1")->trigger();
-        break;
-    }
+    action(itemOf(c.operation))->trigger();  // Open: no file dialog may follow
     EXPECT_EQ(asked, "Save changes to shop.fss?");
     EXPECT_EQ(readBytes(path("shop.fss")), kShop);
     EXPECT_TRUE(window().projectOpen());
