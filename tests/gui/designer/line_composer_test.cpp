@@ -338,7 +338,7 @@ TEST_F(LineComposerTest, EditingPresetsTheFieldsFromTheLine) {
         for (int i = 0; i < combo(d, "ComboBox5")->count(); ++i) offered << combo(d, "ComboBox5")->itemText(i);
         EXPECT_EQ(offered, (QStringList{"Again", "Done"}));
         EXPECT_EQ(combo(d, "ComboBox3")->currentText(), "string");
-        EXPECT_EQ(qApp->focusWidget(), d->findChild<QPushButton*>("OkButton"));
+        EXPECT_EQ(d->focusWidget(), d->findChild<QPushButton*>("OkButton"));
         clickOkOf(d);
     });
     EXPECT_EQ(m_composer.edit("gotoif(v01,>,STRING,\"x\",DONE)", m_context).line,
