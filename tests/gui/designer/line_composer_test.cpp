@@ -615,6 +615,20 @@ INSTANTIATE_TEST_SUITE_P(EveryDialog, ParameterDialogLook, ::testing::ValuesIn(d
                                     std::to_string(std::get<1>(look.param));
                          });
 
+TEST(DialogFamilies, GoToIfTabsFromItsButtonsToItsFields) {
+    ParameterDialog dialog(dialogRow(DialogFamily::GoToIf), nullptr);
+    QStringList order;
+    QWidget* widget = dialog.findChild<QPushButton*>("OkButton");
+    for (int i = 0; i < 7 && widget != nullptr; ++i) {
+        order << widget->objectName();
+        widget = widget->nextInFocusChain();
+        while (widget != nullptr && (widget->focusPolicy() == Qt::NoFocus || qobject_cast<QComboBox*>(widget->parentWidget())))
+            widget = widget->nextInFocusChain();
+    }
+    EXPECT_EQ(order, (QStringList{"OkButton", "CancelButton", "ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4",
+                                  "ComboBox5"}));
+}
+
 TEST(DialogFamilies, EveryFamilyHasOneRowAndEveryDialogItsFields) {
     std::set<int> families;
     for (const DialogRow& row : dialogRows()) {
