@@ -516,6 +516,44 @@ TEST_F(LineComposerTest, KeyFilesThatHoldNoValidKeyGiveAnErrorAndNoLine) {
     EXPECT_EQ(seen.fileMode, QFileDialog::ExistingFile);
 }
 
+TEST_F(LineComposerTest, FocusWhenShown) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Length", "ComboBox1"},      {"Message", "ComboBox1"}, {"Assign", "ComboBox1"}, {"Copy", "ComboBox1"},
+        {"GetComponent", "OkButton"}, {"SetComponent", "OkButton"}, {"GoToIf", "OkButton"}, {"SystemClock", "ComboBox1"},
+        {"ReportToEmail", "CB1"},     {"DefaultEmailProgram", "cb1"},
+    };
+    for (const auto& [command, focused] : cases) {
+        SCOPED_TRACE(command);
+        QString seen;
+        m_answers.then([&seen](QWidget* d) {
+            seen = d->focusWidget() != nullptr ? d->focusWidget()->objectName() : QString();
+            // A combo box's own line edit stands for it.
+            if (d->focusWidget() != nullptr && qobject_cast<QComboBox*>(d->focusWidget()->parentWidget()))
+                seen = d->focusWidget()->parentWidget()->objectName();
+            qobject_cast<QDialog*>(d)->reject();
+        });
+        m_composer.insert(row(command), m_context);
+        EXPECT_EQ(seen, focused);
+    }
+}
+
+TEST_F(LineComposerTest, ScriptNamesAndKeysThatCannotGoIntoALineAreRefused) {
+    SeenBox seen;
+    m_answers.then(dialogAnswer("RunScriptForm", [](QWidget* d) { combo(d, "ComboBox1")->setEditText("a)b"); }))
+        .then(clickOk(seen));
+    EXPECT_FALSE(m_composer.insert(row("RunScript"), m_context).line.has_value());
+    EXPECT_EQ(seen.text, "The script name a)b cannot be written into the line");
+
+    // Editing a key line with a file that holds no key keeps the line.
+    const QString none = keyFile("none.fsk", "Version=FS12\r\n");
+    SeenBox error;
+    m_answers.then(chooseFile(none)).then(clickOk(error));
+    const Composed composed = m_composer.edit(QString::fromStdString("ReportEncryptStart(" + kKey512 + ")"), m_context);
+    EXPECT_FALSE(composed.line.has_value());
+    EXPECT_TRUE(composed.markModified);
+    EXPECT_EQ(error.text, none + " holds no public key");
+}
+
 TEST_F(LineComposerTest, RemarksKeepTheirWholeText) {
     const QString longText(400, 'r');
     m_answers.then(promptAnswer("Remark", "Enter a remark:", "abc", QString("abc")));
