@@ -554,6 +554,51 @@ TEST_F(LineComposerTest, ScriptNamesAndKeysThatCannotGoIntoALineAreRefused) {
     EXPECT_EQ(error.text, none + " holds no public key");
 }
 
+// Every line of the example order form, opened in its dialog and accepted
+// unchanged, comes back exactly as the example writes it.
+TEST_F(LineComposerTest, TheExampleScriptsComeBackUnchangedThroughTheirDialogs) {
+    QFile example(QString(FORMSMITH_EXAMPLES) + "/order-form.fss");
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    const ReadResult read = readProjectText(example.readAll().toStdString());
+    ASSERT_TRUE(read.ok()) << read.error;
+    m_project = read.model;
+    int edited = 0;
+    for (const ScriptRecord& script : m_project.scripts) {
+        m_context.workingLines.clear();
+        for (const std::string& line : script.lines) m_context.workingLines << QString::fromStdString(line);
+        for (int i = 0; i < m_context.workingLines.size(); ++i) {
+            const QString line = m_context.workingLines[i];
+            SCOPED_TRACE(script.name + ": " + line.toStdString());
+            const SplitLine split = splitScriptLine(line.toStdString());
+            const CommandRow* command = findCommandByName(split.command);
+            ASSERT_NE(command, nullptr);
+            m_context.editedLine = i;
+            SeenBox box;
+            if (command->keyword != ";" && !split.hasParentheses) {
+                m_answers.then(clickOk(box));
+            } else if (command->dialog == DialogFamily::PublicKeyFile) {
+                m_answers.then(chooseFile(keyFile("merchant.fsk", "PublicKey1536=" + split.parameter(1) + "\r\n")));
+            } else {
+                m_answers.then([](QWidget* modal) {
+                    if (auto* prompt = qobject_cast<QInputDialog*>(modal)) {
+                        prompt->accept();
+                        return;
+                    }
+                    clickOkOf(modal);
+                });
+            }
+            const Composed composed = m_composer.edit(line, m_context);
+            if (box.count > 0) {
+                EXPECT_EQ(box.text, "No editable parameters for this command");
+                continue;
+            }
+            EXPECT_EQ(composed.line, line);
+            ++edited;
+        }
+    }
+    EXPECT_GT(edited, 200);
+}
+
 TEST_F(LineComposerTest, RemarksKeepTheirWholeText) {
     const QString longText(400, 'r');
     m_answers.then(promptAnswer("Remark", "Enter a remark:", "abc", QString("abc")));
