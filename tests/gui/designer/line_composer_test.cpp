@@ -537,6 +537,26 @@ TEST_F(LineComposerTest, FocusWhenShown) {
     }
 }
 
+TEST_F(LineComposerTest, RunScriptShowsTheScriptItNames) {
+    m_project.scripts.push_back({"totals", {}});
+    const std::pair<const char*, const char*> cases[] = {
+        {"RunScript(totals)", "totals"}, {"RunScript(Totals)", "Totals"}, {"RunScript(CHECK)", "Check"},
+        {"RunScript(Gone)", "Gone"},
+    };
+    for (const auto& [line, shown] : cases) {
+        SCOPED_TRACE(line);
+        QString seen;
+        m_answers.then([&seen](QWidget* d) {
+            seen = combo(d, "ComboBox1")->currentText();
+            qobject_cast<QDialog*>(d)->reject();
+        });
+        const Composed composed = m_composer.edit(line, m_context);
+        EXPECT_EQ(seen, shown);
+        EXPECT_FALSE(composed.line.has_value());
+        EXPECT_TRUE(composed.markModified);
+    }
+}
+
 TEST_F(LineComposerTest, ScriptNamesAndKeysThatCannotGoIntoALineAreRefused) {
     SeenBox seen;
     m_answers.then(dialogAnswer("RunScriptForm", [](QWidget* d) { combo(d, "ComboBox1")->setEditText("a)b"); }))
