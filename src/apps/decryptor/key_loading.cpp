@@ -11,6 +11,8 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include "core/platform/platform.h"
 #include "core/text/text_lines.h"
@@ -89,6 +91,8 @@ LoadedKey loadKeyWithReason(const QString& path) {
     }
     crypto::KeyLoadResult loaded = crypto::loadKeyFile(name.toStdString());
     result.ok = loaded.ok;
+    result.needsPassphrase = loaded.needsPassphrase;
+    result.path = path;
     result.key = loaded.key;
     loaded.key.wipe();
     if (loaded.ok) return result;
@@ -101,6 +105,38 @@ LoadedKey loadKeyWithReason(const QString& path) {
         result.message += ": " + missingKeysReason(path);
     }
     return result;
+}
+
+bool unlockKey(LoadedKey& loaded, QWidget* parent) {
+    if (loaded.ok) return true;
+    if (!loaded.needsPassphrase) return false;
+    QInputDialog dialog(parent);
+    dialog.setObjectName("PassphraseDialog");
+    dialog.setWindowTitle("Passphrase");
+    dialog.setLabelText("Passphrase for key file " + loaded.path + ":");
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (dialog.exec() != QDialog::Accepted) {
+        loaded.message.clear();
+        return false;
+    }
+    std::string passphrase = dialog.textValue().toStdString();
+    dialog.setTextValue(QString());
+
+    crypto::KeyLoadResult result;
+    result.needsPassphrase = true;
+    result.path = QFile::encodeName(loaded.path).toStdString();
+    result.key = loaded.key;
+    loaded.key.wipe();
+    const bool opened = crypto::unlockKey(result, passphrase);
+    platform::secureWipe(passphrase.data(), passphrase.size());
+    loaded.ok = opened;
+    loaded.message = opened ? QString() : "Wrong passphrase for key file " + loaded.path;
+    if (!opened && !result.needsPassphrase) loaded.message = QString::fromStdString(result.message);
+    loaded.needsPassphrase = !opened && result.needsPassphrase;
+    loaded.key = result.key;
+    result.key.wipe();
+    return opened;
 }
 
 }  // namespace formsmith::decryptor
