@@ -53,7 +53,12 @@ bool isPublicKeyName(QByteArrayView name) {
         const QByteArray known = bits == 512 ? QByteArray("PublicKey") : "PublicKey" + QByteArray::number(bits);
         if (name == known) return true;
     }
-    return false;
+    return name == QByteArrayView("PublicKeyX25519");
+}
+
+bool isPrivateKeyName(QByteArrayView name) {
+    return name == QByteArrayView("PrivateKey") || name == QByteArrayView("PrivateKeyX25519") ||
+           name == QByteArrayView("PrivateKeyX25519Protected");
 }
 
 // Which of the two keys the file names, for a file the loader refused.
@@ -70,7 +75,7 @@ QString missingKeysReason(const QString& path) {
         const QByteArrayView name = equals == std::string_view::npos
                                         ? QByteArrayView()
                                         : QByteArrayView(line.data(), static_cast<qsizetype>(equals));
-        privateFound = privateFound || name == QByteArrayView("PrivateKey");
+        privateFound = privateFound || isPrivateKeyName(name);
         publicFound = publicFound || isPublicKeyName(name);
     }
     // The file holds the private key's digits.
