@@ -1,17 +1,37 @@
 // The modern block decoder.
 #include "core/block/modern_reader.h"
 
+#include <array>
+
 #include "core/block/modern_block.h"
-#include "core/crypto/bignum.h"
 #include "core/crypto/modern_key.h"
 #include "core/platform/platform.h"
 
 namespace formsmith {
 
+namespace {
+
+// Digit values by byte, -1 for a byte that is no hexadecimal digit: the
+// records' digits are the reader's bulk work.
+constexpr std::array<std::int8_t, 256> kHexValue = [] {
+    std::array<std::int8_t, 256> table{};
+    for (auto& v : table) v = -1;
+    for (int i = 0; i < 10; ++i) table[static_cast<std::size_t>('0' + i)] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        table[static_cast<std::size_t>('A' + i)] = static_cast<std::int8_t>(10 + i);
+        table[static_cast<std::size_t>('a' + i)] = static_cast<std::int8_t>(10 + i);
+    }
+    return table;
+}();
+
+int hexValue(char c) { return kHexValue[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
 bool isHexLine(std::string_view line) {
     if (line.empty()) return false;
     for (char c : line) {
-        if (crypto::hexDigitValue(c) < 0) return false;
+        if (hexValue(c) < 0) return false;
     }
     return true;
 }
@@ -41,13 +61,14 @@ ModernBlockDecoder::Step ModernBlockDecoder::record(std::string_view first, std:
         return Step::Damaged;
     }
     // The two lines are one run of digits; where it is split does not matter.
-    std::vector<std::uint8_t> sealed(size);
+    m_sealed.resize(size);
     auto digitAt = [&](std::size_t i) { return i < first.size() ? first[i] : second[i - first.size()]; };
     for (std::size_t i = 0; i < size; ++i) {
-        sealed[i] = static_cast<std::uint8_t>(crypto::hexDigitValue(digitAt(2 * i)) << 4 |
-                                              crypto::hexDigitValue(digitAt(2 * i + 1)));
+        m_sealed[i] = static_cast<std::uint8_t>(hexValue(digitAt(2 * i)) << 4 | hexValue(digitAt(2 * i + 1)));
     }
-    std::vector<std::uint8_t> plain(size - crypto::HpkeContext::kTagBytes);
+    std::vector<std::uint8_t>& plain = m_plain;
+    plain.resize(size - crypto::HpkeContext::kTagBytes);
+    const std::vector<std::uint8_t>& sealed = m_sealed;
     if (!m_context.open(m_header, sealed.data(), sealed.size(), plain.data())) {
         wipe();
         return Step::Damaged;

@@ -39,6 +39,10 @@ private:
     std::string m_header;
     std::vector<std::string> m_lines;
     std::size_t m_bytes = 0;
+    // Work buffers of the record being opened, kept between records; the
+    // plain one is wiped after every record.
+    std::vector<std::uint8_t> m_sealed;
+    std::vector<std::uint8_t> m_plain;
 };
 
 // True for a non-empty line of hexadecimal digits only.

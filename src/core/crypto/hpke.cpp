@@ -9,6 +9,7 @@
 #include <openssl/rand.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace formsmith::crypto {
@@ -29,18 +30,30 @@ struct PkeyFree {
 struct PkeyCtxFree {
     void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
 };
-struct KdfCtxFree {
-    void operator()(EVP_KDF_CTX* p) const { EVP_KDF_CTX_free(p); }
-};
-struct CipherCtxFree {
-    void operator()(EVP_CIPHER_CTX* p) const { EVP_CIPHER_CTX_free(p); }
-};
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 
-// Fetched once: fetching per call would cost more than a record.
-EVP_KDF* hkdf() {
-    static EVP_KDF* const kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
-    return kdf;
+// One HKDF-SHA256 context per thread, made once: a fresh one would look up
+// HKDF and SHA-256 again on every derivation, which costs more than the
+// hashing. Every derivation sets all the parameters it uses.
+EVP_KDF_CTX* hkdfContext() {
+    struct Holder {
+        EVP_KDF_CTX* ctx = nullptr;
+        Holder() {
+            EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
+            ctx = kdf != nullptr ? EVP_KDF_CTX_new(kdf) : nullptr;
+            EVP_KDF_free(kdf);
+            char digest[] = "SHA256";
+            const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+                                         OSSL_PARAM_construct_end()};
+            if (ctx != nullptr && EVP_KDF_CTX_set_params(ctx, params) != 1) {
+                EVP_KDF_CTX_free(ctx);
+                ctx = nullptr;
+            }
+        }
+        ~Holder() { EVP_KDF_CTX_free(ctx); }
+    };
+    thread_local Holder holder;
+    return holder.ctx;
 }
 
 const EVP_CIPHER* aes128Gcm() {
@@ -67,24 +80,33 @@ private:
 
 bool hkdfRun(int mode, const std::uint8_t* salt, std::size_t saltSize, const std::uint8_t* key, std::size_t keySize,
              const std::uint8_t* info, std::size_t infoSize, std::uint8_t* out, std::size_t outSize) {
-    if (hkdf() == nullptr) return false;
-    std::unique_ptr<EVP_KDF_CTX, KdfCtxFree> ctx(EVP_KDF_CTX_new(hkdf()));
-    if (!ctx) return false;
-    char digest[] = "SHA256";
-    OSSL_PARAM params[6];
+    EVP_KDF_CTX* ctx = hkdfContext();
+    if (ctx == nullptr) return false;
+    // An empty salt is HMAC's all-zero key: HashLen zero bytes are the same
+    // key. Passing it every time replaces the salt of the previous derivation.
+    static const std::uint8_t kZeros[kHashBytes] = {};
+    if (saltSize == 0) {
+        salt = kZeros;
+        saltSize = sizeof kZeros;
+    }
+    OSSL_PARAM params[5];
     std::size_t n = 0;
     params[n++] = OSSL_PARAM_construct_int(OSSL_KDF_PARAM_MODE, &mode);
-    params[n++] = OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0);
-    // An empty salt is HMAC's all-zero key: leaving the parameter out gives it.
-    if (saltSize > 0) {
-        params[n++] = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<std::uint8_t*>(salt), saltSize);
-    }
+    params[n++] = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<std::uint8_t*>(salt), saltSize);
     params[n++] = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<std::uint8_t*>(key), keySize);
     if (infoSize > 0) {
         params[n++] = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<std::uint8_t*>(info), infoSize);
     }
     params[n] = OSSL_PARAM_construct_end();
-    return EVP_KDF_derive(ctx.get(), out, outSize, params) == 1;
+    const bool ok = EVP_KDF_derive(ctx, out, outSize, params) == 1;
+    // The context keeps copies of its inputs: the secret ones are replaced
+    // (OpenSSL clears what it frees), so no key stays behind in it.
+    const OSSL_PARAM clear[] = {
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<std::uint8_t*>(kZeros), sizeof kZeros),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<std::uint8_t*>(kZeros), sizeof kZeros),
+        OSSL_PARAM_construct_end()};
+    EVP_KDF_CTX_set_params(ctx, clear);
+    return ok;
 }
 
 // LabeledExtract(salt, label, ikm) = Extract(salt, "HPKE-v1" || suite || label || ikm)
@@ -148,19 +170,53 @@ bool x25519NewPair(X25519Key& privateKey, X25519Key& publicKey) {
     return false;
 }
 
-X25519Recipient::~X25519Recipient() { EVP_PKEY_free(static_cast<EVP_PKEY*>(m_key)); }
+X25519Recipient::~X25519Recipient() { release(); }
+
+void X25519Recipient::release() {
+    EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(m_derive));
+    EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(m_peerMaker));
+    EVP_PKEY_free(static_cast<EVP_PKEY*>(m_key));
+    m_derive = nullptr;
+    m_peerMaker = nullptr;
+    m_key = nullptr;
+}
 
 bool X25519Recipient::load(const X25519Key& privateKey) {
-    EVP_PKEY_free(static_cast<EVP_PKEY*>(m_key));
-    m_key = EVP_PKEY_new_raw_private_key_ex(nullptr, "X25519", nullptr, privateKey.data(), privateKey.size());
+    release();
+    auto* key = EVP_PKEY_new_raw_private_key_ex(nullptr, "X25519", nullptr, privateKey.data(), privateKey.size());
+    m_key = key;
     std::size_t size = m_public.size();
-    if (m_key != nullptr && EVP_PKEY_get_raw_public_key(static_cast<EVP_PKEY*>(m_key), m_public.data(), &size) == 1 &&
-        size == m_public.size()) {
+    // The derivation and the making of peer keys are set up once for all blocks.
+    auto* derive = key != nullptr ? EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr) : nullptr;
+    m_derive = derive;
+    auto* peerMaker = EVP_PKEY_CTX_new_from_name(nullptr, "X25519", nullptr);
+    m_peerMaker = peerMaker;
+    if (key != nullptr && EVP_PKEY_get_raw_public_key(key, m_public.data(), &size) == 1 && size == m_public.size() &&
+        derive != nullptr && EVP_PKEY_derive_init(derive) == 1 && peerMaker != nullptr &&
+        EVP_PKEY_fromdata_init(peerMaker) == 1) {
         return true;
     }
-    EVP_PKEY_free(static_cast<EVP_PKEY*>(m_key));
-    m_key = nullptr;
+    release();
     return false;
+}
+
+bool X25519Recipient::derive(const X25519Key& peerPublic, X25519Key& out) const {
+    if (m_derive == nullptr) return false;
+    OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_octet_string(OSSL_PKEY_PARAM_PUB_KEY, const_cast<std::uint8_t*>(peerPublic.data()),
+                                          peerPublic.size()),
+        OSSL_PARAM_construct_end()};
+    EVP_PKEY* peerKey = nullptr;
+    if (EVP_PKEY_fromdata(static_cast<EVP_PKEY_CTX*>(m_peerMaker), &peerKey, EVP_PKEY_PUBLIC_KEY, params) != 1) {
+        return false;
+    }
+    Pkey peer(peerKey);
+    auto* ctx = static_cast<EVP_PKEY_CTX*>(m_derive);
+    std::size_t size = out.size();
+    // OpenSSL refuses an all-zero result (a small-order peer).
+    // The peer is 32 bytes by construction: the public-key check would add nothing.
+    return EVP_PKEY_derive_set_peer_ex(ctx, peer.get(), 0) == 1 && EVP_PKEY_derive(ctx, out.data(), &size) == 1 &&
+           size == out.size();
 }
 
 bool hpkeEncapsulate(const X25519Key& recipientPublic, const X25519Key& ephemeralPrivate, X25519Key& enc,
@@ -176,20 +232,46 @@ bool hpkeEncapsulate(const X25519Key& recipientPublic, const X25519Key& ephemera
 
 bool hpkeDecapsulate(const X25519Key& enc, const X25519Recipient& recipient, X25519Key& sharedSecret) {
     X25519Key dh{};
-    const bool ok = x25519(static_cast<EVP_PKEY*>(recipient.handle()), enc, dh) &&
-                    kemSecret(dh, enc, recipient.publicKey(), sharedSecret);
+    const bool ok = recipient.derive(enc, dh) && kemSecret(dh, enc, recipient.publicKey(), sharedSecret);
     OPENSSL_cleanse(dh.data(), dh.size());
     return ok;
 }
+
+namespace {
+
+// psk_id_hash and info_hash depend on no secret and, for one info, never
+// change: they are made once (the last info is kept), not per block.
+bool constantHashes(std::string_view info, Digest& pskIdHash, Digest& infoHash) {
+    static std::mutex lock;
+    static std::string cachedInfo;
+    static Digest cachedPsk{};
+    static Digest cachedInfoHash{};
+    static bool cached = false;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!cached || cachedInfo != info) {
+        const auto* infoBytes = reinterpret_cast<const std::uint8_t*>(info.data());
+        if (!labeledExtract(kHpkeSuite, sizeof kHpkeSuite, nullptr, 0, "psk_id_hash", nullptr, 0, cachedPsk) ||
+            !labeledExtract(kHpkeSuite, sizeof kHpkeSuite, nullptr, 0, "info_hash", infoBytes, info.size(),
+                            cachedInfoHash)) {
+            cached = false;
+            return false;
+        }
+        cachedInfo.assign(info);
+        cached = true;
+    }
+    pskIdHash = cachedPsk;
+    infoHash = cachedInfoHash;
+    return true;
+}
+
+}  // namespace
 
 bool keySchedule(const X25519Key& sharedSecret, std::string_view info, HpkeContext& context) {
     context.wipe();
     Digest pskIdHash{};
     Digest infoHash{};
     Digest secret{};
-    const auto* infoBytes = reinterpret_cast<const std::uint8_t*>(info.data());
-    bool ok = labeledExtract(kHpkeSuite, sizeof kHpkeSuite, nullptr, 0, "psk_id_hash", nullptr, 0, pskIdHash) &&
-              labeledExtract(kHpkeSuite, sizeof kHpkeSuite, nullptr, 0, "info_hash", infoBytes, info.size(), infoHash);
+    bool ok = constantHashes(info, pskIdHash, infoHash);
     // key_schedule_context = mode (0x00, base) || psk_id_hash || info_hash
     std::uint8_t scheduleContext[1 + 2 * kHashBytes] = {0x00};
     std::copy(pskIdHash.begin(), pskIdHash.end(), scheduleContext + 1);
@@ -238,34 +320,46 @@ std::array<std::uint8_t, HpkeContext::kNonceBytes> HpkeContext::nonce() const {
     return n;
 }
 
-bool HpkeContext::seal(std::string_view aad, const std::uint8_t* plain, std::size_t size, std::uint8_t* out) {
-    if (!m_ready || aes128Gcm() == nullptr || m_sequence == UINT64_MAX) return false;
+bool HpkeContext::start(bool encrypt) {
     const auto iv = nonce();
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
+    auto* ctx = static_cast<EVP_CIPHER_CTX*>(m_cipher);
+    if (ctx != nullptr && m_cipherEncrypts == encrypt) {
+        // The key schedule stays; a new nonce restarts GCM.
+        return EVP_CipherInit_ex2(ctx, nullptr, nullptr, iv.data(), encrypt ? 1 : 0, nullptr) == 1;
+    }
+    if (ctx == nullptr) {
+        ctx = EVP_CIPHER_CTX_new();
+        m_cipher = ctx;
+    }
+    m_cipherEncrypts = encrypt;
+    return ctx != nullptr && aes128Gcm() != nullptr &&
+           EVP_CipherInit_ex2(ctx, aes128Gcm(), m_key.data(), iv.data(), encrypt ? 1 : 0, nullptr) == 1;
+}
+
+bool HpkeContext::seal(std::string_view aad, const std::uint8_t* plain, std::size_t size, std::uint8_t* out) {
+    if (!m_ready || m_sequence == UINT64_MAX || !start(true)) return false;
+    auto* ctx = static_cast<EVP_CIPHER_CTX*>(m_cipher);
     int len = 0;
-    bool ok = ctx && EVP_EncryptInit_ex2(ctx.get(), aes128Gcm(), m_key.data(), iv.data(), nullptr) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const std::uint8_t*>(aad.data()),
+    bool ok = EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const std::uint8_t*>(aad.data()),
                                 static_cast<int>(aad.size())) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), out, &len, plain, static_cast<int>(size)) == 1 &&
-              EVP_EncryptFinal_ex(ctx.get(), out + len, &len) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes), out + size) == 1;
+              EVP_EncryptUpdate(ctx, out, &len, plain, static_cast<int>(size)) == 1 &&
+              EVP_EncryptFinal_ex(ctx, out + len, &len) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes), out + size) == 1;
     if (ok) ++m_sequence;
     return ok;
 }
 
 bool HpkeContext::open(std::string_view aad, const std::uint8_t* sealed, std::size_t size, std::uint8_t* out) {
-    if (!m_ready || aes128Gcm() == nullptr || size < kTagBytes || m_sequence == UINT64_MAX) return false;
+    if (!m_ready || size < kTagBytes || m_sequence == UINT64_MAX || !start(false)) return false;
     const std::size_t plainSize = size - kTagBytes;
-    const auto iv = nonce();
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
+    auto* ctx = static_cast<EVP_CIPHER_CTX*>(m_cipher);
     int len = 0;
-    bool ok = ctx && EVP_DecryptInit_ex2(ctx.get(), aes128Gcm(), m_key.data(), iv.data(), nullptr) == 1 &&
-              EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const std::uint8_t*>(aad.data()),
+    bool ok = EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const std::uint8_t*>(aad.data()),
                                 static_cast<int>(aad.size())) == 1 &&
-              EVP_DecryptUpdate(ctx.get(), out, &len, sealed, static_cast<int>(plainSize)) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes),
+              EVP_DecryptUpdate(ctx, out, &len, sealed, static_cast<int>(plainSize)) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes),
                                   const_cast<std::uint8_t*>(sealed + plainSize)) == 1 &&
-              EVP_DecryptFinal_ex(ctx.get(), out + len, &len) == 1;
+              EVP_DecryptFinal_ex(ctx, out + len, &len) == 1;
     if (ok) {
         ++m_sequence;
     } else {
@@ -275,6 +369,9 @@ bool HpkeContext::open(std::string_view aad, const std::uint8_t* sealed, std::si
 }
 
 void HpkeContext::wipe() {
+    // Freeing the cipher context clears its key schedule.
+    EVP_CIPHER_CTX_free(static_cast<EVP_CIPHER_CTX*>(m_cipher));
+    m_cipher = nullptr;
     OPENSSL_cleanse(m_key.data(), m_key.size());
     OPENSSL_cleanse(m_baseNonce.data(), m_baseNonce.size());
     m_sequence = 0;

@@ -46,11 +46,15 @@ public:
 private:
     friend bool keySchedule(const X25519Key& sharedSecret, std::string_view info, HpkeContext& context);
     std::array<std::uint8_t, kNonceBytes> nonce() const;
+    // Readies the cipher for the next record; the key schedule is made once.
+    bool start(bool encrypt);
 
     std::array<std::uint8_t, kKeyBytes> m_key{};
     std::array<std::uint8_t, kNonceBytes> m_baseNonce{};
     std::uint64_t m_sequence = 0;
     bool m_ready = false;
+    void* m_cipher = nullptr;  // EVP_CIPHER_CTX
+    bool m_cipherEncrypts = false;
 };
 
 // Encap with the given ephemeral private key (tests use the published
@@ -70,10 +74,17 @@ public:
     bool load(const X25519Key& privateKey);
     bool loaded() const { return m_key != nullptr; }
     const X25519Key& publicKey() const { return m_public; }
-    void* handle() const { return m_key; }  // the EVP_PKEY
+    // DH(private key, peerPublic); false for a peer OpenSSL refuses or a
+    // small-order peer (all-zero result).
+    bool derive(const X25519Key& peerPublic, X25519Key& out) const;
 
 private:
+    void release();
+
+    // OpenSSL objects (EVP_PKEY, EVP_PKEY_CTX), kept opaque here.
     void* m_key = nullptr;
+    void* m_derive = nullptr;
+    void* m_peerMaker = nullptr;
     X25519Key m_public{};
 };
 

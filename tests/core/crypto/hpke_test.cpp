@@ -154,6 +154,19 @@ TEST(Hpke, ChangedCiphertextAadOrOrderDoesNotOpen) {
     EXPECT_TRUE(receiver.open("a", second.data(), second.size(), out.data()));
 }
 
+// Small-order points give an all-zero DH result, which must be refused.
+TEST(Hpke, SmallOrderEncapsulatedKeysAreRefused) {
+    X25519Recipient recipient;
+    ASSERT_TRUE(recipient.load(key32(kSkRm)));
+    X25519Key shared{};
+    for (const std::string& point : {std::string(64, '0'), "01" + std::string(62, '0')}) {
+        SCOPED_TRACE(point);
+        EXPECT_FALSE(hpkeDecapsulate(key32(point), recipient, shared));
+        HpkeContext context;
+        EXPECT_FALSE(hpkeSetupReceiver(key32(point), recipient, "i", context));
+    }
+}
+
 TEST(Hpke, FreshEncapsulationsDiffer) {
     HpkeContext a;
     HpkeContext b;
