@@ -22,6 +22,8 @@ namespace {
 // largest size; the smaller ones stay for merchants who need them.
 constexpr crypto::KeySize kInitialSize = crypto::KeySize::Bits1536;
 
+const QString kDifferText = QStringLiteral("The two passphrases differ.");
+
 // The sizes the radio group offers, each with its caption.
 QString sizeCaption(int bits) {
     const QString caption = QString::number(bits) + "-bit";
@@ -78,12 +80,10 @@ KeySizeDialog::KeySizeDialog(QWidget* parent)
     m_repeat->setAccessibleName("Repeat passphrase");
     form->addRow("&Passphrase:", m_passphrase);
     form->addRow("&Repeat:", m_repeat);
-    m_differ = new QLabel("The two passphrases differ.", m_passphraseGroup);
+    m_differ = new QLabel(kDifferText, m_passphraseGroup);
     m_differ->setObjectName("PassphrasesDifferLabel");
-    // Kept in the layout while hidden, so the dialog does not change size.
-    QSizePolicy keep = m_differ->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_differ->setSizePolicy(keep);
+    // Its line stays while it is empty, so the dialog keeps its size.
+    m_differ->setMinimumHeight(m_differ->sizeHint().height());
     form->addRow(m_differ);
 
     m_ok = new QPushButton("Ok", this);
@@ -135,7 +135,7 @@ void KeySizeDialog::updateState() {
     m_sizeGroup->setEnabled(!modern);
     m_passphraseGroup->setEnabled(modern);
     const bool differ = modern && m_passphrase->text() != m_repeat->text();
-    m_differ->setVisible(differ);
+    m_differ->setText(differ ? kDifferText : QString());
     m_ok->setEnabled(!differ);
 }
 

@@ -121,6 +121,11 @@ bool unlockKey(LoadedKey& loaded, QWidget* parent) {
     dialog.setLabelText("Passphrase for key file " + loaded.path + ":");
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setInputMode(QInputDialog::TextInput);
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        edit->setAccessibleName("Passphrase");
+        // Wide enough for the title bar to show the whole caption.
+        edit->setMinimumWidth(420);
+    }
     if (dialog.exec() != QDialog::Accepted) {
         loaded.message.clear();
         return false;

@@ -61,10 +61,10 @@ TEST_F(ModernKeyPair, TheDialogOffersBothKindsWithClassic1536Preselected) {
     EXPECT_FALSE(repeat->accessibleName().isEmpty());
     QTest::keyClicks(pass, "abc");
     EXPECT_FALSE(okButton(d)->isEnabled());
-    EXPECT_FALSE(d->findChild<QLabel*>("PassphrasesDifferLabel")->isHidden());
+    EXPECT_EQ(d->findChild<QLabel*>("PassphrasesDifferLabel")->text(), "The two passphrases differ.");
     QTest::keyClicks(repeat, "abc");
     EXPECT_TRUE(okButton(d)->isEnabled());
-    EXPECT_TRUE(d->findChild<QLabel*>("PassphrasesDifferLabel")->isHidden());
+    EXPECT_EQ(d->findChild<QLabel*>("PassphrasesDifferLabel")->text(), "");
     EXPECT_EQ(d->passphrase(), "abc");
     // A classic key has no passphrase, whatever the boxes hold.
     classic->click();
