@@ -14,6 +14,7 @@
 #include "core/crypto/modern_key.h"
 #include "tests/apps/fsd/fsd_process.h"
 #include "tests/core/block/block_fixture.h"
+#include "tests/support/saved_mail.h"
 
 namespace formsmith::test {
 namespace {
@@ -77,6 +78,22 @@ TEST_F(FsdModern, BothKindsInOneOrderDecrypt) {
     EXPECT_EQ(r.out, kBanner + "Decryption was successful\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(readFile(path("out.txt")), crlf(kMixedPlain));
+}
+
+// The same order as every shape of saved e-mail: the text part decrypts alike.
+TEST_F(FsdModern, BothKindsInASavedMailDecrypt) {
+    Lines report;
+    std::istringstream in(mixedOrder());
+    for (std::string l; std::getline(in, l);) report.push_back(l.substr(0, l.size() - 1));
+    const std::string key = bothKeys();
+    for (const SavedMail& mail : savedOrderMails(report)) {
+        SCOPED_TRACE(mail.name);
+        fsys::remove(path("out.txt"));
+        writeFile(path("order.eml"), mail.bytes);
+        const FsdRun r = runFsd({path("order.eml"), path("out.txt"), key});
+        EXPECT_EQ(r.out, kBanner + "Decryption was successful\n");
+        EXPECT_EQ(readFile(path("out.txt")), crlf(kMixedPlain));
+    }
 }
 
 TEST_F(FsdModern, ADamagedModernBlockIsNamedLeftOutAndGivesStatusTwo) {
