@@ -98,15 +98,22 @@ bool hkdfRun(int mode, const std::uint8_t* salt, std::size_t saltSize, const std
         params[n++] = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<std::uint8_t*>(info), infoSize);
     }
     params[n] = OSSL_PARAM_construct_end();
-    const bool ok = EVP_KDF_derive(ctx, out, outSize, params) == 1;
-    // The context keeps copies of its inputs: the secret ones are replaced
-    // (OpenSSL clears what it frees), so no key stays behind in it.
+    return EVP_KDF_derive(ctx, out, outSize, params) == 1;
+}
+
+// The HKDF context keeps copies of the last derivation's inputs. Replacing
+// them (OpenSSL clears what it frees) leaves no secret behind in it; each
+// derivation replaces the previous one's, so this runs once a schedule.
+void hkdfForget() {
+    EVP_KDF_CTX* ctx = hkdfContext();
+    if (ctx == nullptr) return;
+    static const std::uint8_t kZeros[kHashBytes] = {};
     const OSSL_PARAM clear[] = {
         OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<std::uint8_t*>(kZeros), sizeof kZeros),
         OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<std::uint8_t*>(kZeros), sizeof kZeros),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<std::uint8_t*>(kZeros), sizeof kZeros),
         OSSL_PARAM_construct_end()};
     EVP_KDF_CTX_set_params(ctx, clear);
-    return ok;
 }
 
 // LabeledExtract(salt, label, ikm) = Extract(salt, "HPKE-v1" || suite || label || ikm)
@@ -152,6 +159,7 @@ bool kemSecret(const X25519Key& dh, const X25519Key& enc, const X25519Key& recip
                     labeledExpand(kKemSuite, sizeof kKemSuite, prk, "shared_secret", context, sizeof context,
                                   sharedSecret.data(), sharedSecret.size());
     OPENSSL_cleanse(prk.data(), prk.size());
+    hkdfForget();
     return ok;
 }
 
@@ -284,6 +292,7 @@ bool keySchedule(const X25519Key& sharedSecret, std::string_view info, HpkeConte
          labeledExpand(kHpkeSuite, sizeof kHpkeSuite, secret, "base_nonce", scheduleContext, sizeof scheduleContext,
                        context.m_baseNonce.data(), context.m_baseNonce.size());
     OPENSSL_cleanse(secret.data(), secret.size());
+    hkdfForget();
     context.m_ready = ok;
     if (!ok) context.wipe();
     return ok;
