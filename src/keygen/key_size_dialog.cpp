@@ -3,9 +3,9 @@
 #include "keygen/key_size_dialog.h"
 
 #include <QButtonGroup>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +43,8 @@ KeySizeDialog::KeySizeDialog(QWidget* parent)
     auto* kindGroup = new QGroupBox("Kind of key", this);
     kindGroup->setObjectName("KeyKindRG");
     auto* kindLayout = new QVBoxLayout(kindGroup);
-    auto* classic = new QRadioButton(QString::fromUtf8("Classic (512–1536 bits, readable by older decryptors)"),
-                                     kindGroup);
+    auto* classic =
+        new QRadioButton(QString::fromUtf8("Classic (512–1536 bits, readable by older decryptors)"), kindGroup);
     classic->setObjectName("KindClassic");
     auto* modern = new QRadioButton("Modern (X25519, authenticated)", kindGroup);
     modern->setObjectName("KindModern");

@@ -95,8 +95,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
 // Lines naming the blocks that make the status 2, in input order.
 std::vector<std::string> incompleteBlockLines(const BlockReader& reader) {
     std::vector<std::pair<std::uint64_t, std::string>> named;
-    for (const std::uint64_t line : reader.unendedBlocks()) named.emplace_back(line, BlockReader::unendedBlockMessage(line));
-    for (const std::uint64_t line : reader.damagedBlocks()) named.emplace_back(line, BlockReader::damagedBlockMessage(line));
+    for (const std::uint64_t line : reader.unendedBlocks())
+        named.emplace_back(line, BlockReader::unendedBlockMessage(line));
+    for (const std::uint64_t line : reader.damagedBlocks())
+        named.emplace_back(line, BlockReader::damagedBlockMessage(line));
     std::sort(named.begin(), named.end());
     std::vector<std::string> lines;
     for (auto& [line, message] : named) lines.push_back(std::move(message));

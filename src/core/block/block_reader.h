@@ -74,7 +74,10 @@ public:
 
 private:
     enum class State {
-        Outside, Ephemeral, InBlock, PairSecond,
+        Outside,
+        Ephemeral,
+        InBlock,
+        PairSecond,
         ModernEnc,     // a modern header was read; the encapsulated key follows
         ModernFirst,   // expecting the first line of a record
         ModernSecond,  // expecting the second line of a record

@@ -92,7 +92,8 @@ std::optional<std::string> Report::startModern(std::string_view publicKeyHex) {
     }
     crypto::parseHexBytes(publicKeyHex, publicKey.data(), publicKey.size());
     std::vector<std::string> lines;
-    if (!m_modernWriter.start(publicKey, lines)) return std::string("The order could not be encrypted for this public key");
+    if (!m_modernWriter.start(publicKey, lines))
+        return std::string("The order could not be encrypted for this public key");
     pushAll(lines);
     m_modern = true;
     m_encrypting = true;

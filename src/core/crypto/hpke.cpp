@@ -309,7 +309,8 @@ bool hpkeSetupSender(const X25519Key& recipientPublic, std::string_view info, Hp
 bool hpkeSetupSender(const X25519Key& recipientPublic, const X25519Key& ephemeralPrivate, std::string_view info,
                      HpkeContext& context, X25519Key& enc) {
     X25519Key shared{};
-    const bool ok = hpkeEncapsulate(recipientPublic, ephemeralPrivate, enc, shared) && keySchedule(shared, info, context);
+    const bool ok =
+        hpkeEncapsulate(recipientPublic, ephemeralPrivate, enc, shared) && keySchedule(shared, info, context);
     OPENSSL_cleanse(shared.data(), shared.size());
     return ok;
 }

@@ -167,7 +167,8 @@ namespace {
 std::string modernKeyFileText(const KeyMaterial& key, std::string_view passphrase) {
     std::string privateLine;
     if (passphrase.empty()) {
-        privateLine = std::string(kModernPrivateName) + '=' + hexBytes(key.modernPrivate.data(), key.modernPrivate.size());
+        privateLine =
+            std::string(kModernPrivateName) + '=' + hexBytes(key.modernPrivate.data(), key.modernPrivate.size());
     } else {
         auto value = protectPrivateKey(key.modernPrivate, key.modernPublic, passphrase);
         if (!value) return {};

@@ -152,9 +152,10 @@ UnlockResult unlockPrivateKey(std::string_view value, const X25519Key& publicKey
     std::uint8_t salt[kSaltBytes];
     std::uint8_t nonce[kNonceBytes];
     std::uint8_t sealed[kSealedBytes];
-    if (fields.size() != 7 || fields[0] != "scrypt" || !parseNumber(fields[1], logN) || !parseNumber(fields[2], cost.r) ||
-        !parseNumber(fields[3], cost.p) || !parseHexBytes(fields[4], salt, sizeof salt) ||
-        !parseHexBytes(fields[5], nonce, sizeof nonce) || !parseHexBytes(fields[6], sealed, sizeof sealed)) {
+    if (fields.size() != 7 || fields[0] != "scrypt" || !parseNumber(fields[1], logN) ||
+        !parseNumber(fields[2], cost.r) || !parseNumber(fields[3], cost.p) ||
+        !parseHexBytes(fields[4], salt, sizeof salt) || !parseHexBytes(fields[5], nonce, sizeof nonce) ||
+        !parseHexBytes(fields[6], sealed, sizeof sealed)) {
         return UnlockResult::Malformed;
     }
     // Costs outside these bounds are refused before any work: a key file

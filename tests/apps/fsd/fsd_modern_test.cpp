@@ -67,10 +67,12 @@ protected:
     crypto::KeyMaterial modern = modernKey();
 };
 
-const Lines kMixedPlain = {"Order from Jane",       "-----Start Decrypt-----", "Card 4111 1111 1111 1111",
-                           "-----Stop Decrypt-----", "-----Start Decrypt-----", "CVC 123",
-                           "-----Stop Decrypt-----", "Total 12.50",            "-----Start Decrypt-----",
-                           "Expires 12/29",         "-----Stop Decrypt-----"};
+const Lines kMixedPlain = {"Order from Jane",          "-----Start Decrypt-----",
+                           "Card 4111 1111 1111 1111", "-----Stop Decrypt-----",
+                           "-----Start Decrypt-----",  "CVC 123",
+                           "-----Stop Decrypt-----",   "Total 12.50",
+                           "-----Start Decrypt-----",  "Expires 12/29",
+                           "-----Stop Decrypt-----"};
 
 TEST_F(FsdModern, BothKindsInOneOrderDecrypt) {
     writeFile(path("in.txt"), mixedOrder());
@@ -104,9 +106,10 @@ TEST_F(FsdModern, ADamagedModernBlockIsNamedLeftOutAndGivesStatusTwo) {
     for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.size() - 1));
     lines[3][5] = lines[3][5] == '0' ? '1' : '0';
     // The last block cut after its first record: end record and stop line lost.
-    const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
-                          return l.rfind("-----Start Encrypt X25519 ", 0) == 0;
-                      }).base() - 1;
+    const auto last = std::find_if(lines.rbegin(), lines.rend(),
+                                   [](const std::string& l) { return l.rfind("-----Start Encrypt X25519 ", 0) == 0; })
+                          .base() -
+                      1;
     const auto lastLine = std::to_string(last - lines.begin() + 1);
     lines.erase(last + 4, last + 7);
     writeFile(path("in.txt"), crlf(lines));
@@ -123,7 +126,8 @@ TEST_F(FsdModern, ABlockForAnotherModernKeyStopsWithTheMismatch) {
     const crypto::KeyMaterial other = modernKey();
     writeFile(path("other.fsk"), crypto::keyFileText(other));
     const FsdRun r = runFsd({path("in.txt"), path("out.txt"), path("other.fsk")});
-    EXPECT_EQ(r.out, kBanner + "Public key mismatch: " + crypto::modernKeyText(modern.modernPublic).substr(0, 8) + "\n");
+    EXPECT_EQ(r.out,
+              kBanner + "Public key mismatch: " + crypto::modernKeyText(modern.modernPublic).substr(0, 8) + "\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(fsys::exists(path("out.txt")));
 }
@@ -248,8 +252,8 @@ TEST_F(FsdModern, NewKeyMakesAModernOrClassicKeyFileOwnerOnly) {
         ASSERT_TRUE(loaded.ok) << loaded.message;
         EXPECT_EQ(loaded.key.hasModern, c.modern);
         EXPECT_EQ(loaded.key.hasClassic, !c.modern);
-        const std::string publicText = c.modern ? crypto::modernKeyText(loaded.key.modernPublic)
-                                                : publicKeyText(loaded.key);
+        const std::string publicText =
+            c.modern ? crypto::modernKeyText(loaded.key.modernPublic) : publicKeyText(loaded.key);
         EXPECT_EQ(r.out, kBanner + publicText + "\n");
         if (!c.modern) {
             EXPECT_EQ(loaded.key.size, crypto::KeySize::Bits1536);

@@ -37,8 +37,8 @@ struct FsdProcess {
 // resident memory there in KiB: a small process forks fsd, so the figure
 // is fsd's own and not that of a copy of this test process.
 // With `detach` fsd runs in a session of its own, without a controlling terminal.
-inline FsdProcess startFsd(const std::vector<std::string>& args, rlim_t addressSpace = 0, const std::string& peakFile = {},
-                           bool detach = false) {
+inline FsdProcess startFsd(const std::vector<std::string>& args, rlim_t addressSpace = 0,
+                           const std::string& peakFile = {}, bool detach = false) {
     int pipeFds[2];
     EXPECT_EQ(::pipe(pipeFds), 0);
     const pid_t pid = ::fork();

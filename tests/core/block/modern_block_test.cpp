@@ -114,10 +114,10 @@ TEST(ModernBlock, BothKindsInOneTextDecryptInAnyOrder) {
         const auto out = readWithDamage(key, report.lines(), damaged, mode);
         EXPECT_TRUE(out.ok) << out.message;
         EXPECT_TRUE(damaged.empty());
-        EXPECT_EQ(out.lines, (std::vector<std::string>{"head", "-----Start Decrypt-----", "m1", "-----Stop Decrypt-----",
-                                                        "-----Start Decrypt-----", "c1", "-----Stop Decrypt-----",
-                                                        "between", "-----Start Decrypt-----", "m2",
-                                                        "-----Stop Decrypt-----"}));
+        EXPECT_EQ(out.lines,
+                  (std::vector<std::string>{"head", "-----Start Decrypt-----", "m1", "-----Stop Decrypt-----",
+                                            "-----Start Decrypt-----", "c1", "-----Stop Decrypt-----", "between",
+                                            "-----Start Decrypt-----", "m2", "-----Stop Decrypt-----"}));
     }
 }
 

@@ -67,7 +67,8 @@ TEST(ModernKeyFile, LoaderReadsBothCasesAndChecksThePair) {
     const KeyMaterial other = modernKey();
     const std::string mixed = "Version=FS20\r\nPublicKeyX25519=" + modernKeyText(other.modernPublic) +
                               "\r\nPrivateKeyX25519=" + lineValue(text, "PrivateKeyX25519") + "\r\n";
-    EXPECT_EQ(loadKeyText(mixed, "k.fsk").message, "The X25519 private and public keys in k.fsk do not belong together");
+    EXPECT_EQ(loadKeyText(mixed, "k.fsk").message,
+              "The X25519 private and public keys in k.fsk do not belong together");
 }
 
 TEST(ModernKeyFile, BadLinesGiveClearMessagesWithoutTheSecretDigits) {

@@ -20,8 +20,8 @@ protected:
     // A key file with both pairs, the modern one protected when `passphrase` is given.
     QString writeBothKeys(const std::string& passphrase = {}) {
         const QString path = dir.filePath("both.fsk");
-        writeBytes(path, QByteArray::fromStdString(crypto::keyFileText(modern, passphrase) +
-                                                   crypto::keyFileText(classic)));
+        writeBytes(path,
+                   QByteArray::fromStdString(crypto::keyFileText(modern, passphrase) + crypto::keyFileText(classic)));
         return path;
     }
 
