@@ -4,6 +4,7 @@
 
 #include "core/crypto/modern_key.h"
 #include "tests/gui/decryptor/decryptor_fixture.h"
+#include "tests/support/saved_mail.h"
 
 namespace formsmith::test {
 namespace {
@@ -78,6 +79,25 @@ TEST_F(ModernDecrypt, BothKindsInOneTextDecrypt) {
     setEditorLines(mixedOrder());
     decrypt();
     EXPECT_EQ(editorLines(), kPlain);
+}
+
+// The order as the mail program saves it: each shape opened, then decrypted.
+TEST_F(ModernDecrypt, BothKindsInASavedMailDecrypt) {
+    keyBox()->setText(writeBothKeys());
+    const QStringList report = mixedOrder();
+    std::vector<std::string> reportLines;
+    for (const QString& line : report) reportLines.push_back(line.toStdString());
+    for (const SavedMail& shape : savedOrderMails(reportLines)) {
+        SCOPED_TRACE(shape.name);
+        const QString path = dir.filePath(QString::fromStdString(shape.name) + ".eml");
+        writeBytes(path, QByteArray::fromStdString(shape.bytes));
+        memo()->document()->setModified(false);
+        answers.then(chooseFile(path));
+        menuItem("Open1")->trigger();
+        EXPECT_EQ(editorLines(), report);
+        decrypt();
+        EXPECT_EQ(editorLines(), kPlain);
+    }
 }
 
 TEST_F(ModernDecrypt, ADamagedModernBlockIsNamedAndLeftOut) {
