@@ -110,8 +110,11 @@ put("block_reader", "order.txt", (EX / "order.txt").read_bytes())
 put("block_reader", "mailed-order.txt", (DATA / "decryptor" / "mailed-order.txt").read_bytes())
 put("block_reader", "plain.txt", b"Just a letter\r\nwith no blocks\r\n-----Stop Encrypt-----\r\n")
 put("block_reader", "bad_header.txt", b"-----Start Encrypt XYZ -----\r\n")
+put("modern_block", "plain.txt", b"plain text\r\nno block here\r\n")
 if len(sys.argv) > 1:
-    subprocess.run([str(pathlib.Path(sys.argv[1]) / "fuzz_block_seeds"), str(CORPUS / "block_reader")], check=True)
+    # Classic blocks for the fixed 512-bit key, modern ones for the fixed X25519 key.
+    subprocess.run([str(pathlib.Path(sys.argv[1]) / "fuzz_block_seeds"), str(CORPUS / "block_reader"),
+                    str(CORPUS / "modern_block")], check=True)
 
 # received mail: the composer's golden messages, and the same in other shapes.
 for path in sorted((DATA / "email").glob("*.eml")):

@@ -125,6 +125,33 @@ TEST_F(ReplaceFile, AFolderInTheWayFailsAtRenameAndIsLeftAlone) {
     EXPECT_EQ(folderContents(), std::vector<std::string>{"taken"});
 }
 
+// createNewFile writes as replaceFile does, but never over an existing entry
+// (a file, a dangling symbolic link, a folder): it fails with EEXIST at the
+// Rename stage and leaves no temporary file behind.
+TEST_F(ReplaceFile, ANewFileIsNeverWrittenOverAnExistingEntry) {
+    const fs::path fresh = m_dir / "fresh.fsk";
+    const FileReplaceResult made = createNewFile(fresh.string(), 0600, writes("key"));
+    EXPECT_TRUE(made.ok());
+    EXPECT_EQ(readFile(fresh), "key");
+    struct stat st {};
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    writeFile(m_dir / "taken", "old");
+    fs::create_symlink(m_dir / "nowhere", m_dir / "dangling");
+    fs::create_directory(m_dir / "folder");
+    for (const char* name : {"fresh.fsk", "taken", "dangling", "folder"}) {
+        SCOPED_TRACE(name);
+        const FileReplaceResult result = createNewFile((m_dir / name).string(), 0600, writes("new"));
+        EXPECT_EQ(result.stage, FileReplaceResult::Stage::Rename);
+        EXPECT_EQ(result.error, EEXIST);
+    }
+    EXPECT_EQ(readFile(fresh), "key");
+    EXPECT_EQ(readFile(m_dir / "taken"), "old");
+    EXPECT_FALSE(fs::exists(m_dir / "nowhere"));
+    EXPECT_EQ(folderContents(), (std::vector<std::string>{"dangling", "folder", "fresh.fsk", "taken"}));
+}
+
 TEST(WriteAll, WritesEveryByteThroughAPipeInPieces) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
