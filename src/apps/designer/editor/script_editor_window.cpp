@@ -330,6 +330,9 @@ void ScriptEditorWindow::followDocument() {
     const int caret = m_lines->currentRow();
     const std::vector<std::string> lines = linesOf(m_current);
     m_lines->setUpdatesEnabled(false);
+    // Dropping the selection first keeps the clear linear: a selection
+    // would be told of every row removed.
+    m_lines->selectionModel()->clear();
     m_lines->clear();
     if (m_current >= 0) {
         QStringList texts;
