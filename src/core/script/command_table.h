@@ -27,10 +27,56 @@ enum class ParameterKind {
     FreeText,      // a remark's text after "; "
 };
 
+// What a parameter means to the command; the check follows labels, scripts,
+// component references and GoToIf's type by their role.
+enum class ParameterRole {
+    None,
+    Body,
+    ClockPart,
+    ComponentProperty,
+    Decrement,
+    DefaultFileName,
+    Divisor,
+    Exponent,
+    Factor,
+    Increment,
+    Label,
+    Left,
+    Length,
+    Line,
+    ListBox,
+    Message,
+    MessageAndAnswer,
+    Operator,
+    Places,
+    PublicKey,
+    Recipient,
+    RecipientAddress,
+    RecipientName,
+    Remark,
+    Right,
+    Script,
+    SenderAddress,
+    SenderName,
+    Server,
+    Start,
+    Subject,
+    Substring,
+    Text,
+    Type,
+    Value,
+    Variable,
+    Width,
+};
+
 struct ParameterInfo {
     ParameterKind kind = ParameterKind::None;
-    std::string_view role;  // what the parameter means, e.g. "start", "label"
+    ParameterRole role = ParameterRole::None;
 };
+
+// The role as the help and the findings name it: "start", "label",
+// "component.property"; empty for None.
+std::string_view parameterRoleName(ParameterRole role);
 
 // How the script editor obtains a command's parameters: one of its parameter
 // dialogs (each comment names it), a one-line prompt, a key file, or nothing.

@@ -19,26 +19,29 @@
 #include "core/script/interpreter.h"
 #include "core/script/numbers.h"
 #include "core/script/script_line.h"
+#include "core/script/script_vocabulary.h"
 #include "core/script/variable_store.h"
 
 namespace formsmith {
 
 namespace {
 
-// The roles of the raw parameters the check follows, as the command table
-// names them.
-enum class RawRole { Other, Jump, Script, Reference, Type };
+// The roles of the raw parameters the check follows.
+enum class RawRole { Other, Jump, Script, Reference, Type, PublicKey };
 
 constexpr std::string_view kLabelKeyword = "label";
 
 RawRole rawRoleOf(const CommandRow& row, const ParameterInfo& info) {
     if (info.kind != ParameterKind::Raw) return RawRole::Other;
     // The Label line's own name is gathered by the label pass, not checked.
-    if (info.role == "label") return row.keyword == kLabelKeyword ? RawRole::Other : RawRole::Jump;
-    if (info.role == "script") return RawRole::Script;
-    if (info.role == "component.property") return RawRole::Reference;
-    if (info.role == "type") return RawRole::Type;
-    return RawRole::Other;
+    switch (info.role) {
+        case ParameterRole::Label: return row.keyword == kLabelKeyword ? RawRole::Other : RawRole::Jump;
+        case ParameterRole::Script: return RawRole::Script;
+        case ParameterRole::ComponentProperty: return RawRole::Reference;
+        case ParameterRole::Type: return RawRole::Type;
+        case ParameterRole::PublicKey: return RawRole::PublicKey;
+        default: return RawRole::Other;
+    }
 }
 
 // The raw roles of every row's parameters, worked out once: the check meets
@@ -271,6 +274,10 @@ private:
                     break;
                 case RawRole::Reference:
                     checkReference(*reference, reads);
+                    break;
+                case RawRole::PublicKey:
+                    if (!isPublicKeyText(p))
+                        complain("the public key is not 64, 128, 192, 256 or 384 hexadecimal digits");
                     break;
                 case RawRole::Type:
                 case RawRole::Other:

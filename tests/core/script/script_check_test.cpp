@@ -83,6 +83,15 @@ const CheckCase kCases[] = {
       "script \"S\", line 102: GoTo: label \"L100\" comes after the script's first 100 labels, so no jump reaches "
       "it"}},
 
+    // Public keys.
+    {"encryption key that is not a public key",
+     script("S", {"ReportEncryptStart(Error)", "ReportEncryptStart(" + std::string(127, 'A') + ")",
+                  "ReportEncryptStart(" + std::string(127, 'A') + "G)", "ReportEncryptStart(" + std::string(64, 'f') + ")",
+                  "ReportEncryptStart(" + std::string(384, '0') + ")", "ReportEncryptStop"}),
+     {"script \"S\", line 1: ReportEncryptStart: the public key is not 64, 128, 192, 256 or 384 hexadecimal digits",
+      "script \"S\", line 2: ReportEncryptStart: the public key is not 64, 128, 192, 256 or 384 hexadecimal digits",
+      "script \"S\", line 3: ReportEncryptStart: the public key is not 64, 128, 192, 256 or 384 hexadecimal digits"}},
+
     // Script names.
     {"RunScript of a missing script",
      script("S", {"RunScript(Other)", "RunScript(s)", "RunScript(S2)", "RunScript(S)"}) + script("S2", {}),

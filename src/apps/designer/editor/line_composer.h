@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 #include "core/project/project_model.h"
@@ -40,7 +41,15 @@ public:
     Composed edit(const QString& line, const LineContext& context);
 
 private:
+    struct Dialogs;
+    std::optional<QString> fromDialog(const CommandRow& row, const QString& command, const QStringList& presets,
+                                      const LineContext& context);
+    std::optional<QString> fromScriptName(const QString& command, const QString& preset, const LineContext& context);
+    std::optional<QString> fromKeyFile(const QString& command, const QString& proposedFile);
+    void refuse(const QString& text);
+
     QWidget* m_parent;
+    std::unique_ptr<Dialogs> m_dialogs;
 };
 
 }  // namespace formsmith
