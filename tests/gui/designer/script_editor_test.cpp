@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -536,6 +537,91 @@ TEST_F(ScriptEditor, StatusPanelShowsTheLinePosition) {
     open(scripts({{"A", {"L0", "L1"}}}));
     QTest::mouseClick(lines()->viewport(), Qt::LeftButton, {}, lines()->visualItemRect(lines()->item(2)).center());
     EXPECT_EQ(status(), " Line 3");
+}
+
+TEST_F(ScriptEditor, InsertionAsksForAScriptAndACommandFirst) {
+    const struct {
+        const char* name;
+        std::vector<ScriptRecord> scripts;
+        bool chooseCommand;
+        const char* message;
+    } cases[] = {
+        {"no script", {}, true, "You must select a script or create a new one before adding script commands."},
+        {"no command", {{"A", {}}}, false, "You must select a script command before clicking the add button."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(scripts(c.scripts));
+        commands()->clearSelection();
+        if (c.chooseCommand) commands()->setCurrentRow(8);  // Exit
+        ModalAnswerer answers;
+        answers.answerBox("OK");
+        editor.findChild<QToolButton*>("InsertBtn")->click();
+        expectNoStrayDialogs(answers);
+        ASSERT_EQ(answers.boxes.size(), 1u);
+        EXPECT_EQ(answers.boxes.front().text, c.message);
+        EXPECT_EQ(answers.boxes.front().icon, QMessageBox::Information);
+        EXPECT_EQ(document.undoStack()->count(), 0);
+    }
+}
+
+TEST_F(ScriptEditor, InsertionGoesAboveTheCaretLineAndKeepsItsOrder) {
+    open(scripts({{"A", {"L0", "L1"}}}));
+    lines()->setCurrentRow(1);
+    commands()->setCurrentRow(8);  // Exit: no parameters, no dialog
+    editor.findChild<QToolButton*>("InsertBtn")->click();
+    commands()->setCurrentRow(31);  // ReportClear, by Enter in the command list
+    QTest::keyClick(commands(), Qt::Key_Return);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"L0", "Exit", "ReportClear", "L1"}));
+    EXPECT_EQ(lines()->currentRow(), 3);  // the line that was current
+    EXPECT_TRUE(lines()->item(3)->isSelected());
+    EXPECT_EQ(document.undoStack()->count(), 2);
+    EXPECT_EQ(document.undoStack()->undoText(), "Insert ReportClear");
+    document.undoStack()->undo();
+    document.undoStack()->undo();
+    EXPECT_EQ(stored(), (std::vector<std::string>{"L0", "L1"}));
+}
+
+TEST_F(ScriptEditor, WithNoCaretLineInsertionGoesBeforeTheEndLineInView) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 300; ++i) many.push_back("L" + std::to_string(i));
+    open(scripts({{"A", many}}));
+    editor.resize(696, 480);
+    lines()->setCurrentItem(nullptr);
+    lines()->scrollToTop();
+    ASSERT_EQ(lines()->currentRow(), -1);
+    commands()->setCurrentRow(8);
+    editor.insertCommand();
+    ASSERT_EQ(stored().size(), 301u);
+    EXPECT_EQ(stored().back(), "Exit");
+    EXPECT_EQ(shownLines().back(), "");  // the end line stays last
+    const QRect shown = lines()->visualItemRect(lines()->item(300));
+    EXPECT_TRUE(lines()->viewport()->rect().contains(shown)) << "the inserted line is out of view";
+}
+
+TEST_F(ScriptEditor, EditingKeepsTheCaretLineAndIsOneStep) {
+    open(scripts({{"A", {"Assign(v01,\"5\")", "Exit"}}}));
+    QStringList captions;
+    ModalAnswerer answers;
+    answers.then([&](QWidget* dialog) {
+        captions << dialog->windowTitle();
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    lines()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(lines(), Qt::Key_Return);
+    expectNoStrayDialogs(answers);
+    EXPECT_EQ(captions, QStringList{"Assign"});
+    EXPECT_EQ(stored(), (std::vector<std::string>{"Assign(v01,\"5\")", "Exit"}));
+    EXPECT_EQ(document.undoStack()->count(), 1);
+    EXPECT_EQ(document.undoStack()->undoText(), "Edit Assign");
+    EXPECT_EQ(lines()->currentRow(), 0);
+    EXPECT_TRUE(lines()->item(0)->isSelected());
+    // The end line has nothing to edit.
+    lines()->setCurrentRow(2);
+    ModalAnswerer none;
+    editor.editLine();
+    expectNoStrayDialogs(none);
+    EXPECT_EQ(document.undoStack()->count(), 1);
 }
 
 }  // namespace
