@@ -506,14 +506,18 @@ TEST_F(ScriptEditor, EditAsTextIsOneStepAndRefusesControlCharacters) {
 
 TEST_F(ScriptEditor, FlaggedLinesCarryAMarkAndTheirFinding) {
     open(scripts({{"A", {"Label(Top)", "GoTo(Nowhere)", "GoTo(top)"}}}));
-    EXPECT_TRUE(lines()->item(0)->icon().isNull());
-    EXPECT_FALSE(lines()->item(1)->icon().isNull());
+    const auto marked = [this](int row) { return !lines()->item(row)->toolTip().isEmpty(); };
+    EXPECT_FALSE(marked(0));
+    EXPECT_TRUE(marked(1));
     EXPECT_EQ(lines()->item(1)->toolTip(), "GoTo: the script has no label \"Nowhere\"");
-    EXPECT_TRUE(lines()->item(2)->icon().isNull());
+    EXPECT_EQ(lines()->item(1)->data(Qt::UserRole).toString(), lines()->item(1)->toolTip());  // what the mark shows
+    EXPECT_FALSE(marked(2));
     // The check follows every change.
     select({0});
     action("Delete2")->trigger();
-    EXPECT_FALSE(lines()->item(1)->icon().isNull());
+    EXPECT_TRUE(marked(0));
+    EXPECT_EQ(lines()->item(0)->text(), "GoTo(Nowhere)");
+    EXPECT_TRUE(marked(1));  // GoTo(top) has lost its label
 }
 
 TEST_F(ScriptEditor, HelpOpensTheEditorsTopicOrTheCommandsEntry) {

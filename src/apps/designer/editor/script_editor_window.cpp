@@ -5,13 +5,18 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -34,6 +39,33 @@ namespace {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// Draws a line with a gutter before it that holds the warning mark of a
+// flagged line (one whose UserRole holds its findings).
+class LineMarkDelegate : public QStyledItemDelegate {
+public:
+    LineMarkDelegate(QIcon mark, int gutter, QObject* parent)
+        : QStyledItemDelegate(parent), m_mark(std::move(mark)), m_gutter(gutter) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem text(option);
+        text.rect.setLeft(option.rect.left() + m_gutter + 2);
+        QStyledItemDelegate::paint(painter, text, index);
+        if (index.data(Qt::UserRole).toString().isEmpty()) return;
+        const QRect place(option.rect.left() + 1, option.rect.top() + (option.rect.height() - m_gutter) / 2, m_gutter,
+                          m_gutter);
+        m_mark.paint(painter, place);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return {size.width() + m_gutter + 2, std::max(size.height(), m_gutter)};
+    }
+
+private:
+    QIcon m_mark;
+    int m_gutter;
+};
+
 QAction* addItem(QMenu* menu, const QString& caption, const char* name, const QKeySequence& keys = {}) {
     auto* action = menu->addAction(caption);
     action->setObjectName(name);
@@ -52,6 +84,12 @@ ScriptEditorWindow::ScriptEditorWindow(DesignDocument* document, QWidget* parent
     resize(696, 480);
     buildLists();
     buildMenus();
+    // 696 by 480 at the standard font; larger fonts get a window to match,
+    // within the screen.
+    const double scale = std::max(1.0, fontMetrics().height() / 16.0);
+    QSize start(static_cast<int>(696 * scale), static_cast<int>(480 * scale));
+    if (const QScreen* shown = screen()) start = start.boundedTo(shown->availableGeometry().size());
+    resize(start.expandedTo(sizeHint()));
     // Closed, the window has nothing to follow: each showing starts afresh.
     auto follow = [this] {
         if (m_open) followDocument();
@@ -91,8 +129,12 @@ void ScriptEditorWindow::buildLists() {
         item->setToolTip(text(row.statusText));
         item->setStatusTip(text(row.statusText));
     }
-    m_commands->setMinimumWidth(m_commands->sizeHintForColumn(0) + 32);
-    m_commands->setMaximumWidth(m_commands->sizeHintForColumn(0) * 2 + 32);
+    // Wide enough for the longest name beside the scroll bar, at any font size.
+    const int listWidth = m_commands->sizeHintForColumn(0) + m_commands->verticalScrollBar()->sizeHint().width() +
+                          2 * m_commands->frameWidth() + m_commands->fontMetrics().averageCharWidth() * 2;
+    m_commands->setMinimumWidth(listWidth);
+    m_commands->setMaximumWidth(listWidth * 2);
+    m_commands->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_commands->installEventFilter(this);
     body->addWidget(m_commands, 1);
 
@@ -102,11 +144,13 @@ void ScriptEditorWindow::buildLists() {
     m_insert->setToolTip("Insert command in script");
     m_insert->setAccessibleName("Insert command in script");
     m_insert->setArrowType(Qt::RightArrow);
+    m_insert->setMinimumSize(28, 28);
     m_edit = new QToolButton;
     m_edit->setObjectName("EditBtn");
     m_edit->setToolTip("Edit script line");
     m_edit->setAccessibleName("Edit script line");
     m_edit->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_edit->setMinimumSize(28, 28);
     buttons->addStretch(1);
     buttons->addWidget(m_insert);
     buttons->addWidget(m_edit);
@@ -117,8 +161,14 @@ void ScriptEditorWindow::buildLists() {
     m_lines->setObjectName("ListBox2");
     m_lines->setAccessibleName("Script lines");
     m_lines->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lines->setUniformItemSizes(true);
+    m_lines->setUniformItemSizes(true);  // showing a script stays linear
+    m_lines->setTextElideMode(Qt::ElideNone);  // a long line scrolls, never loses its end
     m_lines->installEventFilter(this);
+    // Every line has a gutter for the mark, so marked and unmarked lines
+    // start at the same place.
+    const int mark = std::max(style()->pixelMetric(QStyle::PM_SmallIconSize), m_lines->fontMetrics().height() * 3 / 4);
+    m_lines->setItemDelegate(
+        new LineMarkDelegate(style()->standardIcon(QStyle::SP_MessageBoxWarning), mark, m_lines));
     body->addWidget(m_lines, 3);
     layout->addLayout(body, 1);
 
@@ -208,6 +258,12 @@ QString ScriptEditorWindow::helpPage() const {
 
 void ScriptEditorWindow::openModal(int script, int line) {
     prepare(script, line);
+    if (!m_placed) {
+        // Centred on the screen the first time; where the merchant left it after.
+        m_placed = true;
+        const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
+    }
     exec();
 }
 
@@ -341,6 +397,7 @@ void ScriptEditorWindow::followDocument() {
         texts << QString();  // the end line
         m_lines->addItems(texts);
         markFindings();
+        fitLineWidth(texts);
         if (caret >= 0)
             m_lines->setCurrentRow(std::min(caret, m_lines->count() - 1),
                                    QItemSelectionModel::Clear | QItemSelectionModel::NoUpdate);
@@ -359,14 +416,31 @@ void ScriptEditorWindow::markFindings() {
         if (!note.isEmpty()) note += '\n';
         note += qtplatform::qstr(finding.text);
     }
-    const QIcon mark = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const auto& [row, note] : notes) {
         QListWidgetItem* item = m_lines->item(row);
         if (item == nullptr) continue;
-        item->setIcon(mark);
         item->setToolTip(note);
         item->setData(Qt::UserRole, note);
     }
+}
+
+// The rows share the first row's size, so that row is given the width of
+// the widest line: a long line scrolls into view instead of being cut off.
+// Only the longest lines by length are measured.
+void ScriptEditorWindow::fitLineWidth(const QStringList& texts) {
+    std::vector<qsizetype> order(static_cast<std::size_t>(texts.size()));
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<qsizetype>(i);
+    const std::size_t measured = std::min<std::size_t>(order.size(), 8);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(measured), order.end(),
+                      [&texts](qsizetype a, qsizetype b) { return texts[a].size() > texts[b].size(); });
+    int widest = 0;
+    for (std::size_t i = 0; i < measured; ++i)
+        widest = std::max(widest, m_lines->fontMetrics().horizontalAdvance(texts[order[i]]));
+    QListWidgetItem* first = m_lines->item(0);
+    if (first == nullptr) return;
+    const int height = m_lines->sizeHintForRow(0);
+    const int margins = m_lines->fontMetrics().averageCharWidth() * 2;
+    first->setSizeHint(QSize(widest + margins, height));
 }
 
 std::vector<std::string> ScriptEditorWindow::linesOf(int script) const {

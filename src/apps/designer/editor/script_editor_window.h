@@ -74,6 +74,7 @@ private:
     void showScript();
     void followDocument();
     void markFindings();
+    void fitLineWidth(const QStringList& texts);
     void chooseScript(int entry);
     void selectLine(int row, bool scroll);
     void showLinePosition();
@@ -91,6 +92,7 @@ private:
     QString m_lastScriptName;
     int m_lastResetCount = -1;
     bool m_open = false;
+    bool m_placed = false;
     QComboBox* m_selector = nullptr;
     QListWidget* m_commands = nullptr;
     QListWidget* m_lines = nullptr;
