@@ -3,12 +3,13 @@
 // 1,000-line and a 10,000-line script; and the check alone after a one-line
 // change of the 1,000-line script. Prints the medians and the ratios the
 // goals name: 10,000 lines at most 10x 1,000 lines, and the check at most
-// the cost of showing the script (ratio <= 1).
+// the cost of showing the script (ratio <= 1). Times are the thread's CPU
+// time, from the call to the events it posted handled.
 #include <QApplication>
 #include <QListWidget>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -44,14 +45,23 @@ ProjectModel longScript(int count) {
     return model;
 }
 
+// The CPU time of this thread: on a machine shared with builds, wall time
+// swings with every preemption and the long runs suffer most.
+double threadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double medianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& measured) {
     std::vector<double> samples;
     for (int i = 0; i < runs; ++i) {
         prepare();
-        const auto start = std::chrono::steady_clock::now();
+        QApplication::processEvents();
+        const double start = threadMs();
         measured();
         QApplication::processEvents();
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        samples.push_back(threadMs() - start);
     }
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];

@@ -19,12 +19,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <memory>
 
 #include "apps/designer/document/design_document.h"
+#include "apps/designer/document/script_edits.h"
 #include "apps/designer/editor/script_clipboard.h"
 #include "apps/designer/editor/script_editor_window.h"
 #include "core/project/project_reader.h"
+#include "core/script/script_check.h"
 #include "formkit/platform_qt.h"
 #include "tests/support/gui/modal_answerer.h"
 
@@ -518,6 +522,46 @@ TEST_F(ScriptEditor, FlaggedLinesCarryAMarkAndTheirFinding) {
     EXPECT_TRUE(marked(0));
     EXPECT_EQ(lines()->item(0)->text(), "GoTo(Nowhere)");
     EXPECT_TRUE(marked(1));  // GoTo(top) has lost its label
+}
+
+// The list follows each change by replacing only the rows that changed: after
+// every edit, undo and redo it shows exactly the stored lines, with the marks
+// exactly on the flagged ones.
+TEST_F(ScriptEditor, TheLineListFollowsEveryChangeExactly) {
+    open(scripts({{"A", {"Label(a)", "GoTo(a)", "Exit", "GoTo(b)", "Exit"}}, {"B", {}}}));
+    const std::vector<std::function<void()>> edits = {
+        [&] { insertScriptLines(document, 0, 0, {"Label(b)"}); },
+        [&] { insertScriptLines(document, 0, 6, {"Exit", "GoTo(c)"}); },
+        [&] { deleteScriptLines(document, 0, {0, 3, 4}); },
+        [&] { replaceScriptLine(document, 0, 1, "Exit"); },
+        [&] { replaceScriptLines(document, 0, {"GoTo(z)", "Exit", "Exit"}, QStringLiteral("Edit")); },
+        [&] { insertScriptLines(document, 0, 1, {"Exit"}); },
+        [&] { insertScriptLines(document, 1, 0, {"GoTo(q)"}); },  // another script
+    };
+    const auto expectShown = [&] {
+        QStringList expected;
+        for (const std::string& line : stored()) expected << QString::fromStdString(line);
+        expected << "";
+        EXPECT_EQ(shownLines(), expected);
+        std::set<int> flagged;
+        for (const ScriptFinding& finding : checkScripts(document.model()))
+            if (finding.script == 0) flagged.insert(finding.line - 1);
+        for (int row = 0; row < lines()->count(); ++row)
+            EXPECT_EQ(!lines()->item(row)->toolTip().isEmpty(), flagged.contains(row)) << row;
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(i);
+        edits[i]();
+        expectShown();
+    }
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        document.undoStack()->undo();
+        expectShown();
+    }
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        document.undoStack()->redo();
+        expectShown();
+    }
 }
 
 TEST_F(ScriptEditor, HelpOpensTheEditorsTopicOrTheCommandsEntry) {

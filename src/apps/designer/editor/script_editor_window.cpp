@@ -354,6 +354,7 @@ void ScriptEditorWindow::chooseScript(int entry) {
 }
 
 void ScriptEditorWindow::showScript() {
+    m_shownScript.clear();  // made afresh
     followDocument();
     m_lines->scrollToTop();
     if (m_current >= 0) {
@@ -383,26 +384,68 @@ void ScriptEditorWindow::followDocument() {
         m_currentName = m_current >= 0 ? named(m_current) : QString();
     }
     fillSelector();
-    const int caret = m_lines->currentRow();
-    const std::vector<std::string> lines = linesOf(m_current);
+    if (m_current < 0) {
+        m_lines->selectionModel()->clear();
+        m_lines->clear();
+        m_shown.clear();
+        m_shownScript.clear();
+        m_marked.clear();
+        return;
+    }
+    const std::vector<std::string>& lines = scripts[static_cast<std::size_t>(m_current)].lines;
     m_lines->setUpdatesEnabled(false);
+    clearMarks();
+    if (m_shownScript != m_currentName || m_lines->count() != static_cast<int>(m_shown.size()) + 1)
+        showAllLines(lines);
+    else
+        showChangedLines(lines);
+    markFindings();
+    m_lines->setUpdatesEnabled(true);
+}
+
+// A script shown afresh: every row is made again.
+void ScriptEditorWindow::showAllLines(const std::vector<std::string>& lines) {
+    const int caret = m_lines->currentRow();
     // Dropping the selection first keeps the clear linear: a selection
     // would be told of every row removed.
     m_lines->selectionModel()->clear();
     m_lines->clear();
-    if (m_current >= 0) {
-        QStringList texts;
-        texts.reserve(static_cast<qsizetype>(lines.size()) + 1);
-        for (const std::string& line : lines) texts << qtplatform::qstr(line);
-        texts << QString();  // the end line
-        m_lines->addItems(texts);
-        markFindings();
-        fitLineWidth(texts);
-        if (caret >= 0)
-            m_lines->setCurrentRow(std::min(caret, m_lines->count() - 1),
-                                   QItemSelectionModel::Clear | QItemSelectionModel::NoUpdate);
-    }
-    m_lines->setUpdatesEnabled(true);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(lines.size()) + 1);
+    for (const std::string& line : lines) texts << qtplatform::qstr(line);
+    texts << QString();  // the end line
+    m_lines->addItems(texts);
+    m_shown = lines;
+    m_shownScript = m_currentName;
+    m_widest = 0;
+    fitLineWidth(texts);
+    if (caret >= 0)
+        m_lines->setCurrentRow(std::min(caret, m_lines->count() - 1),
+                               QItemSelectionModel::Clear | QItemSelectionModel::NoUpdate);
+}
+
+// The same script after an edit: only the rows between the unchanged start
+// and the unchanged end are replaced, so one line's change costs little
+// whatever the script's length.
+void ScriptEditorWindow::showChangedLines(const std::vector<std::string>& lines) {
+    const std::size_t before = m_shown.size();
+    const std::size_t after = lines.size();
+    std::size_t head = 0;
+    while (head < before && head < after && m_shown[head] == lines[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < before - head && tail < after - head && m_shown[before - 1 - tail] == lines[after - 1 - tail]) ++tail;
+    const auto removed = static_cast<int>(before - head - tail);
+    const auto at = static_cast<int>(head);
+    if (removed > 0) m_lines->model()->removeRows(at, removed);
+    QStringList texts;
+    for (std::size_t i = head; i < after - tail; ++i) texts << qtplatform::qstr(lines[i]);
+    if (!texts.isEmpty()) m_lines->insertItems(at, texts);
+    m_shown.erase(m_shown.begin() + static_cast<std::ptrdiff_t>(head),
+                  m_shown.begin() + static_cast<std::ptrdiff_t>(before - tail));
+    m_shown.insert(m_shown.begin() + static_cast<std::ptrdiff_t>(head),
+                   lines.begin() + static_cast<std::ptrdiff_t>(head),
+                   lines.begin() + static_cast<std::ptrdiff_t>(after - tail));
+    fitLineWidth(texts);
 }
 
 // The check runs on every change; a flagged line carries a mark and its
@@ -421,26 +464,38 @@ void ScriptEditorWindow::markFindings() {
         if (item == nullptr) continue;
         item->setToolTip(note);
         item->setData(Qt::UserRole, note);
+        m_marked.push_back(row);
     }
+}
+
+void ScriptEditorWindow::clearMarks() {
+    for (int row : m_marked) {
+        if (QListWidgetItem* item = m_lines->item(row)) {
+            item->setToolTip({});
+            item->setData(Qt::UserRole, {});
+        }
+    }
+    m_marked.clear();
 }
 
 // The rows share the first row's size, so that row is given the width of
 // the widest line: a long line scrolls into view instead of being cut off.
-// Only the longest lines by length are measured.
+// Only the longest of the lines new to the list are measured; the widest
+// width shown so far stays until the script is shown afresh.
 void ScriptEditorWindow::fitLineWidth(const QStringList& texts) {
     std::vector<qsizetype> order(static_cast<std::size_t>(texts.size()));
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<qsizetype>(i);
     const std::size_t measured = std::min<std::size_t>(order.size(), 8);
     std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(measured), order.end(),
                       [&texts](qsizetype a, qsizetype b) { return texts[a].size() > texts[b].size(); });
-    int widest = 0;
     for (std::size_t i = 0; i < measured; ++i)
-        widest = std::max(widest, m_lines->fontMetrics().horizontalAdvance(texts[order[i]]));
+        m_widest = std::max(m_widest, m_lines->fontMetrics().horizontalAdvance(texts[order[i]]));
     QListWidgetItem* first = m_lines->item(0);
     if (first == nullptr) return;
-    const int height = m_lines->sizeHintForRow(0);
     const int margins = m_lines->fontMetrics().averageCharWidth() * 2;
-    first->setSizeHint(QSize(widest + margins, height));
+    if (first->sizeHint().width() == m_widest + margins) return;
+    first->setSizeHint({});
+    first->setSizeHint(QSize(m_widest + margins, m_lines->sizeHintForRow(0)));
 }
 
 std::vector<std::string> ScriptEditorWindow::linesOf(int script) const {

@@ -74,6 +74,9 @@ private:
     void showScript();
     void followDocument();
     void markFindings();
+    void clearMarks();
+    void showAllLines(const std::vector<std::string>& lines);
+    void showChangedLines(const std::vector<std::string>& lines);
     void fitLineWidth(const QStringList& texts);
     void chooseScript(int entry);
     void selectLine(int row, bool scroll);
@@ -93,6 +96,12 @@ private:
     int m_lastResetCount = -1;
     bool m_open = false;
     bool m_placed = false;
+    // The lines the list shows (without the end line), the script they are
+    // of, the rows carrying a mark and the widest line's width.
+    std::vector<std::string> m_shown;
+    QString m_shownScript;
+    std::vector<int> m_marked;
+    int m_widest = 0;
     QComboBox* m_selector = nullptr;
     QListWidget* m_commands = nullptr;
     QListWidget* m_lines = nullptr;
