@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "core/script/evaluation.h"
 #include "core/script/script_check.h"
 #include "core/script/script_line.h"
+#include "core/script/script_vocabulary.h"
 #include "core/text/ascii_case.h"
 
 namespace formsmith::test {
@@ -132,14 +134,6 @@ int givenParameters(const ParsedLine& parsed) {
     return count;
 }
 
-// The line as the script editor writes the command with these parameters.
-std::string canonicalLine(const CommandRow& row, const ParsedLine& parsed, int count) {
-    if (count == 0) return std::string(row.name);
-    std::string line = std::string(row.name) + "(";
-    for (int k = 1; k <= count; ++k) line += (k > 1 ? "," : "") + parsed.parameter(k);
-    return line + ")";
-}
-
 bool isQuoted(const std::string& p) { return p.size() >= 2 && p.front() == '"' && p.back() == '"'; }
 
 bool isVariable(const std::string& p) {
@@ -206,7 +200,8 @@ Problems blockProblems(const ScriptBlock& block, std::set<std::string>& used) {
                                " parameters, the line gives " + std::to_string(count));
             continue;
         }
-        if (const std::string canonical = canonicalLine(*row, parsed, count); canonical != line) {
+        const std::span<const std::string> given(parsed.parameters.data(), static_cast<std::size_t>(count));
+        if (const std::string canonical = canonicalLine(row->name, given); canonical != line) {
             problems.push_back(at + "the script editor writes it as \"" + canonical + "\"");
         }
         for (int k = 1; k <= count; ++k) {
@@ -399,9 +394,11 @@ Pages sound() {
         }
         std::string line(row.name);
         for (int k = 1; k <= row.parameterCount(); ++k) {
-            const ParameterKind kind = row.parameters[static_cast<std::size_t>(k - 1)].kind;
+            const ParameterInfo& info = row.parameters[static_cast<std::size_t>(k - 1)];
+            const ParameterKind kind = info.kind;
             const bool component = row.name == "GetComponent" || row.name == "SetComponent";
             std::string p = kind == ParameterKind::Target || kind == ParameterKind::TargetIn ? "v01"
+                            : info.role == ParameterRole::PublicKey                          ? std::string(128, 'A')
                             : kind == ParameterKind::Raw ? (component ? "Edit1.text" : "Top")
                                                          : "&quot;1&quot;";
             line += (k == 1 ? "(" : ",") + p;

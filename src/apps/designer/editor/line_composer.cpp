@@ -114,9 +114,17 @@ std::optional<QString> LineComposer::fromScriptName(const QString& command, cons
     if (context.project != nullptr)
         for (const ScriptRecord& script : context.project->scripts) names << QString::fromStdString(script.name);
     dialog->setScriptNames(names);
+    // The script the line names: the one spelled exactly so, else one that
+    // differs only in letter case, else the name as written.
     QString shown = preset;
-    for (const QString& name : names)
-        if (name.compare(preset, Qt::CaseInsensitive) == 0) shown = name;
+    if (!names.contains(preset)) {
+        for (const QString& name : names) {
+            if (name.compare(preset, Qt::CaseInsensitive) == 0) {
+                shown = name;
+                break;
+            }
+        }
+    }
     dialog->setText(shown);
     QPointer<designer::RunScriptDialog> watched = dialog;
     if (dialog->exec() != QDialog::Accepted || watched.isNull()) return std::nullopt;

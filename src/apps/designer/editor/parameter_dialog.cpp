@@ -140,7 +140,6 @@ ParameterDialog::ParameterDialog(const DialogRow& row, QWidget* parent) : QDialo
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     QDialogButtonBox* buttons = designer::okCancelButtons(this);
-    if (row.buttonsFirst) layout->addWidget(buttons);
     if (row.heading != nullptr) {
         auto* heading = new QLabel(row.heading);
         heading->setObjectName("Heading");
@@ -182,7 +181,15 @@ ParameterDialog::ParameterDialog(const DialogRow& row, QWidget* parent) : QDialo
         m_help->setFixedWidth(fontMetrics().averageCharWidth() * 48);
         layout->addWidget(m_help);
     }
-    if (!row.buttonsFirst) layout->addWidget(buttons);
+    layout->addWidget(buttons);
+    if (row.buttonsFirst && !m_fields.empty()) {
+        // The buttons stay at the foot but take the focus first.
+        auto* ok = findChild<QPushButton*>("OkButton");
+        auto* cancel = findChild<QPushButton*>("CancelButton");
+        setTabOrder(ok, cancel);
+        setTabOrder(cancel, m_fields.front()->box());
+        for (std::size_t i = 1; i < m_fields.size(); ++i) setTabOrder(m_fields[i - 1]->box(), m_fields[i]->box());
+    }
     designer::keepCaptionVisible(this);
 }
 
