@@ -564,6 +564,25 @@ TEST_F(ScriptEditor, TheLineListFollowsEveryChangeExactly) {
     }
 }
 
+TEST_F(ScriptEditor, CheckScriptsListsFindingsAndOpensTheLine) {
+    open(scripts({{"A", {"Exit"}}, {"B", {"Exit", "Exit", "GoTo(Nowhere)"}}}));
+    ASSERT_EQ(editor.currentScript(), 0);
+    QStringList listed;
+    ModalAnswerer answers;
+    answers.then([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("WarningList");
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        emit list->itemDoubleClicked(list->item(0));
+    });
+    action("CheckScripts1")->trigger();
+    expectNoStrayDialogs(answers);
+    EXPECT_EQ(listed, QStringList{"script \"B\", line 3: GoTo: the script has no label \"Nowhere\""});
+    EXPECT_EQ(editor.currentScript(), 1);
+    EXPECT_EQ(selector()->currentText(), "B");
+    EXPECT_EQ(lines()->currentRow(), 2);
+}
+
 TEST_F(ScriptEditor, HelpOpensTheEditorsTopicOrTheCommandsEntry) {
     open(scripts({{"A", {}}}));
     editor.activateWindow();
