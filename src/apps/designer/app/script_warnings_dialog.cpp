@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/project/project_reader.h"
@@ -40,7 +41,11 @@ ScriptWarningsDialog::ScriptWarningsDialog(const CheckedScripts& checked, Purpos
         item->setData(kLineRole, finding.line - 1);
     }
     if (checked.more > 0) list->addItem(QString::fromStdString(moreFindingsText(checked.more)));
-    list->setMinimumSize(560, 160);
+    // Room for a finding of some length at the window's font, within the screen.
+    QSize room = QSize(560, 160).expandedTo(
+        QSize(list->fontMetrics().averageCharWidth() * 90, list->fontMetrics().height() * 8));
+    if (const QScreen* shown = screen()) room = room.boundedTo(shown->availableGeometry().size() * 3 / 4);
+    list->setMinimumSize(room);
     layout->addWidget(list);
     connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const QVariant script = item->data(kScriptRole);
