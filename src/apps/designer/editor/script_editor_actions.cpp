@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -126,7 +127,11 @@ void ScriptEditorWindow::editAsText() {
         }
         dialog.accept();
     });
-    dialog.resize(560, 420);
+    // Room for eighty characters and twenty lines at the window's font, within the screen.
+    QSize room = QSize(560, 420).expandedTo(
+        QSize(editor->fontMetrics().averageCharWidth() * 84, editor->fontMetrics().height() * 22));
+    if (const QScreen* shown = screen()) room = room.boundedTo(shown->availableGeometry().size() * 9 / 10);
+    dialog.resize(room);
     if (dialog.exec() != QDialog::Accepted || m_current < 0) return;
     if (lines == linesOf(m_current)) return;
     replaceScriptLines(*m_document, m_current, lines, "Edit Script " + m_currentName + " as Text");
