@@ -142,13 +142,14 @@ struct Pending {
 
 class Checker {
 public:
-    explicit Checker(const ProjectModel& project) : m_project(project) {
+    Checker(const ProjectModel& project, const FindingLimits& limits) : m_project(project), m_limits(limits) {
+        m_definite.resize(project.scripts.size());
         for (const ScriptRecord& script : project.scripts) m_scriptNames.insert(script.name);
         // The first component of a name is the one a script reaches.
         for (const ComponentRecord& component : project.components) m_components.emplace(component.name, &component);
     }
 
-    std::vector<ScriptFinding> run() {
+    CheckedScripts run() {
         checkFormEvent(m_project.form.startEvent, "start script");
         checkFormEvent(m_project.form.exitEvent, "exit script");
         checkFormEvent(m_project.form.pageEvent, "page-change script");
@@ -156,8 +157,7 @@ public:
             const ComponentRecord& component = m_project.components[i];
             if (!componentKindInfo(component.kind).hasEvent || component.event.empty()) continue;
             if (!m_scriptNames.contains(component.event)) {
-                m_pending.push_back(
-                    {ScriptFinding::Place::Component, i, 0, "event: " + noScriptText(component.event), -1, {}});
+                keep({ScriptFinding::Place::Component, i, 0, "event: " + noScriptText(component.event), -1, {}});
             }
         }
         for (std::size_t i = 0; i < m_project.scripts.size(); ++i) checkScript(i);
@@ -167,7 +167,7 @@ public:
 private:
     void checkFormEvent(const std::string& name, std::string_view what) {
         if (name.empty() || m_scriptNames.contains(name)) return;
-        m_pending.push_back({ScriptFinding::Place::Form, 0, 0, std::string(what) + ": " + noScriptText(name), -1, {}});
+        keep({ScriptFinding::Place::Form, 0, 0, std::string(what) + ": " + noScriptText(name), -1, {}});
     }
 
     void checkScript(std::size_t scriptIndex) {
@@ -296,7 +296,7 @@ private:
             const int v = m_reads[i];
             if (m_writes.contains(v) || m_reads.containsBefore(i, v) || m_written[static_cast<std::size_t>(v)])
                 continue;
-            m_pending.push_back({ScriptFinding::Place::Script, m_script, m_line, {}, v, row->name});
+            keep({ScriptFinding::Place::Script, m_script, m_line, {}, v, row->name});
         }
     }
 
@@ -382,12 +382,36 @@ private:
     // A finding about the line's command.
     void complain(const std::string& text) { add(std::string(m_command) + ": " + text); }
 
-    void add(std::string text) {
-        m_pending.push_back({ScriptFinding::Place::Script, m_script, m_line, std::move(text), -1, {}});
+    void add(std::string text) { keep({ScriptFinding::Place::Script, m_script, m_line, std::move(text), -1, {}}); }
+
+    // Certain findings count towards the limits at once; once a limit is
+    // reached by them, whatever follows is past it and only counted (a read
+    // by its variable, as it only counts if nothing writes the variable).
+    void keep(Pending pending) {
+        const bool inScript = pending.place == ScriptFinding::Place::Script;
+        const bool past = m_definiteTotal >= m_limits.total ||
+                          (inScript && m_definite[pending.owner] >= m_limits.perScript);
+        if (past) {
+            if (pending.readVariable >= 0)
+                ++m_pastReads[static_cast<std::size_t>(pending.readVariable)];
+            else
+                ++m_past;
+            return;
+        }
+        if (pending.readVariable < 0) {
+            ++m_definiteTotal;
+            if (inScript) ++m_definite[pending.owner];
+        }
+        m_pending.push_back(std::move(pending));
     }
 
-    std::vector<ScriptFinding> finish() const {
-        std::vector<ScriptFinding> findings;
+    CheckedScripts finish() const {
+        CheckedScripts result;
+        result.more = m_past;
+        for (std::size_t v = 0; v < m_pastReads.size(); ++v)
+            if (!m_written[v]) result.more += m_pastReads[v];
+        std::vector<std::size_t> shown(m_project.scripts.size());
+        std::vector<ScriptFinding>& findings = result.findings;
         for (const Pending& pending : m_pending) {
             std::string text = pending.text;
             if (pending.readVariable >= 0) {
@@ -395,17 +419,31 @@ private:
                 text = std::string(pending.command) + ": " + variableName(pending.readVariable) +
                        " is read, but no line of any script writes it";
             }
+            const bool inScript = pending.place == ScriptFinding::Place::Script;
+            if (findings.size() >= m_limits.total || (inScript && shown[pending.owner] >= m_limits.perScript)) {
+                ++result.more;
+                continue;
+            }
             ScriptFinding finding{pending.place, {}, pending.line, std::move(text)};
-            if (pending.place == ScriptFinding::Place::Script) finding.name = m_project.scripts[pending.owner].name;
+            if (inScript) {
+                finding.name = m_project.scripts[pending.owner].name;
+                finding.script = static_cast<int>(pending.owner);
+                ++shown[pending.owner];
+            }
             if (pending.place == ScriptFinding::Place::Component) {
                 finding.name = m_project.components[pending.owner].name;
             }
             findings.push_back(std::move(finding));
         }
-        return findings;
+        return result;
     }
 
     const ProjectModel& m_project;
+    FindingLimits m_limits;
+    std::vector<std::size_t> m_definite;  // certain findings kept, per script
+    std::size_t m_definiteTotal = 0;
+    std::size_t m_past = 0;                                   // certain findings past a limit
+    std::array<std::size_t, VariableStore::kCount> m_pastReads{};  // reads past a limit, per variable
     std::unordered_set<std::string_view> m_scriptNames;
     std::unordered_map<std::string_view, const ComponentRecord*> m_components;
     std::vector<ParsedLine> m_lines;  // the script being checked
@@ -422,7 +460,21 @@ private:
 
 }  // namespace
 
-std::vector<ScriptFinding> checkScripts(const ProjectModel& project) { return Checker(project).run(); }
+std::vector<ScriptFinding> checkScripts(const ProjectModel& project) {
+    constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+    return Checker(project, {kAll, kAll}).run().findings;
+}
+
+CheckedScripts checkScripts(const ProjectModel& project, const FindingLimits& limits) {
+    return Checker(project, limits).run();
+}
+
+std::string moreFindingsText(std::size_t more) {
+    std::string digits = std::to_string(more);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return "and " + digits + " more";
+}
 
 std::string findingText(const ScriptFinding& finding) {
     switch (finding.place) {

@@ -5,6 +5,7 @@
 // tables; a correct project gives no finding.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct ScriptFinding {
     std::string name;  // the script's or the component's name; empty for the form
     int line = 0;      // 1-based line of the script; 0 elsewhere
     std::string text;
+    int script = -1;   // 0-based table position of a script line's script
 
     bool operator==(const ScriptFinding&) const = default;
 };
@@ -30,6 +32,24 @@ struct ScriptFinding {
 // components' events in component order, then the scripts in project order,
 // line by line, each line's findings in parameter order.
 std::vector<ScriptFinding> checkScripts(const ProjectModel& project);
+
+// As compilers cap their errors: a person reads at most `perScript` findings
+// of one script's lines and `total` in all; the rest are only counted, and
+// cost no memory while the check runs.
+struct FindingLimits {
+    std::size_t perScript = 100;
+    std::size_t total = 1000;
+};
+
+struct CheckedScripts {
+    std::vector<ScriptFinding> findings;  // in the order above, within the limits
+    std::size_t more = 0;                 // findings past the limits
+};
+
+CheckedScripts checkScripts(const ProjectModel& project, const FindingLimits& limits);
+
+// "and 1,496,500 more": the line that stands for the findings not listed.
+std::string moreFindingsText(std::size_t more);
 
 // One finding as the merchant reads it: `script "NAME", line N: TEXT`,
 // `component "NAME": TEXT` or `form: TEXT`.

@@ -189,3 +189,78 @@ TEST(ScriptCheck, TheExampleOrderFormGivesNoFinding) {
 
 }  // namespace
 }  // namespace formsmith
+
+namespace formsmith {
+namespace {
+
+// A project whose scripts hold `flagged` lines that each give one certain
+// finding (a jump to no label), `reads` lines that read a variable nothing
+// writes, and an unknown start script.
+ProjectModel flaggedProject(int scripts, int flagged, int reads) {
+    ProjectModel model;
+    model.form.startEvent = "Nowhere";
+    for (int s = 0; s < scripts; ++s) {
+        ScriptRecord record{"S" + std::to_string(s), {}};
+        for (int i = 0; i < flagged; ++i) record.lines.push_back("GoTo(L" + std::to_string(i) + ")");
+        for (int i = 0; i < reads; ++i) record.lines.push_back("Append(v01,v02)");
+        model.scripts.push_back(std::move(record));
+    }
+    return model;
+}
+
+TEST(ScriptCheckLimits, ListsAtMostTheLimitsAndCountsTheRest) {
+    const struct {
+        const char* name;
+        int scripts, flagged, reads;
+        FindingLimits limits;
+        std::size_t listed, more;
+        std::size_t inFirstScript;
+    } cases[] = {
+        {"within", 2, 3, 0, {100, 1000}, 7, 0, 3},
+        {"per_script", 3, 150, 0, {100, 1000}, 301, 150, 100},
+        {"total", 20, 100, 0, {100, 1000}, 1000, 1001, 100},
+        {"reads_past_the_limit", 2, 4, 5, {5, 1000}, 11, 8, 5},
+        {"reads_counted_in_order", 1, 0, 3, {2, 1000}, 3, 1, 2},
+        {"nothing_listed", 1, 10, 0, {0, 0}, 0, 11, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProjectModel project = flaggedProject(c.scripts, c.flagged, c.reads);
+        const CheckedScripts checked = checkScripts(project, c.limits);
+        EXPECT_EQ(checked.findings.size(), c.listed);
+        EXPECT_EQ(checked.more, c.more);
+        EXPECT_EQ(checked.findings.size() + checked.more, checkScripts(project).size());  // nothing lost
+        std::size_t first = 0;
+        for (const ScriptFinding& finding : checked.findings) {
+            if (finding.place == ScriptFinding::Place::Script) {
+                EXPECT_EQ(project.scripts[static_cast<std::size_t>(finding.script)].name, finding.name);
+            }
+            if (finding.script == 0) ++first;
+        }
+        EXPECT_EQ(first, c.inFirstScript);
+        // The listed ones are the first ones, in order.
+        const std::vector<ScriptFinding> all = checkScripts(project);
+        if (c.more == 0) {
+            EXPECT_EQ(checked.findings, all);
+        }
+    }
+}
+
+TEST(ScriptCheckLimits, ReadsWrittenLaterAreNoFindingsPastTheLimitEither) {
+    ProjectModel project = flaggedProject(1, 3, 4);
+    project.scripts.push_back({"Writer", {"Assign(v02,\"1\")"}});
+    const CheckedScripts checked = checkScripts(project, {2, 1000});
+    EXPECT_EQ(checked.findings.size() + checked.more, checkScripts(project).size());
+}
+
+TEST(ScriptCheckLimits, TheRestReadsWithThousandsSeparators) {
+    const struct {
+        std::size_t more;
+        const char* text;
+    } cases[] = {{1, "and 1 more"}, {999, "and 999 more"}, {1000, "and 1,000 more"}, {1496500, "and 1,496,500 more"},
+                 {12345678901, "and 12,345,678,901 more"}};
+    for (const auto& c : cases) EXPECT_EQ(moreFindingsText(c.more), c.text);
+}
+
+}  // namespace
+}  // namespace formsmith

@@ -186,13 +186,17 @@ TEST_F(AppWindowTest, StripLiesAcrossTheTopOfTheScreen) {
     EXPECT_EQ(status->text(), " x=5  y=7");
 }
 
-TEST_F(AppWindowTest, ProjectItemsFollowTheOpenProjectAndTheScriptEditorWaits) {
+TEST_F(AppWindowTest, ProjectItemsAndTheScriptEditorFollowTheOpenProject) {
     const char* const projectItems[] = {"Title1",      "Startupscript1",     "Exitscript1",       "Decimalseparator1",
                                         "Page1",       "Addnewpage1",        "Deletecurrentpage1", "Movecurrentpage1",
                                         "Tabwidth1",   "Changepagecaption1", "OnChangescript1"};
     for (const char* name : projectItems) EXPECT_FALSE(action(name)->isEnabled()) << name;
     window().newProject();
     for (const char* name : projectItems) EXPECT_TRUE(action(name)->isEnabled()) << name;
+    // The script editor needs a project, as the other Project items do.
+    EXPECT_TRUE(action("Scripteditor1")->isEnabled());
+    EXPECT_TRUE(window().findChild<QToolButton*>("ScriptEdBtn")->isEnabled());
+    window().closeProject();
     EXPECT_FALSE(action("Scripteditor1")->isEnabled());
     EXPECT_FALSE(window().findChild<QToolButton*>("ScriptEdBtn")->isEnabled());
 }

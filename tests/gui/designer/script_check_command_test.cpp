@@ -6,8 +6,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
+#include <sstream>
+
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/designer_project.h"
+#include "apps/designer/app/script_warnings.h"
 #include "core/payload/payload.h"
 #include "core/project/project_reader.h"
 #include "tests/gui/designer/app_test_support.h"
@@ -50,6 +54,38 @@ TEST(ScriptCheckCommandLine, CheckAndStrictAreParsed) {
         EXPECT_EQ(parsed.strict, c.strict);
         EXPECT_EQ(parsed.projectPath, c.project);
         EXPECT_EQ(parsed.targetPath, c.target);
+    }
+}
+
+// A project with thousands of findings prints as many as a person reads (100
+// a script, 1,000 in all) and the count of the rest; all of them count for
+// --strict.
+TEST(ScriptCheckCommandLine, WarningsAreCappedAndTheRestCounted) {
+    const struct {
+        int scripts;
+        int lines;
+        std::size_t printed;
+        const char* rest;  // the last line, or "" when all are printed
+    } cases[] = {{2, 150, 200, "and 100 more"}, {1, 100, 100, ""}, {12, 100, 1000, "and 200 more"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scripts * c.lines);
+        std::string text = "control=form\r\ncaption=Shop\r\n";
+        for (int s = 0; s < c.scripts; ++s) {
+            text += "control=script\r\nname=S" + std::to_string(s) + "\r\n";
+            for (int i = 0; i < c.lines; ++i) text += "line=GoTo(L" + std::to_string(i) + ")\r\n";
+        }
+        std::ostringstream err;
+        EXPECT_EQ(designer::printScriptWarnings(text, err), static_cast<std::size_t>(c.scripts * c.lines));
+        std::vector<std::string> lines;
+        std::istringstream read(err.str());
+        for (std::string line; std::getline(read, line);) lines.push_back(line);
+        const std::size_t warnings = static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("warning: ", 0) == 0; }));
+        EXPECT_EQ(warnings, c.printed);
+        EXPECT_EQ(lines.size(), c.printed + (*c.rest ? 1 : 0));
+        if (*c.rest) {
+            EXPECT_EQ(lines.back(), c.rest);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "apps/designer/app/script_warnings_dialog.h"
+#include "apps/designer/editor/script_editor_window.h"
 #include "tests/gui/designer/app_test_support.h"
 
 namespace formsmith::test {
@@ -79,6 +80,44 @@ INSTANTIATE_TEST_SUITE_P(Answers, ScriptWarningsDialogTest,
                                            DialogCase{"ReturnCancels", "Compile1", nullptr, false},
                                            DialogCase{"CompileAnyway", "Compile1", "CompileAnyway", true}),
                          [](const ::testing::TestParamInfo<DialogCase>& p) { return std::string(p.param.name); });
+
+// A double click on a finding cancels the compile and opens the script
+// editor at that line; Project/Script editor... opens it where it was.
+TEST_F(DesignerAppTest, DoubleClickOnAFindingOpensTheEditorAtItsLine) {
+    writeBytes(path("Formsmith.dat"), "template");
+    writeBytes(path("shop.fss"), kFlawedProject);
+    window().openProjectFile(path("shop.fss"));
+    ASSERT_TRUE(window().projectOpen());
+    m_answers.then([](QWidget* modal) {
+        auto* list = modal->findChild<QListWidget*>("WarningList");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 2);
+        emit list->itemDoubleClicked(list->item(1));
+    });
+    int script = -2;
+    int caret = -2;
+    QString title;
+    m_answers.then([&](QWidget* modal) {
+        title = modal->windowTitle();
+        auto* editor = qobject_cast<ScriptEditorWindow*>(modal);
+        ASSERT_NE(editor, nullptr) << modal->metaObject()->className();
+        script = editor->currentScript();
+        caret = editor->findChild<QListWidget*>("ListBox2")->currentRow();
+        editor->close();
+    });
+    action("Compile1")->trigger();
+    EXPECT_EQ(title, "Script Editor");
+    EXPECT_EQ(script, 0);
+    EXPECT_EQ(caret, 1);
+    EXPECT_FALSE(QFileInfo::exists(path("shop.exe")));
+    m_answers.then([&](QWidget* modal) {
+        script = qobject_cast<ScriptEditorWindow*>(modal)->currentScript();
+        modal->close();
+    });
+    action("Scripteditor1")->trigger();
+    EXPECT_EQ(script, 0);
+    EXPECT_EQ(window().scriptEditor()->lastScriptName(), "Total");
+}
 
 TEST_F(DesignerAppTest, TheExampleFormCompilesWithoutTheWarningList) {
     writeBytes(path("Formsmith.dat"), "template");

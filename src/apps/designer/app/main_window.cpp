@@ -25,6 +25,7 @@
 
 #include "apps/designer/app/about_dialog.h"
 #include "apps/designer/dialogs/dialog_set.h"
+#include "apps/designer/editor/script_editor_window.h"
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/help_viewer.h"
 #include "apps/designer/app/kind_rows.h"
@@ -125,7 +126,8 @@ const MenuRow kMenuRows[] = {
     {"Project1", "Compile &portable...", "Compileportable1", Enabling::ProjectOpen,
      [](MainWindow& w) { w.compilePortable(); }},
     {"Project1", "&Run", "Run1", Enabling::ProjectOpen, [](MainWindow& w) { w.run(); }},
-    {"Project1", "Script &editor...", "Scripteditor1", Enabling::NotYetBuilt},
+    {"Project1", "Script &editor...", "Scripteditor1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.openScriptEditor(); }},
     {"Project1", "Snap to &grid", "Snaptogrid1", Enabling::ProjectOpen,
      [](MainWindow& w) { w.designWindow()->setSnapToGrid(w.findChild<QAction*>("Snaptogrid1")->isChecked()); },
      {}, KeyScope::Designer, true},
@@ -355,6 +357,7 @@ void MainWindow::buildToolBar() {
     connect(m_runButton, &QToolButton::clicked, this, &MainWindow::run);
     m_scriptButton = addToolButton("ScriptEdBtn", "Script Editor", "Script editor");
     m_scriptButton->setIcon(toolIcon(ToolGlyph::ScriptEditor));
+    connect(m_scriptButton, &QToolButton::clicked, this, [this] { openScriptEditor(); });
     row->addWidget(m_runButton);
     row->addWidget(m_scriptButton);
     row->addStretch(1);
@@ -421,7 +424,7 @@ void MainWindow::updateProjectEnabling() {
     }
     m_saveButton->setEnabled(open);
     m_runButton->setEnabled(open);
-    m_scriptButton->setEnabled(false);
+    m_scriptButton->setEnabled(open);
 }
 
 void MainWindow::setComponentTool(int kind) {
@@ -586,6 +589,15 @@ void MainWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
 }
 
 void MainWindow::showHelpContents() { showHelpPage(kHelpContentsPage); }
+
+void MainWindow::openScriptEditor(int script, int line) {
+    if (!projectOpen()) return;
+    if (m_scriptEditor == nullptr) {
+        m_scriptEditor = new ScriptEditorWindow(&m_document, this);
+        connect(m_scriptEditor, &ScriptEditorWindow::helpRequested, this, &MainWindow::showHelpPage);
+    }
+    m_scriptEditor->openModal(script, line);
+}
 
 void MainWindow::showHelpContext(int context) {
     const HelpTopic* topic = helpTopicFor(context);

@@ -29,6 +29,7 @@ class QToolButton;
 
 namespace formsmith {
 class DesignWindow;
+class ScriptEditorWindow;
 }
 
 namespace formsmith::designer {
@@ -51,6 +52,11 @@ public:
     ~MainWindow() override;
 
     DesignDocument* document() { return &m_document; }
+    // Project/Script editor...: the script editor, modal, made at its first
+    // use and kept (it remembers the last script shown); at a script's line
+    // (0-based positions) when one is given.
+    void openScriptEditor(int script = -1, int line = -1);
+    ScriptEditorWindow* scriptEditor() const { return m_scriptEditor; }
     DesignWindow* designWindow() const { return m_designWindow; }
     // A project is open exactly while the design window is shown.
     bool projectOpen() const;
@@ -196,6 +202,7 @@ private:
     HelpViewer* m_helpViewer = nullptr;
     ProgramRunner* m_runner;
     PropertiesWindow* m_properties = nullptr;
+    ScriptEditorWindow* m_scriptEditor = nullptr;
 };
 
 }  // namespace formsmith::designer

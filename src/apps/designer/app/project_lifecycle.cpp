@@ -211,7 +211,9 @@ bool MainWindow::compileTo(const QString& target) { return compileOnto(target, m
 
 bool MainWindow::compileOnto(const QString& target, const QString& templateFile) {
     const std::string projectText = m_document.projectText();
-    if (!ScriptWarningsDialog::confirmCompile(projectText, this)) return false;
+    if (!ScriptWarningsDialog::confirmCompile(projectText, this,
+                                              [this](int script, int line) { openScriptEditor(script, line); }))
+        return false;
     std::string error;
     // A never-saved project has no file that the target could be.
     const QString project = m_neverSaved ? QString() : m_projectFileName;

@@ -11,9 +11,12 @@ namespace formsmith::designer {
 std::size_t printScriptWarnings(std::string_view projectText, std::ostream& err) {
     // The compiled text is what the order form runs, so the check reads it
     // the way the order form does.
-    const std::vector<ScriptFinding> findings = checkScripts(readProjectText(projectText).model);
-    for (const ScriptFinding& finding : findings) err << "warning: " << findingText(finding) << '\n';
-    return findings.size();
+    // A person reads a hundred findings a script and a thousand in all; the
+    // rest are counted, not printed.
+    const CheckedScripts checked = checkScripts(readProjectText(projectText).model, FindingLimits{});
+    for (const ScriptFinding& finding : checked.findings) err << "warning: " << findingText(finding) << '\n';
+    if (checked.more > 0) err << moreFindingsText(checked.more) << '\n';
+    return checked.findings.size() + checked.more;
 }
 
 }  // namespace formsmith::designer

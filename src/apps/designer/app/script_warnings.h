@@ -9,7 +9,8 @@
 namespace formsmith::designer {
 
 // Checks the scripts of `projectText` as the order form reads it and prints
-// each finding on its own line; returns how many there were.
+// each finding on its own line, at most 100 a script and 1,000 in all, then
+// "and N more" for the rest; returns how many there were in all.
 std::size_t printScriptWarnings(std::string_view projectText, std::ostream& err);
 
 }  // namespace formsmith::designer

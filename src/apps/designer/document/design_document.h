@@ -115,6 +115,8 @@ private:
     friend class ChangeFormCommand;
     friend class LayoutCommand;
     friend class ScriptsCommand;
+    // The script edits (script_edits.h) change the script table one script at a time.
+    friend class ScriptTableAccess;
 
     // What a page or tab-order step changes: the pages, the components
     // (their page fields) and the tab positions. The scripts stay out, so a
