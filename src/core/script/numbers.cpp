@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/script/extended_math.h"
 #include "core/script/script_fault.h"
 
 namespace formsmith {
@@ -123,7 +124,7 @@ std::optional<Number> readExactly(std::string_view intDigits, std::string_view f
 // close to a rounding tie, rounding it gives the correctly rounded digits;
 // otherwise the C library's printf decides.
 void fifteenDigits(Number a, std::string& digits, int& exponent10) {
-    int scale = 14 - static_cast<int>(std::floor(std::log10(a)));
+    int scale = 14 - static_cast<int>(std::floor(log10Of(a)));
     for (int attempt = 0; attempt < 2 && scale > -kExactPowers && scale < kExactPowers; ++attempt) {
         const Number y = scale >= 0 ? a * kPowersOfTen[scale] : a / kPowersOfTen[-scale];
         if (y < 1e14L) {
@@ -365,7 +366,7 @@ Number powerOf(Number x, Number y) {
     }
     if (x < 0) throw ScriptFault(kInvalidOperationFault);
     if (x == 0) throw ScriptFault(kZeroDivideFault);  // ln 0
-    return checkedResult(std::exp(y * std::log(x)));
+    return checkedResult(expOf(y * lnOf(x)));
 }
 
 }  // namespace formsmith
