@@ -27,6 +27,13 @@ function fontStack(name) {
                         : ', "Liberation Sans", Arial, Helvetica, sans-serif');
 }
 
+// A negative height is the character height in pixels; a positive one the
+// cell height, of which the character takes about seven eighths.
+function fontPixels(height) {
+  if (height < 0) return -height;
+  return height === 0 ? 13 : Math.max(1, Math.round(height * 0.87));
+}
+
 // A caption as shown: "&" marks the mnemonic, "&&" is one "&".
 function shownCaption(caption) {
   return String(caption).replace(/&(&?)/g, (_, second) => second);
@@ -156,7 +163,7 @@ class FormControls {
         const el = document.createElement(this.namingLabels.has(position) ? "label" : "div");
         el.className = "fs-label";
         el.textContent = shownCaption(c.caption);
-        el.style.font = (c.bold ? "bold " : "") + Math.abs(c.fontHeight) + "px " + fontStack(c.fontName);
+        el.style.font = (c.bold ? "bold " : "") + fontPixels(c.fontHeight) + "px " + fontStack(c.fontName);
         el.style.color = cssColour(c.color);
         el.style.textAlign = c.align;
         entry.box = entry.control = el;
@@ -260,6 +267,9 @@ class FormControls {
       }
     }
     entry.box.classList.add("fs-control");
+    entry.control.dataset.name = c.name;
+    // A control without an area is not seen on the desktop either.
+    if (c.width <= 0 || c.height <= 0) entry.box.hidden = true;
     if (entry.control !== entry.box || c.kind !== "label") entry.control.id = id;
     return entry;
   }

@@ -14,7 +14,8 @@ function startOrderForm(createCore, wasmBase64) {
   const dialogs = new PageDialogs(layer, main);
   let core = null;
   let controls = null;
-  let title = "Form1";
+  // Fault boxes carry the application title: the caption, else "Order Form".
+  let title = "Order Form";
   let ended = false;
 
   const entry = (position) => controls.entries[position];
@@ -138,8 +139,9 @@ function startOrderForm(createCore, wasmBase64) {
     const description = JSON.parse(callWithText("formsmith_load", project));
     description.properties.forEach((row) => { wordsByProperty[row.property] = row.word; });
     if (description.form.caption !== undefined) title = description.form.caption;
-    document.title = title;
-    document.getElementById("fs-heading").textContent = title;
+    const caption = description.form.caption !== undefined ? description.form.caption : "Form1";
+    document.title = caption;
+    document.getElementById("fs-heading").textContent = caption;
     controls = new FormControls(description, {
       controlEvent: (position) => run(core._formsmith_run_control_event, position),
       pageChanged: () => run(core._formsmith_run_page_event),
