@@ -23,7 +23,10 @@ const native = path.join(build, "tests/web_native_report");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "formsmith-web-bench-"));
 const example = path.join(__dirname, "../../examples/order-form.fss");
 const benchForm = path.join(__dirname, "bench_form.fss");
-const LOOP_LINES = 2; // Increment and GoToIf per turn
+// Lines per turn of the outer loop: RunScript, Increment, GoToIf, and the
+// inner script's Assign, Label and 999 turns of Increment and GoToIf (the
+// interpreter allows 1000 jumps to one label per run).
+const LOOP_LINES = 3 + 2 + 2 * 999;
 
 function compile(project, name) {
   const out = path.join(work, name);
@@ -38,6 +41,7 @@ function nativeSeconds(args) {
 }
 
 async function pageSeconds(page, button, times) {
+  if (await page.locator(".fs-dialog").count()) throw new Error("the page shows: " + (await page.locator(".fs-dialog").textContent()));
   await page.fill('[data-name="Times"]', String(times));
   const start = Date.now();
   const [download] = await Promise.all([page.waitForEvent("download"), page.click('[data-name="' + button + '"]')]);
@@ -104,7 +108,7 @@ async function main() {
   const page = await context.newPage();
   await page.goto("file://" + benchPage);
   await page.waitForFunction(() => document.documentElement.dataset.formsmith === "started");
-  const turns = 2000000;
+  const turns = 1000;
   const pageLoop = (await pageSeconds(page, "CountButton", turns)) - (await pageSeconds(page, "CountButton", 1));
   const nativeLoop = nativeSeconds(["set:Times=" + turns, "click:CountButton"]) -
     nativeSeconds(["set:Times=1", "click:CountButton"]);
