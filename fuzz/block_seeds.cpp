@@ -1,5 +1,5 @@
-// Writes a few encrypted orders for the fixed fuzz key into a folder, to seed
-// the block reader's corpus: block_seeds <folder>.
+// Writes a few encrypted orders for the fixed fuzz keys into folders, to seed
+// the block readers' corpora: block_seeds <classic folder> [<modern folder>].
 #include <fstream>
 #include <iostream>
 
@@ -10,8 +10,8 @@
 using namespace formsmith;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: fuzz_block_seeds <folder>\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: fuzz_block_seeds <classic folder> [<modern folder>]\n";
         return 1;
     }
     EntropyPool pool;
@@ -20,20 +20,24 @@ int main(int argc, char** argv) {
         {""},
         {"x", "", "two words", "\xC3\xA9t\xC3\xA9"},
     };
-    int n = 0;
-    for (const auto& order : orders) {
-        Report report;
-        report.addLine("Order from Ada");
-        report.startEncrypt(fuzz::fuzzPublicKeyHex(), pool);
-        for (const auto& line : order) report.addLine(line);
-        report.stopEncrypt();
-        report.addLine("Thank you");
-        std::ofstream(std::string(argv[1]) + "/fixed-key-" + std::to_string(++n) + ".txt", std::ios::binary)
-            << report.text();
-        // The same order cut short inside its block, for the end-of-input paths.
-        std::string text = report.text();
-        text.resize(text.size() * 3 / 4);
-        std::ofstream(std::string(argv[1]) + "/fixed-key-cut-" + std::to_string(n) + ".txt", std::ios::binary) << text;
+    for (int kind = 1; kind < argc; ++kind) {
+        const std::string folder = argv[kind];
+        const std::string key =
+            kind == 1 ? fuzz::fuzzPublicKeyHex() : crypto::modernKeyText(fuzz::modernFuzzKey().modernPublic);
+        int n = 0;
+        for (const auto& order : orders) {
+            Report report;
+            report.addLine("Order from Ada");
+            report.startEncrypt(key, pool);
+            for (const auto& line : order) report.addLine(line);
+            report.stopEncrypt();
+            report.addLine("Thank you");
+            std::ofstream(folder + "/fixed-key-" + std::to_string(++n) + ".txt", std::ios::binary) << report.text();
+            // The same order cut short inside its block, for the end-of-input paths.
+            std::string text = report.text();
+            text.resize(text.size() * 3 / 4);
+            std::ofstream(folder + "/fixed-key-cut-" + std::to_string(n) + ".txt", std::ios::binary) << text;
+        }
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "core/crypto/key_file.h"
+#include "core/platform/platform.h"
 #include "formkit/message_box.h"
 #include "keygen/file_dialog_size.h"
 #include "keygen/key_press_dialog.h"
@@ -27,21 +28,54 @@ KeyPairDialogs::KeyPairDialogs(QWidget* parent)
     makeFileDialogReadable(m_save);
 }
 
-QString createKeyPair(QWidget* parent, bool askBeforeReplace, KeyPairDialogs& dialogs) {
-    if (dialogs.sizeDialog()->exec() != QDialog::Accepted) return {};
-    const crypto::KeySize size = dialogs.sizeDialog()->keySize();
+namespace {
 
-    KeyPressDialog* press = dialogs.pressDialog();
-    if (press->exec() != QDialog::Accepted || !press->buffer().complete()) {
-        press->discardBuffer();
+// Wipes a passphrase copy whichever way the command ends.
+class PassphraseCopy {
+public:
+    explicit PassphraseCopy(KeySizeDialog* dialog) : m_dialog(dialog), m_text(dialog->passphrase()) {}
+    ~PassphraseCopy() {
+        platform::secureWipe(m_text.data(), m_text.size());
+        m_dialog->clearPassphrase();
+    }
+    PassphraseCopy(const PassphraseCopy&) = delete;
+    PassphraseCopy& operator=(const PassphraseCopy&) = delete;
+    const std::string& text() const { return m_text; }
+
+private:
+    KeySizeDialog* m_dialog;
+    std::string m_text;
+};
+
+}  // namespace
+
+QString createKeyPair(QWidget* parent, bool askBeforeReplace, KeyPairDialogs& dialogs) {
+    if (dialogs.sizeDialog()->exec() != QDialog::Accepted) {
+        dialogs.sizeDialog()->clearPassphrase();
         return {};
     }
+    const bool modern = dialogs.sizeDialog()->kind() == KeySizeDialog::Kind::Modern;
+    const crypto::KeySize size = dialogs.sizeDialog()->keySize();
+    const PassphraseCopy passphrase(dialogs.sizeDialog());
+
     bool saved = false;
     QString path;
     {
-        crypto::KeyMaterial key = crypto::makeKeyPair(press->buffer().bytes(), size);
+        crypto::KeyMaterial key;
         const crypto::KeyWipeGuard wipeKey(key);
-        press->discardBuffer();
+        if (modern) {
+            // An X25519 key comes from the system's random source alone: no key presses.
+            saved = crypto::makeModernKeyPair(key);
+        } else {
+            KeyPressDialog* press = dialogs.pressDialog();
+            if (press->exec() != QDialog::Accepted || !press->buffer().complete()) {
+                press->discardBuffer();
+                return {};
+            }
+            key = crypto::makeKeyPair(press->buffer().bytes(), size);
+            press->discardBuffer();
+            saved = true;
+        }
 
         QFileDialog* save = dialogs.saveDialog();
         save->setOption(QFileDialog::DontConfirmOverwrite, !askBeforeReplace);
@@ -49,7 +83,7 @@ QString createKeyPair(QWidget* parent, bool askBeforeReplace, KeyPairDialogs& di
         save->selectFile(QString::fromStdString(crypto::defaultKeyFileName(key)));
         if (save->exec() != QDialog::Accepted || save->selectedFiles().isEmpty()) return {};
         path = save->selectedFiles().constFirst();
-        saved = crypto::saveKeyFile(QFile::encodeName(path).toStdString(), key);
+        saved = saved && crypto::saveKeyFile(QFile::encodeName(path).toStdString(), key, passphrase.text());
     }
     if (!saved) {
         qtplatform::execMessageBox({.icon = QMessageBox::Critical,

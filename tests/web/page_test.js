@@ -19,7 +19,6 @@ const NATIVE = process.env.FORMSMITH_NATIVE_REPORT;
 const EXAMPLES = process.env.FORMSMITH_EXAMPLES;
 const CASES = process.env.FORMSMITH_WEB_CASES;
 const CHROMIUM = process.env.FORMSMITH_CHROMIUM || "/usr/bin/chromium";
-const KEY = path.join(EXAMPLES, "merchant-1536.fsk");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "formsmith-web-"));
 let failures = 0;
 
@@ -51,12 +50,12 @@ function nativeReport(project, actions) {
   return execFileSync(NATIVE, [project, ...actions], { stdio: ["ignore", "pipe", "ignore"] });
 }
 
-function decrypted(bytes, name) {
+function decrypted(bytes, name, key) {
   const input = path.join(work, name + ".in.txt");
   const output = path.join(work, name + ".out.txt");
   fs.rmSync(output, { force: true });
   fs.writeFileSync(input, bytes);
-  execFileSync(path.join(BIN, "fsd"), [input, output, KEY], { stdio: "pipe" });
+  execFileSync(path.join(BIN, "fsd"), [input, output, projectPath(key)], { stdio: "pipe" });
   return fs.readFileSync(output);
 }
 
@@ -145,8 +144,10 @@ async function main() {
       if (c.encrypted) {
         assert.ok(saved.bytes.includes("-----Start Encrypt "), "the page wrote an encrypted block");
         assert.notDeepStrictEqual(saved.bytes, expected, "two encryptions never give the same block");
-        assert.strictEqual(decrypted(saved.bytes, "page").toString(), decrypted(expected, "native").toString());
-        assert.ok(decrypted(saved.bytes, "page").includes("Card:     4111111111111111"));
+        const fromPage = decrypted(saved.bytes, "page", c.encrypted).toString();
+        assert.strictEqual(fromPage, decrypted(expected, "native", c.encrypted).toString());
+        assert.ok(fromPage.includes(c.expect), fromPage);
+        assert.ok(!saved.bytes.includes(c.expect), "the card number is not in the clear");
       } else {
         assert.strictEqual(saved.bytes.toString("hex"), expected.toString("hex"),
           "page:\n" + saved.bytes + "\nnative:\n" + expected);

@@ -3,6 +3,10 @@
 // shows what comes back.
 #include "apps/decryptor/decryptor_window.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -401,7 +405,8 @@ void DecryptorWindow::loadKey() {
     // A file that cannot serve is reported now, not first at the next Decrypt.
     LoadedKey loaded = loadKeyWithReason(path);
     loaded.key.wipe();
-    if (!loaded.ok) showMessage(QMessageBox::Critical, loaded.message);
+    // A protected key is fine: its passphrase is asked at Decrypt.
+    if (!loaded.ok && !loaded.needsPassphrase) showMessage(QMessageBox::Critical, loaded.message);
 }
 
 void DecryptorWindow::decrypt() {
@@ -414,6 +419,11 @@ void DecryptorWindow::decrypt() {
     // The key file is read afresh on every pass, so a key chosen or replaced
     // meanwhile is used without a restart.
     LoadedKey loaded = loadKeyWithReason(keyPath);
+    if (loaded.needsPassphrase && !unlockKey(loaded, this)) {
+        loaded.key.wipe();
+        if (!loaded.message.isEmpty()) showMessage(QMessageBox::Critical, loaded.message);
+        return;
+    }
     if (!loaded.ok) {
         showMessage(QMessageBox::Critical, loaded.message);
         return;
@@ -444,12 +454,21 @@ void DecryptorWindow::decrypt() {
     }
     replaceText(output);
     if (reader.unpairedLastLine()) showMessage(QMessageBox::Critical, kUnexpectedEnd);
-    if (!reader.unendedBlocks().empty()) {
-        QStringList cutOff;
+    if (!reader.unendedBlocks().empty() || reader.damagedBlockCount() > 0) {
+        // Cut-off and damaged blocks, in the order of the text.
+        std::vector<std::pair<std::uint64_t, std::string>> named;
         for (const std::uint64_t line : reader.unendedBlocks()) {
-            cutOff << QString::fromStdString(BlockReader::unendedBlockMessage(line));
+            named.emplace_back(line, BlockReader::unendedBlockMessage(line));
         }
-        showMessage(QMessageBox::Warning, cutOff.join(QLatin1Char('\n')));
+        for (const std::uint64_t line : reader.damagedBlocks()) {
+            named.emplace_back(line, BlockReader::damagedBlockMessage(line));
+        }
+        std::sort(named.begin(), named.end());
+        QStringList lines;
+        for (const auto& entry : named) lines << QString::fromStdString(entry.second);
+        const std::uint64_t unlisted = reader.damagedBlockCount() - reader.damagedBlocks().size();
+        if (unlisted > 0) lines << QString("and %1 more damaged blocks: not decrypted").arg(unlisted);
+        showMessage(QMessageBox::Warning, lines.join(QLatin1Char('\n')));
     }
 }
 

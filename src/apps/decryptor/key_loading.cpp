@@ -11,6 +11,8 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include "core/platform/platform.h"
 #include "core/text/text_lines.h"
@@ -51,7 +53,12 @@ bool isPublicKeyName(QByteArrayView name) {
         const QByteArray known = bits == 512 ? QByteArray("PublicKey") : "PublicKey" + QByteArray::number(bits);
         if (name == known) return true;
     }
-    return false;
+    return name == QByteArrayView("PublicKeyX25519");
+}
+
+bool isPrivateKeyName(QByteArrayView name) {
+    return name == QByteArrayView("PrivateKey") || name == QByteArrayView("PrivateKeyX25519") ||
+           name == QByteArrayView("PrivateKeyX25519Protected");
 }
 
 // Which of the two keys the file names, for a file the loader refused.
@@ -68,7 +75,7 @@ QString missingKeysReason(const QString& path) {
         const QByteArrayView name = equals == std::string_view::npos
                                         ? QByteArrayView()
                                         : QByteArrayView(line.data(), static_cast<qsizetype>(equals));
-        privateFound = privateFound || name == QByteArrayView("PrivateKey");
+        privateFound = privateFound || isPrivateKeyName(name);
         publicFound = publicFound || isPublicKeyName(name);
     }
     // The file holds the private key's digits.
@@ -89,6 +96,8 @@ LoadedKey loadKeyWithReason(const QString& path) {
     }
     crypto::KeyLoadResult loaded = crypto::loadKeyFile(name.toStdString());
     result.ok = loaded.ok;
+    result.needsPassphrase = loaded.needsPassphrase;
+    result.path = path;
     result.key = loaded.key;
     loaded.key.wipe();
     if (loaded.ok) return result;
@@ -101,6 +110,43 @@ LoadedKey loadKeyWithReason(const QString& path) {
         result.message += ": " + missingKeysReason(path);
     }
     return result;
+}
+
+bool unlockKey(LoadedKey& loaded, QWidget* parent) {
+    if (loaded.ok) return true;
+    if (!loaded.needsPassphrase) return false;
+    QInputDialog dialog(parent);
+    dialog.setObjectName("PassphraseDialog");
+    dialog.setWindowTitle("Passphrase");
+    dialog.setLabelText("Passphrase for key file " + loaded.path + ":");
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        edit->setAccessibleName("Passphrase");
+        // Wide enough for the title bar to show the whole caption.
+        edit->setMinimumWidth(420);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        loaded.message.clear();
+        return false;
+    }
+    std::string passphrase = dialog.textValue().toStdString();
+    dialog.setTextValue(QString());
+
+    crypto::KeyLoadResult result;
+    result.needsPassphrase = true;
+    result.path = QFile::encodeName(loaded.path).toStdString();
+    result.key = loaded.key;
+    loaded.key.wipe();
+    const bool opened = crypto::unlockKey(result, passphrase);
+    platform::secureWipe(passphrase.data(), passphrase.size());
+    loaded.ok = opened;
+    loaded.message = opened ? QString() : "Wrong passphrase for key file " + loaded.path;
+    if (!opened && !result.needsPassphrase) loaded.message = QString::fromStdString(result.message);
+    loaded.needsPassphrase = !opened && result.needsPassphrase;
+    loaded.key = result.key;
+    result.key.wipe();
+    return opened;
 }
 
 }  // namespace formsmith::decryptor

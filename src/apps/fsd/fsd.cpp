@@ -9,13 +9,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/fsd/line_stream.h"
+#include "apps/fsd/new_key.h"
+#include "apps/fsd/passphrase.h"
 #include "core/block/block_reader.h"
 #include "core/crypto/key_file.h"
 
@@ -24,6 +28,7 @@ namespace formsmith::fsd {
 namespace {
 
 constexpr const char* kUsage = "USAGE: fsd \"inputfile\" \"outputfile\" \"keyfile\"";
+constexpr const char* kNewKeyUsage = "USAGE: fsd --new-key [--modern] [--passphrase-file PATH] \"keyfile\"";
 
 constexpr const char* kHelp =
     "Decrypts the encrypted blocks of inputfile with the private key in keyfile and\n"
@@ -37,13 +42,85 @@ constexpr const char* kHelp =
     "and decrypted as if the text alone had been saved; headers and attachments\n"
     "are left out of outputfile.\n"
     "\n"
+    "A key file protected by a passphrase asks for it on the terminal, without\n"
+    "echo; --passphrase-file PATH before inputfile reads it from the first line of\n"
+    "PATH instead, for scripts.\n"
+    "\n"
+    "fsd --new-key [--modern] [--passphrase-file PATH] keyfile makes a key pair:\n"
+    "classic (1536 bits) or, with --modern, X25519, whose blocks are authenticated\n"
+    "and whose private key PATH's passphrase protects. keyfile must not exist; it\n"
+    "is readable by its owner only. The public key is printed for the order form.\n"
+    "\n"
     "Exit status:\n"
     "  0  the output was written (a second line says when no block was found)\n"
     "  1  nothing was written; the line after this banner says why\n"
     "  2  the output was written, but an encrypted block has no end line, so the\n"
-    "     order may be cut off; one line names each such block";
+    "     order may be cut off, or a modern block is damaged and was left out;\n"
+    "     one line names each such block";
 
 void say(const std::string& line) { std::printf("%s\n", line.c_str()); }
+
+struct Options {
+    bool newKey = false;
+    bool modern = false;
+    std::string passphraseFile;
+    std::vector<std::string> paths;
+};
+
+// Options stand before the paths; "--" ends them. Anything else, even a
+// word starting with "--", is a path, as it always was.
+bool parseOptions(int argc, char** argv, Options& options) {
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a == "--new-key") {
+            options.newKey = true;
+        } else if (a == "--modern") {
+            options.modern = true;
+        } else if (a == "--passphrase-file") {
+            if (i + 1 >= argc) return false;
+            options.passphraseFile = argv[++i];
+        } else {
+            break;
+        }
+    }
+    for (; i < argc; ++i) options.paths.emplace_back(argv[i]);
+    return options.newKey || !options.modern;
+}
+
+// Lines naming the blocks that make the status 2, in input order.
+std::vector<std::string> incompleteBlockLines(const BlockReader& reader) {
+    std::vector<std::pair<std::uint64_t, std::string>> named;
+    for (const std::uint64_t line : reader.unendedBlocks()) named.emplace_back(line, BlockReader::unendedBlockMessage(line));
+    for (const std::uint64_t line : reader.damagedBlocks()) named.emplace_back(line, BlockReader::damagedBlockMessage(line));
+    std::sort(named.begin(), named.end());
+    std::vector<std::string> lines;
+    for (auto& [line, message] : named) lines.push_back(std::move(message));
+    const std::uint64_t unlisted = reader.damagedBlockCount() - reader.damagedBlocks().size();
+    if (unlisted > 0) lines.push_back("and " + std::to_string(unlisted) + " more damaged blocks: not decrypted");
+    return lines;
+}
+
+// Completes the load of a protected key. False after printing why not.
+bool unlock(crypto::KeyLoadResult& loaded, const std::string& keyPath, const std::string& passphraseFile) {
+    Secret passphrase;
+    if (!passphraseFile.empty()) {
+        if (const std::string error = readPassphraseFile(passphraseFile, passphrase); !error.empty()) {
+            say(error);
+            return false;
+        }
+    } else if (!askPassphrase("Passphrase for " + keyPath + ": ", passphrase)) {
+        say(loaded.message + "; give it on a terminal or with --passphrase-file PATH");
+        return false;
+    }
+    if (crypto::unlockKey(loaded, passphrase.text())) return true;
+    say(loaded.message);
+    return false;
+}
 
 std::string reason(int error) { return std::strerror(error); }
 
@@ -157,13 +234,22 @@ int run(int argc, char** argv) {
         say(kHelp);
         return 0;
     }
-    if (argc != 4) {
+    Options options;
+    const bool parsed = parseOptions(argc, argv, options);
+    if (options.newKey) {
+        if (!parsed || options.paths.size() != 1) {
+            say(kNewKeyUsage);
+            return 1;
+        }
+        return newKey(options.paths[0], options.modern, options.passphraseFile);
+    }
+    if (!parsed || options.paths.size() != 3) {
         say(kUsage);
         return 1;
     }
-    const std::string input = argv[1];
-    const std::string output = argv[2];
-    const std::string keyPath = argv[3];
+    const std::string& input = options.paths[0];
+    const std::string& output = options.paths[1];
+    const std::string& keyPath = options.paths[2];
 
     if (!entryExists(input.c_str())) {
         say("Input file " + input + " does not exist");
@@ -187,6 +273,10 @@ int run(int argc, char** argv) {
     }
 
     crypto::KeyLoadResult loaded = crypto::loadKeyFile(keyPath);
+    if (loaded.needsPassphrase && !unlock(loaded, keyPath, options.passphraseFile)) {
+        loaded.key.wipe();
+        return 1;
+    }
     if (!loaded.ok) {
         say(loaded.systemError != 0 ? loaded.message + ": " + reason(loaded.systemError) : loaded.message);
         return 1;
@@ -253,8 +343,8 @@ int run(int argc, char** argv) {
     }
     syncFolder(output);
 
-    if (!reader.unendedBlocks().empty()) {
-        for (const std::uint64_t line : reader.unendedBlocks()) say(BlockReader::unendedBlockMessage(line));
+    if (!reader.unendedBlocks().empty() || reader.damagedBlockCount() > 0) {
+        for (const std::string& line : incompleteBlockLines(reader)) say(line);
         return 2;
     }
     say("Decryption was successful");

@@ -7,6 +7,16 @@ const BOX_TITLES = { Warning: "Warning", Error: "Error", Information: "Informati
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
 
+// The mailto: body as the core encodes it: every byte but A-Z a-z 0-9 - . _ ~ as %XX.
+function percentEncode(bytes) {
+  let out = "";
+  for (const b of bytes) {
+    const c = String.fromCharCode(b);
+    out += /[A-Za-z0-9\-._~]/.test(c) ? c : "%" + b.toString(16).toUpperCase().padStart(2, "0");
+  }
+  return out;
+}
+
 function startOrderForm(createCore, wasmBase64) {
   const formRoot = document.getElementById("fs-form");
   const layer = document.getElementById("fs-dialog-layer");
@@ -14,6 +24,14 @@ function startOrderForm(createCore, wasmBase64) {
   const dialogs = new PageDialogs(layer, main);
   let core = null;
   let controls = null;
+  // Modern blocks are sealed with WebCrypto before any output shows them.
+  const sealer = new ModernSealer(() => {
+    const pointer = core._formsmith_pending_seals();
+    const text = core.UTF8ToString(pointer);
+    core._formsmith_free(pointer);
+    return JSON.parse(text);
+  });
+  const sealFailed = (error) => dialogs.message(title, "The order could not be encrypted: " + error);
   // Fault boxes carry the application title: the caption, else "Order Form".
   let title = "Order Form";
   let ended = false;
@@ -41,6 +59,7 @@ function startOrderForm(createCore, wasmBase64) {
     setItems: (position, lines) => {
       const e = entry(position);
       controls.setItems(e, lines);
+      if (sealer.hasPending()) sealer.sealLines(lines).then((sealed) => controls.setItems(e, sealed), sealFailed);
     },
     saveItems: (position, name) => {
       const lines = controls.itemsOf(entry(position));
@@ -51,11 +70,19 @@ function startOrderForm(createCore, wasmBase64) {
       const d = new Date();
       return [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds()].join(" ");
     },
-    reportToClipboard: (base64) => { copyText(dialogs, decoder.decode(bytesFromBase64(base64))); },
-    reportToFile: (name, base64) => { downloadBytes(name, bytesFromBase64(base64)); },
-    reportToPrinter: (lines) => { showPrintView(lines); },
+    reportToClipboard: (base64) => {
+      sealer.sealBytes(bytesFromBase64(base64)).then((bytes) => copyText(dialogs, decoder.decode(bytes)), sealFailed);
+    },
+    reportToFile: (name, base64) => {
+      sealer.sealBytes(bytesFromBase64(base64)).then((bytes) => downloadBytes(name, bytes), sealFailed);
+    },
+    reportToPrinter: (lines) => { sealer.sealLines(lines).then(showPrintView, sealFailed); },
     reportToEmail: (toName, toAddress, fromName, fromAddress, subject, base64, mailto) => {
-      showEmailDialog({ toName, toAddress, subject, bytes: bytesFromBase64(base64), mailto });
+      sealer.sealBytes(bytesFromBase64(base64)).then((bytes) => {
+        const body = mailto.indexOf("&body=");
+        const sealedMailto = body < 0 ? mailto : mailto.slice(0, body + 6) + percentEncode(bytes);
+        showEmailDialog({ toName, toAddress, subject, bytes, mailto: sealedMailto });
+      }, sealFailed);
     },
     openMailProgram: (mailto) => (openMailto(mailto) ? "1" : "0"),
     requestExit: () => { endForm(); },

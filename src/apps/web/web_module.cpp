@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "apps/web/pending_seal.h"
 #include "apps/web/web_host.h"
 
 namespace {
@@ -44,6 +45,9 @@ EMSCRIPTEN_KEEPALIVE int formsmith_run_control_event(int position) {
 // The low byte of the millisecond tick, mixed into the entropy pool on every
 // key press, as the runtime does.
 EMSCRIPTEN_KEEPALIVE void formsmith_stir(int tickLowByte) { form().stir(static_cast<std::uint8_t>(tickLowByte)); }
+
+// The modern blocks' records still to be sealed (see pending_seal.h).
+EMSCRIPTEN_KEEPALIVE char* formsmith_pending_seals() { return copyOut(formsmith::web::pendingSeals()); }
 
 EMSCRIPTEN_KEEPALIVE void formsmith_free(void* pointer) { std::free(pointer); }
 

@@ -2,6 +2,7 @@
 // by its plain lines; everything else passes through byte for byte.
 #include "core/block/block_reader.h"
 
+#include "core/block/modern_block.h"
 #include "core/block/report.h"
 #include "core/crypto/dh.h"
 #include "core/platform/platform.h"
@@ -27,14 +28,107 @@ std::string badHexMessage(std::string_view group, std::uint64_t lineNumber) {
 }  // namespace
 
 BlockReader::BlockReader(const crypto::KeyMaterial& key, Mode mode, Sink sink)
-    : m_key(key), m_mode(mode), m_sink(std::move(sink)) {}
+    : m_key(key), m_mode(mode), m_sink(std::move(sink)) {
+    if (m_key.hasModern) m_modern.loadKey(m_key.modernPrivate);
+}
 
-BlockReader::~BlockReader() { platform::secureWipe(m_pending.data(), m_pending.size()); }
+BlockReader::~BlockReader() {
+    platform::secureWipe(m_pending.data(), m_pending.size());
+    platform::secureWipe(m_modernPending.data(), m_modernPending.size());
+}
 
 void BlockReader::stop(Status status, std::string message) {
     m_status = status;
     m_message = std::move(message);
     m_cipher.wipe();
+    m_modern.wipe();
+}
+
+std::string BlockReader::damagedBlockMessage(std::uint64_t headerLine) {
+    return "block at line " + std::to_string(headerLine) + " is damaged: not decrypted";
+}
+
+void BlockReader::damaged() {
+    if (m_damagedBlocks.size() < kMaxListedBlocks) m_damagedBlocks.push_back(m_headerLineNumber);
+    ++m_damagedBlockCount;
+    m_modern.wipe();
+    platform::secureWipe(m_modernPending.data(), m_modernPending.size());
+    m_modernPending.clear();
+    m_state = State::ModernSkip;
+}
+
+void BlockReader::emitModernBlock() {
+    m_sink(kStartDecryptLine);
+    for (const auto& line : m_modern.lines()) m_sink(line);
+    m_sink(kStopDecryptLine);
+    m_modern.wipe();
+    m_state = State::Outside;
+}
+
+bool BlockReader::modernLine(std::string_view line) {
+    const std::string_view t = trimmed(line);
+    const bool stopLine = line.find(kStopEncryptLine) != std::string_view::npos;
+    if (m_state == State::ModernSkip) {
+        if (stopLine) {
+            m_state = State::Outside;
+            return true;
+        }
+        if (isHexLine(t)) return true;
+        m_state = State::Outside;  // a line that is no part of a block ends it
+        return false;
+    }
+    if (m_state == State::ModernEnded) {
+        if (stopLine) {
+            emitModernBlock();
+            return true;
+        }
+        // The end record proves the block whole, even without its stop line.
+        emitModernBlock();
+        return false;
+    }
+    if (t.empty() && !stopLine) return true;  // blank lines a mail program added
+    if (!isHexLine(t)) {
+        // The stop line, a new header or any other text before the end
+        // record: the block is incomplete. Only its stop line is its own.
+        damaged();
+        m_state = State::Outside;
+        return stopLine;
+    }
+    ModernBlockDecoder::Step step = ModernBlockDecoder::Step::More;
+    switch (m_state) {
+    case State::ModernEnc:
+        step = m_modern.begin(modernHeaderLine(m_key.modernCheckWord), t);
+        m_state = State::ModernFirst;
+        break;
+    case State::ModernFirst:
+        m_modernPending.assign(t);
+        m_state = State::ModernSecond;
+        break;
+    case State::ModernSecond:
+        step = m_modern.record(m_modernPending, t);
+        platform::secureWipe(m_modernPending.data(), m_modernPending.size());
+        m_modernPending.clear();
+        m_state = State::ModernFirst;
+        break;
+    default:
+        break;
+    }
+    if (step == ModernBlockDecoder::Step::Damaged) damaged();
+    if (step == ModernBlockDecoder::Step::Ended) m_state = State::ModernEnded;
+    return true;
+}
+
+void BlockReader::modernHeader(std::string_view line, std::size_t markerAt) {
+    const std::string_view found = line.substr(markerAt + kModernStartMarker.size(), 8);
+    std::uint32_t checkWord = 0;
+    const bool valid = found.size() == 8 && crypto::parseHexWord(found, checkWord);
+    if (!m_key.hasModern || !valid || checkWord != m_key.modernCheckWord) {
+        stop(Status::KeyMismatch, "Public key mismatch: " + std::string(found));
+        return;
+    }
+    m_headerLineNumber = m_lineNumber;
+    ++m_blockCount;
+    m_state = State::ModernEnc;
 }
 
 bool BlockReader::feed(std::string_view line) {
@@ -50,12 +144,22 @@ bool BlockReader::feed(std::string_view line) {
         decryptPair(m_pending, line);
         m_pending.clear();
         return m_status == Status::Ok;
+    case State::ModernEnc:
+    case State::ModernFirst:
+    case State::ModernSecond:
+    case State::ModernEnded:
+    case State::ModernSkip:
+        if (modernLine(line)) return m_status == Status::Ok;
+        break;
     case State::Outside:
     case State::InBlock:
         break;
     }
 
-    if (line.find(kStartEncryptMarker) != std::string_view::npos) {
+    if (const auto at = line.find(kModernStartMarker); at != std::string_view::npos) {
+        if (m_state == State::InBlock) m_unendedBlocks.push_back(m_headerLineNumber);
+        modernHeader(line, at);
+    } else if (line.find(kStartEncryptMarker) != std::string_view::npos) {
         if (m_state == State::InBlock) m_unendedBlocks.push_back(m_headerLineNumber);
         header(line);
     } else if (m_state == State::InBlock && line.find(kStopEncryptLine) != std::string_view::npos) {
@@ -96,7 +200,7 @@ void BlockReader::header(std::string_view line) {
         stop(Status::BadHex, badHexMessage(found, m_lineNumber));
         return;
     }
-    if (checkWord != m_key.checkWord) {
+    if (!m_key.hasClassic || checkWord != m_key.checkWord) {
         stop(Status::KeyMismatch, "Public key mismatch: " + std::string(found));
         return;
     }
@@ -159,6 +263,22 @@ std::string BlockReader::unendedBlockMessage(std::uint64_t headerLine) {
 
 bool BlockReader::finish() {
     if (m_status != Status::Ok) return false;
+    switch (m_state) {
+    case State::ModernEnded:
+        emitModernBlock();
+        break;
+    case State::ModernEnc:
+    case State::ModernFirst:
+    case State::ModernSecond:
+        damaged();
+        m_state = State::Outside;
+        break;
+    case State::ModernSkip:
+        m_state = State::Outside;
+        break;
+    default:
+        break;
+    }
     if (m_state == State::Ephemeral) {
         stop(Status::UnexpectedEnd, std::string(kUnexpectedEnd));
     } else if (m_state == State::PairSecond) {

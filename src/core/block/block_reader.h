@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/block/modern_reader.h"
 #include "core/crypto/key_file.h"
 #include "core/crypto/rc4.h"
 
@@ -61,10 +62,32 @@ public:
     // may be cut off."
     static std::string unendedBlockMessage(std::uint64_t headerLine);
 
+    // The header line numbers of modern blocks that did not open: a changed
+    // digit, lost, reordered or swapped lines, no end record, or too long.
+    // Nothing of such a block was output; the pass went on after it. The
+    // first kMaxListedBlocks are listed, damagedBlockCount() counts them all.
+    const std::vector<std::uint64_t>& damagedBlocks() const { return m_damagedBlocks; }
+    std::uint64_t damagedBlockCount() const { return m_damagedBlockCount; }
+    // "block at line N is damaged: not decrypted"
+    static std::string damagedBlockMessage(std::uint64_t headerLine);
+    static constexpr std::size_t kMaxListedBlocks = 1000;
+
 private:
-    enum class State { Outside, Ephemeral, InBlock, PairSecond };
+    enum class State {
+        Outside, Ephemeral, InBlock, PairSecond,
+        ModernEnc,     // a modern header was read; the encapsulated key follows
+        ModernFirst,   // expecting the first line of a record
+        ModernSecond,  // expecting the second line of a record
+        ModernEnded,   // the end record opened; the stop line follows
+        ModernSkip,    // the rest of a damaged block is dropped
+    };
     void stop(Status status, std::string message);
     void header(std::string_view line);
+    void modernHeader(std::string_view line, std::size_t markerAt);
+    // True when the line was taken by the modern block being read.
+    bool modernLine(std::string_view line);
+    void damaged();
+    void emitModernBlock();
     void readEphemeralLine(std::string_view line);
     void decryptPair(std::string_view first, std::string_view second);
 
@@ -84,6 +107,10 @@ private:
     Status m_status = Status::Ok;
     std::string m_message;
     crypto::Rc4 m_cipher;
+    ModernBlockDecoder m_modern;
+    std::string m_modernPending;  // first line of a record
+    std::vector<std::uint64_t> m_damagedBlocks;
+    std::uint64_t m_damagedBlockCount = 0;
 };
 
 }  // namespace formsmith

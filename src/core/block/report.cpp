@@ -4,6 +4,7 @@
 #include "core/block/entropy_pool.h"
 #include "core/crypto/bignum.h"
 #include "core/crypto/dh.h"
+#include "core/crypto/modern_key.h"
 #include "core/crypto/sha1.h"
 #include "core/platform/platform.h"
 
@@ -19,7 +20,7 @@ std::optional<std::string> parsePublicKey(std::string_view text, crypto::KeySize
     const auto found = crypto::keySizeFromHexDigits(text.size());
     if (!found) {
         return "The public key has " + std::to_string(text.size()) +
-               " characters; a public key has 128, 192, 256 or 384 hexadecimal digits";
+               " characters; a public key has 64, 128, 192, 256 or 384 hexadecimal digits";
     }
     size = *found;
     key = {};
@@ -42,16 +43,30 @@ void Report::push(std::string line) {
     m_lines.push_back(std::move(line));
 }
 
+void Report::pushAll(std::vector<std::string>& lines) {
+    for (auto& line : lines) push(std::move(line));
+    lines.clear();
+}
+
 void Report::clear() {
     m_lines.clear();
     m_textBytes = 0;
     m_encrypting = false;
     m_cipher.wipe();
+    // A block cleared while open has no end record: a reader reports it damaged.
+    m_modernWriter.wipe();
+    m_modern = false;
 }
 
 void Report::addLine(std::string_view line) {
     if (!m_encrypting) {
         push(std::string(line));
+        return;
+    }
+    if (m_modern) {
+        std::vector<std::string> lines;
+        m_modernWriter.line(line, lines);
+        pushAll(lines);
         return;
     }
     // Each byte becomes two hex digits; the 2L digits are split into two
@@ -66,8 +81,27 @@ void Report::addLine(std::string_view line) {
     push(digits.substr(line.size()));
 }
 
+std::optional<std::string> Report::startModern(std::string_view publicKeyHex) {
+    crypto::X25519Key publicKey{};
+    for (std::size_t at = 0; at < publicKeyHex.size(); at += 8) {
+        const std::string_view group = publicKeyHex.substr(at, 8);
+        std::uint32_t unused = 0;
+        if (!crypto::parseHexWord(group, unused)) {
+            return "Invalid hexadecimal number '" + std::string(group) + "' in the public key";
+        }
+    }
+    crypto::parseHexBytes(publicKeyHex, publicKey.data(), publicKey.size());
+    std::vector<std::string> lines;
+    if (!m_modernWriter.start(publicKey, lines)) return std::string("The order could not be encrypted for this public key");
+    pushAll(lines);
+    m_modern = true;
+    m_encrypting = true;
+    return std::nullopt;
+}
+
 std::optional<std::string> Report::startEncrypt(std::string_view publicKeyHex, EntropyPool& pool) {
     if (m_encrypting) return std::nullopt;
+    if (publicKeyHex.size() == crypto::kModernKeyHexDigits) return startModern(publicKeyHex);
 
     crypto::KeySize size{};
     crypto::BigNum publicKey;
@@ -96,6 +130,12 @@ std::optional<std::string> Report::startEncrypt(std::string_view publicKeyHex, E
 
 void Report::stopEncrypt() {
     if (!m_encrypting) return;
+    if (m_modern) {
+        std::vector<std::string> lines;
+        m_modernWriter.end(lines);
+        pushAll(lines);
+        m_modern = false;
+    }
     push(std::string(kStopEncryptLine));
     m_encrypting = false;
     m_cipher.wipe();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/block/modern_block.h"
 #include "core/crypto/rc4.h"
 
 namespace formsmith {
@@ -22,9 +23,9 @@ public:
     void clear();
     // Adds one line: unchanged, or as two hex lines while encrypting.
     void addLine(std::string_view line);
-    // Opens a block for the public key `publicKeyHex` (128, 192, 256 or 384
-    // hex digits). Does nothing when a block is open. On a bad key returns the
-    // fault text and adds nothing.
+    // Opens a block for the public key `publicKeyHex`: 128, 192, 256 or 384
+    // hex digits name a classic key, 64 a modern one. Does nothing when a
+    // block is open. On a bad key returns the fault text and adds nothing.
     std::optional<std::string> startEncrypt(std::string_view publicKeyHex, EntropyPool& pool);
     // Writes the end line when a block is open.
     void stopEncrypt();
@@ -33,15 +34,23 @@ public:
     // text().size(), kept up to date as lines are added.
     std::size_t textBytes() const { return m_textBytes; }
     // How much text() grows when `line` is added now.
-    std::size_t bytesToAdd(std::string_view line) const { return m_encrypting ? 2 * line.size() + 4 : line.size() + 2; }
+    std::size_t bytesToAdd(std::string_view line) const {
+        if (!m_encrypting) return line.size() + 2;
+        if (m_modern) return 2 * (1 + line.size() + crypto::HpkeContext::kTagBytes) + 4;
+        return 2 * line.size() + 4;
+    }
 
 private:
     void push(std::string line);
+    void pushAll(std::vector<std::string>& lines);
+    std::optional<std::string> startModern(std::string_view publicKeyHex);
 
     std::vector<std::string> m_lines;
     std::size_t m_textBytes = 0;
     bool m_encrypting = false;
     crypto::Rc4 m_cipher;
+    bool m_modern = false;
+    ModernBlockWriter m_modernWriter;
 };
 
 inline constexpr std::string_view kStartEncryptMarker = "-----Start Encrypt ";

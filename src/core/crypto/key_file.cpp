@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/crypto/dh.h"
+#include "core/crypto/modern_key.h"
 #include "core/crypto/sha1.h"
 #include "core/platform/file_writing.h"
 #include "core/platform/platform.h"
@@ -120,6 +121,10 @@ void KeyMaterial::wipe() {
     platform::secureWipe(publicKey.w.data(), sizeof publicKey.w);
     platform::secureWipe(&checkWord, sizeof checkWord);
     size = KeySize::Bits512;
+    platform::secureWipe(modernPrivate.data(), modernPrivate.size());
+    platform::secureWipe(modernPublic.data(), modernPublic.size());
+    modernCheckWord = 0;
+    wipeString(lockedModernPrivate);
 }
 
 KeyPressBuffer::~KeyPressBuffer() { platform::secureWipe(m_buffer.data(), m_buffer.size()); }
@@ -148,7 +153,58 @@ KeyMaterial makeKeyPair(const std::array<std::uint8_t, 20>& buffer, KeySize size
     return key;
 }
 
-std::string keyFileText(const KeyMaterial& key) {
+bool makeModernKeyPair(KeyMaterial& key) {
+    key = KeyMaterial{};
+    key.hasClassic = false;
+    if (!x25519NewPair(key.modernPrivate, key.modernPublic)) return false;
+    key.hasModern = true;
+    key.modernCheckWord = modernCheckWord(key.modernPublic);
+    return true;
+}
+
+namespace {
+
+std::string modernKeyFileText(const KeyMaterial& key, std::string_view passphrase) {
+    std::string privateLine;
+    if (passphrase.empty()) {
+        privateLine = std::string(kModernPrivateName) + '=' + hexBytes(key.modernPrivate.data(), key.modernPrivate.size());
+    } else {
+        auto value = protectPrivateKey(key.modernPrivate, key.modernPublic, passphrase);
+        if (!value) return {};
+        privateLine = std::string(kModernProtectedName) + '=' + *value;
+    }
+    std::string text;
+    text.reserve(256 + privateLine.size());
+    text += "Version=";
+    text += kModernKeyVersion;
+    text += "\r\n";
+    text += kModernPublicName;
+    text += '=';
+    text += modernKeyText(key.modernPublic);
+    text += "\r\n";
+    text += privateLine;
+    text += "\r\n";
+    wipeString(privateLine);
+    return text;
+}
+
+bool writeKeyFile(const std::string& path, const KeyMaterial& key, std::string_view passphrase, bool replace) {
+    // A temporary file beside the target, linked to its name only once
+    // complete, so a full disk or a crash never leaves a half-written key file.
+    std::string text = keyFileText(key, passphrase);
+    if (text.empty()) return false;
+    const auto fill = [&text](int fd) { return platform::writeAll(fd, text.data(), text.size()); };
+    const bool ok = (replace ? platform::replaceFile(path, S_IRUSR | S_IWUSR, fill)
+                             : platform::createNewFile(path, S_IRUSR | S_IWUSR, fill))
+                        .ok();
+    wipeString(text);
+    return ok;
+}
+
+}  // namespace
+
+std::string keyFileText(const KeyMaterial& key, std::string_view passphrase) {
+    if (key.hasModern && !key.hasClassic) return modernKeyFileText(key, passphrase);
     std::string privateText = toText(key.privateKey, kPrivateWords);
     std::string text;
     text.reserve(32 + privateText.size() + static_cast<std::size_t>(hexDigits(key.size)));
@@ -166,19 +222,16 @@ std::string keyFileText(const KeyMaterial& key) {
 
 std::string defaultKeyFileName(const KeyMaterial& key) {
     BigNum word;
-    word.w[0] = key.checkWord;
+    word.w[0] = key.hasClassic ? key.checkWord : key.modernCheckWord;
     return toText(word, 1) + ".fsk";
 }
 
-bool saveKeyFile(const std::string& path, const KeyMaterial& key) {
-    // A temporary file beside the target, renamed over it only once complete,
-    // so a full disk or a crash never leaves a half-written key file.
-    std::string text = keyFileText(key);
-    const bool ok = platform::replaceFile(path, S_IRUSR | S_IWUSR, [&text](int fd) {
-                        return platform::writeAll(fd, text.data(), text.size());
-                    }).ok();
-    wipeString(text);
-    return ok;
+bool saveKeyFile(const std::string& path, const KeyMaterial& key, std::string_view passphrase) {
+    return writeKeyFile(path, key, passphrase, true);
+}
+
+bool saveNewKeyFile(const std::string& path, const KeyMaterial& key, std::string_view passphrase) {
+    return writeKeyFile(path, key, passphrase, false);
 }
 
 KeyLoadResult loadKeyFile(const std::string& path) {
@@ -204,8 +257,12 @@ KeyLoadResult loadKeyFile(const std::string& path) {
 
 KeyLoadResult loadKeyText(const std::string& text, const std::string& path) {
     KeyLoadResult result;
+    result.path = path;
+    KeyMaterial& key = result.key;
     bool privateFound = false;
     bool publicFound = false;
+    bool modernPublicFound = false;
+    bool modernPrivateFound = false;
     LineSplitter lines(text);
     std::string_view line;
     while (lines.next(line)) {
@@ -215,28 +272,88 @@ KeyLoadResult loadKeyText(const std::string& text, const std::string& path) {
 
         std::optional<std::string> badGroup;
         if (name == "PrivateKey") {
-            badGroup = parseWordGroups(value, kPrivateWords, result.key.privateKey);
+            badGroup = parseWordGroups(value, kPrivateWords, key.privateKey);
             privateFound = true;
         } else if (const auto size = publicKeySizeForName(name)) {
             const int words = wordCount(*size);
-            badGroup = parseWordGroups(value, words, result.key.publicKey);
-            result.key.size = *size;
-            result.key.checkWord = result.key.publicKey.w[words - 1];
+            badGroup = parseWordGroups(value, words, key.publicKey);
+            key.size = *size;
+            key.checkWord = key.publicKey.w[words - 1];
             publicFound = true;
+        } else if (name == kModernPublicName) {
+            if (!parseHexBytes(value, key.modernPublic.data(), key.modernPublic.size())) {
+                key.wipe();
+                return failure("Invalid X25519 public key in " + path);
+            }
+            modernPublicFound = true;
+        } else if (name == kModernPrivateName) {
+            // The digits of a private key are never repeated in a message.
+            if (!parseHexBytes(value, key.modernPrivate.data(), key.modernPrivate.size())) {
+                key.wipe();
+                return failure("Invalid X25519 private key in " + path);
+            }
+            modernPrivateFound = true;
+        } else if (name == kModernProtectedName) {
+            key.lockedModernPrivate.assign(value);
         } else {
             continue;  // "Version" and any other key are ignored.
         }
         if (badGroup) {
-            result.key.wipe();
+            key.wipe();
             return failure("Invalid hexadecimal number '" + *badGroup + "' in " + path);
         }
     }
-    if (!privateFound || !publicFound) {
-        result.key.wipe();
+    key.hasClassic = privateFound && publicFound;
+    const bool modernLocked = modernPublicFound && !modernPrivateFound && !key.lockedModernPrivate.empty();
+    key.hasModern = modernPublicFound && modernPrivateFound;
+    if (key.hasModern) {
+        X25519Key derived{};
+        if (!x25519PublicKey(key.modernPrivate, derived) || derived != key.modernPublic) {
+            key.wipe();
+            return failure("The X25519 private and public keys in " + path + " do not belong together");
+        }
+    }
+    if (!key.hasClassic && !key.hasModern && !modernLocked) {
+        key.wipe();
         return failure("Could not load public/private keys in " + path);
     }
+    if (modernPublicFound) key.modernCheckWord = modernCheckWord(key.modernPublic);
+    if (modernLocked) {
+        result.needsPassphrase = true;
+        result.message = passphraseNeededMessage(path);
+        return result;
+    }
+    wipeString(key.lockedModernPrivate);
     result.ok = true;
     return result;
+}
+
+std::string passphraseNeededMessage(const std::string& path) {
+    return "Key file " + path + " is protected by a passphrase";
+}
+
+bool unlockKey(KeyLoadResult& result, std::string_view passphrase) {
+    if (result.ok) return true;
+    if (!result.needsPassphrase) return false;
+    KeyMaterial& key = result.key;
+    switch (unlockPrivateKey(key.lockedModernPrivate, key.modernPublic, passphrase, key.modernPrivate)) {
+    case UnlockResult::Ok:
+        key.hasModern = true;
+        wipeString(key.lockedModernPrivate);
+        result.needsPassphrase = false;
+        result.ok = true;
+        result.message.clear();
+        return true;
+    case UnlockResult::WrongPassphrase:
+        result.message = "Wrong passphrase for key file " + result.path;
+        return false;
+    case UnlockResult::Malformed:
+        break;
+    }
+    key.wipe();
+    result.needsPassphrase = false;
+    result.message = "Invalid protected X25519 private key in " + result.path;
+    return false;
 }
 
 }  // namespace formsmith::crypto

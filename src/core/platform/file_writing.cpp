@@ -98,7 +98,8 @@ void startWriteback(int fd, std::uint64_t offset, std::uint64_t length) {
     ::sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(length), SYNC_FILE_RANGE_WRITE);
 }
 
-FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill) {
+static FileReplaceResult writeFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill,
+                            bool replace) {
     using Stage = FileReplaceResult::Stage;
     // In the target's folder, so the link stays on one file system. An
     // unnamed file has no name to leave behind, whatever ends the program.
@@ -124,7 +125,8 @@ FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::f
         // The descriptor names the file until it is linked; the data is on
         // disk already, so closing afterwards can no longer lose it.
         if (result.ok()) {
-            if (const int error = publishUnnamed(fd, path); error != 0) result = failed(Stage::Rename, error);
+            const int error = replace ? publishUnnamed(fd, path) : linkUnnamed(fd, path);
+            if (error != 0) result = failed(Stage::Rename, error);
         }
         ::close(fd);
         if (!result.ok()) {
@@ -134,7 +136,12 @@ FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::f
     } else {
         // A delayed write error may first show at close.
         if (::close(fd) != 0 && result.ok()) result = failed(Stage::Finish, errno);
-        if (result.ok() && ::rename(namedTemp.c_str(), path.c_str()) != 0) result = failed(Stage::Rename, errno);
+        if (result.ok()) {
+            // link() never replaces; the temporary name goes either way.
+            const int moved = replace ? ::rename(namedTemp.c_str(), path.c_str()) : ::link(namedTemp.c_str(), path.c_str());
+            if (moved != 0) result = failed(Stage::Rename, errno);
+            if (!replace) ::unlink(namedTemp.c_str());
+        }
         if (!result.ok()) {
             ::unlink(namedTemp.c_str());
             errno = result.error;
@@ -148,6 +155,14 @@ FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::f
         ::close(dir);
     }
     return result;
+}
+
+FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill) {
+    return writeFile(path, mode, fill, true);
+}
+
+FileReplaceResult createNewFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill) {
+    return writeFile(path, mode, fill, false);
 }
 
 }  // namespace formsmith::platform

@@ -43,4 +43,8 @@ struct FileReplaceResult {
 // to give up, with errno set.
 FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill);
 
+// The same for a file that must not exist yet: an existing entry named
+// `path` is kept, and the result fails at the Rename stage with EEXIST.
+FileReplaceResult createNewFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill);
+
 }  // namespace formsmith::platform

@@ -181,6 +181,25 @@ TEST_F(PortableFormTest, StartsOffscreenRunsItsStartScriptAndLaterStartsReuseThe
     EXPECT_EQ(again.st_ino, info.st_ino) << "a later start unpacks nothing";
 }
 
+// A modern block needs OpenSSL's libcrypto: the bundle carries it, and the
+// order the portable form writes decrypts with fsd.
+TEST_F(PortableFormTest, AModernBlockIsWrittenWithTheBundledLibcrypto) {
+    const QString form = compile(FORMSMITH_TEST_DATA "/package/modern_order.fss", "shop/order");
+    const Outcome outcome = run(form);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(QFileInfo(cacheFolder() + "/lib/libcrypto.so.3").isFile());
+    const QByteArray order = readAll(path("shop/order.txt"));
+    EXPECT_TRUE(order.contains("-----Start Encrypt X25519 3948CFE0 -----")) << order.toStdString();
+
+    QProcess fsd;
+    fsd.start(FORMSMITH_BIN_DIR "/fsd",
+              {path("shop/order.txt"), path("plain.txt"), FORMSMITH_TEST_DATA "/package/modern.fsk"});
+    ASSERT_TRUE(fsd.waitForFinished(30000));
+    EXPECT_EQ(fsd.exitCode(), 0) << fsd.readAllStandardOutput().toStdString();
+    EXPECT_EQ(readAll(path("plain.txt")), "Order 7\r\n-----Start Decrypt-----\r\nCard 4111 1111 1111 1111\r\n"
+                                          "-----Stop Decrypt-----\r\nTotal 7.50\r\n");
+}
+
 TEST_F(PortableFormTest, ExampleFormShowsItsWindow) {
     const QString form = compile(kExampleProject, "order-form");
     m_env.insert("FORMSMITH_EXIT_AFTER_SHOW", "1");

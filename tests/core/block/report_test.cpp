@@ -129,9 +129,9 @@ TEST(Report, BadPublicKeysAreFaultsThatAddNothing) {
         std::string fault;
     };
     const std::vector<Case> cases = {
-        {"Error", "The public key has 5 characters; a public key has 128, 192, 256 or 384 hexadecimal digits"},
-        {"", "The public key has 0 characters; a public key has 128, 192, 256 or 384 hexadecimal digits"},
-        {good.substr(1), "The public key has 127 characters; a public key has 128, 192, 256 or 384 hexadecimal digits"},
+        {"Error", "The public key has 5 characters; a public key has 64, 128, 192, 256 or 384 hexadecimal digits"},
+        {"", "The public key has 0 characters; a public key has 64, 128, 192, 256 or 384 hexadecimal digits"},
+        {good.substr(1), "The public key has 127 characters; a public key has 64, 128, 192, 256 or 384 hexadecimal digits"},
         {"G" + good.substr(1), "Invalid hexadecimal number 'G" + good.substr(1, 7) + "' in the public key"},
         {good.substr(0, 120) + "12 45678", "Invalid hexadecimal number '12 45678' in the public key"},
     };

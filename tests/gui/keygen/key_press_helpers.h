@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -35,6 +36,23 @@ inline ModalAnswerer::Answer chooseKeySize(int bits) {
         ASSERT_EQ(modal->objectName(), "KeySizeForm");
         if (bits != 0) modal->findChild<QRadioButton*>("KeySize" + QString::number(bits))->click();
         okButton(modal)->click();
+    };
+}
+
+// Chooses a modern key in the size dialog, types the passphrase twice (the
+// second time `repeat`, when given) and clicks Ok when it is enabled.
+inline ModalAnswerer::Answer chooseModernKey(const QString& passphrase, const QString* repeat = nullptr) {
+    return [passphrase, repeat](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), "KeySizeForm");
+        modal->findChild<QRadioButton*>("KindModern")->click();
+        // insert() as typing does; QTest's key clicks know ASCII only.
+        modal->findChild<QLineEdit*>("PassphraseEdit")->insert(passphrase);
+        modal->findChild<QLineEdit*>("RepeatPassphraseEdit")->insert(repeat ? *repeat : passphrase);
+        if (okButton(modal)->isEnabled()) {
+            okButton(modal)->click();
+        } else {
+            modal->findChild<QPushButton*>("CancelButton")->click();
+        }
     };
 }
 
