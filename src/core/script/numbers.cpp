@@ -113,6 +113,7 @@ std::optional<Number> readExactly(std::string_view intDigits, std::string_view f
         }
     }
     if (m == 0) return Number(0);
+    if (exponent == 0) return static_cast<Number>(m);  // a whole number: no scaling
     if (exponent >= 0 && exponent < kExactPowers) return static_cast<Number>(m) * kPowersOfTen[exponent];
     if (exponent < 0 && -exponent < kExactPowers) return static_cast<Number>(m) / kPowersOfTen[-exponent];
     return std::nullopt;
