@@ -182,5 +182,12 @@ function startOrderForm(createCore, wasmBase64) {
     run(core._formsmith_run_start);
     document.documentElement.dataset.formsmith = "started";
     return description;
+  }).catch((error) => {
+    // A browser without WebAssembly or WebCrypto: say so instead of a blank page.
+    const note = document.createElement("p");
+    note.setAttribute("role", "alert");
+    note.textContent = "This order form could not start in this browser: " + (error && error.message ? error.message : error);
+    main.appendChild(note);
+    document.documentElement.dataset.formsmith = "failed";
   });
 }
