@@ -1,7 +1,8 @@
 // The desktop form's side of the web page comparisons: loads a project into
 // the real runtime window (offscreen), carries out a customer's actions on
 // its widgets and prints the report's bytes. Boxes and dialogs are answered
-// with their default, so nothing waits for a person.
+// with their default, so nothing waits for a person; each message box is
+// named on standard error.
 // Usage: web_native_report PROJECT.fss [ACTION...], each ACTION one of
 //   set:NAME=TEXT  spin:NAME=N  check:NAME  pick:NAME=I  select:NAME=I
 //   radio:NAME=I  page:I  click:NAME
@@ -23,6 +24,7 @@
 
 #include "apps/runtime/runtime_window.h"
 #include "formkit/list_controls.h"
+#include "formkit/platform_qt.h"
 #include "formkit/spin_edit.h"
 #include "formkit/text_controls.h"
 
@@ -35,6 +37,9 @@ void answerModals(QApplication& app) {
     QObject::connect(timer, &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (!box->isVisible()) return;
+            // Each box answered, "title: text", one line on standard error.
+            std::fprintf(stderr, "box %s: %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
             if (QPushButton* button = box->defaultButton())
                 button->click();
             else
@@ -98,6 +103,7 @@ bool act(RuntimeWindow& window, const std::string& action) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    formsmith::qtplatform::setApplicationTitle(QStringLiteral("Order Form"));
     if (argc < 2) return 2;
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::ReadOnly)) return 2;

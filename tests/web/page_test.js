@@ -47,7 +47,15 @@ function compiledPage(project) {
 }
 
 function nativeReport(project, actions) {
-  return execFileSync(NATIVE, [project, ...actions], { stdio: ["ignore", "pipe", "ignore"] });
+  return nativeRun(project, actions).report;
+}
+
+// The desktop form's report bytes and the boxes it answered ("title: text").
+function nativeRun(project, actions) {
+  const run = spawnSync(NATIVE, [project, ...actions], { stdio: ["ignore", "pipe", "pipe"] });
+  assert.strictEqual(run.status, 0, String(run.stderr));
+  const boxes = String(run.stderr).split("\n").filter((l) => l.startsWith("box ")).map((l) => l.slice(4));
+  return { report: run.stdout, boxes };
 }
 
 function decrypted(bytes, name, key) {
@@ -69,9 +77,20 @@ function parseAction(action) {
   };
 }
 
+// The in-page boxes answered so far, as "title: text".
+const boxesSeen = [];
+
+async function answerBoxes(page) {
+  while (await page.locator("#fs-ok").isVisible()) {
+    const box = page.locator(".fs-dialog").first();
+    boxesSeen.push((await box.locator("h2").textContent()) + ": " + (await box.locator(".fs-dialog-text").textContent()));
+    await page.click("#fs-ok");
+  }
+}
+
 async function act(page, action) {
   // The desktop form's boxes are answered with OK; so are the page's.
-  while (await page.locator("#fs-ok").isVisible()) await page.click("#fs-ok");
+  await answerBoxes(page);
   const { verb, name, value } = parseAction(action);
   const control = page.locator('[data-name="' + name + '"]');
   switch (verb) {
@@ -136,11 +155,15 @@ async function main() {
   for (const c of table) {
     await check("same report: " + c.name, async () => {
       const project = projectPath(c.project);
-      const expected = nativeReport(project, c.actions);
+      const native = nativeRun(project, c.actions);
+      const expected = native.report;
       const { page, problems } = await openForm(context, compiledPage(project));
+      boxesSeen.length = 0;
       const saved = await saveByLastAction(page, c.actions);
+      await answerBoxes(page);
       await page.close();
       assert.deepStrictEqual(problems, []);
+      assert.deepStrictEqual(boxesSeen, native.boxes);
       if (c.encrypted) {
         assert.ok(saved.bytes.includes("-----Start Encrypt "), "the page wrote an encrypted block");
         assert.notDeepStrictEqual(saved.bytes, expected, "two encryptions never give the same block");
