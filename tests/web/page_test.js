@@ -206,6 +206,25 @@ async function main() {
     assert.deepStrictEqual(problems, []);
   });
 
+  await check("e-mail of modern blocks: the mailto body and the download carry the sealed blocks", async () => {
+    const project = path.join(CASES, "modern.fss");
+    const { page, problems } = await openForm(context, compiledPage(project));
+    await act(page, "set:Card=4111 1111 1111 1111");
+    await act(page, "click:SendButton").catch(() => {});
+    await act(page, "click:MailButton");
+    await page.locator(".fs-email").waitFor();
+    const href = await page.locator("#fs-mail-open").getAttribute("href");
+    const body = decodeURIComponent(href.slice(href.indexOf("&body=") + 6));
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#fs-mail-download")]);
+    assert.strictEqual(fs.readFileSync(await download.path(), "utf8"), body);
+    await page.close();
+    assert.deepStrictEqual(problems, []);
+    assert.ok(!body.includes("4111"), body);
+    assert.strictEqual((body.match(/-----Start Encrypt X25519 /g) || []).length, 2);
+    const plain = decrypted(Buffer.from(body, "utf8"), "mail", "modern-test.fsk").toString();
+    assert.ok(plain.includes("-----Start Decrypt-----\r\n4111 1111 1111 1111\r\n"), plain);
+  });
+
   await check("print view shows the report only", async () => {
     const expected = nativeReport(example, cheque).toString("utf8");
     const { page, problems } = await openForm(context, compiledPage(example));
