@@ -37,3 +37,25 @@ fi
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
+
+# The web page: Debian's Emscripten (with node-acorn for its optimiser)
+# builds the core as WebAssembly; the browser tests drive Debian's Chromium
+# through playwright-core and check the page with axe-core, both pinned in
+# tests/web/package-lock.json and installed without any browser download.
+web_packages=(emscripten node-acorn nodejs npm chromium)
+web_missing=()
+for p in "${web_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || web_missing+=("$p")
+done
+# A node that is not Debian's may already stand in for nodejs and npm.
+command -v node >/dev/null && web_missing=("${web_missing[@]/nodejs}")
+command -v npm >/dev/null && web_missing=("${web_missing[@]/npm}")
+web_missing=($(printf '%s\n' "${web_missing[@]}" | grep -v '^$' || true))
+if [ ${#web_missing[@]} -gt 0 ]; then
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${web_missing[@]}"
+fi
+web_tests="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"
+if [ ! -d "$web_tests/node_modules/playwright-core" ] || [ ! -d "$web_tests/node_modules/axe-core" ]; then
+  (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
+fi

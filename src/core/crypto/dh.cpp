@@ -236,12 +236,12 @@ BigNum powModWith(const BigNum& base, const BigNum& e, const BigNum& m, int n) {
 
 // The kernel is chosen once per process: the assembly one where the processor
 // has it, the portable one elsewhere. Both give identical results.
+#ifdef FORMSMITH_HAVE_ADX_KERNEL
 bool useAdxKernel() {
     static const bool use = mont::adxAvailable();
     return use;
 }
 
-#ifdef FORMSMITH_HAVE_ADX_KERNEL
 template <int L, typename Op>
 auto withKernel(Op op) {
     return useAdxKernel() ? op.template operator()<L, mont::AdxKernel>()

@@ -64,7 +64,8 @@ void keepNearest(std::optional<Candidate>& best, Candidate candidate) {
     if (!best || candidate.distance < best->distance) best = candidate;
 }
 
-std::string labelFor(const std::vector<ComponentRecord>& components, std::size_t target) {
+// The position of the label that names components[target], if any.
+std::optional<std::size_t> labelPositionFor(const std::vector<ComponentRecord>& components, std::size_t target) {
     const ComponentRecord& record = components[target];
     const Box control(record);
     std::optional<Candidate> beside;
@@ -85,9 +86,9 @@ std::string labelFor(const std::vector<ComponentRecord>& components, std::size_t
             keepNearest(above, {i, control.top - box.bottom});
         }
     }
-    if (beside) return stripMnemonic(components[beside->index].caption);
-    if (above) return stripMnemonic(components[above->index].caption);
-    return spokenComponentName(record.name);
+    if (beside) return beside->index;
+    if (above) return above->index;
+    return std::nullopt;
 }
 
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
@@ -137,10 +138,22 @@ std::string spokenComponentName(std::string_view name) {
     return spoken;
 }
 
+std::vector<int> pairLabelPositions(const std::vector<ComponentRecord>& components) {
+    std::vector<int> positions(components.size(), -1);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!isLabelledKind(components[i].kind)) continue;
+        if (const auto label = labelPositionFor(components, i)) positions[i] = static_cast<int>(*label);
+    }
+    return positions;
+}
+
 std::vector<std::string> pairLabels(const std::vector<ComponentRecord>& components) {
+    const std::vector<int> labels = pairLabelPositions(components);
     std::vector<std::string> names(components.size());
     for (std::size_t i = 0; i < components.size(); ++i) {
-        if (isLabelledKind(components[i].kind)) names[i] = labelFor(components, i);
+        if (!isLabelledKind(components[i].kind)) continue;
+        names[i] = labels[i] >= 0 ? stripMnemonic(components[static_cast<std::size_t>(labels[i])].caption)
+                                  : spokenComponentName(components[i].name);
     }
     return names;
 }

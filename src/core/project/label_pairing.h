@@ -45,6 +45,11 @@ std::string stripMnemonic(std::string_view caption);
 // its neighbours.
 std::vector<std::string> pairLabels(const std::vector<ComponentRecord>& components);
 
+// The same pairing as positions: for each input control the position of the
+// label that names it, -1 for every other component and for an input control
+// without a label (which pairLabels names by its component name).
+std::vector<int> pairLabelPositions(const std::vector<ComponentRecord>& components);
+
 // The fallback name of a control without a label.
 std::string spokenComponentName(std::string_view name);
 

@@ -6,6 +6,7 @@
 
 #include "core/script/command_context.h"
 #include "core/script/commands.h"
+#include "core/script/extended_math.h"
 
 namespace formsmith {
 
@@ -39,8 +40,8 @@ void logarithm(CommandContext& c, Number (*function)(Number)) {
     c.store(v, c.format(checkedResult(function(x))));
 }
 
-Number naturalLog(Number x) { return std::log(x); }
-Number commonLog(Number x) { return std::log10(x); }
+Number naturalLog(Number x) { return lnOf(x); }
+Number commonLog(Number x) { return log10Of(x); }
 
 }  // namespace
 

@@ -1,11 +1,19 @@
-// Reading and printing script numbers with std::from_chars / std::to_chars,
-// which never consult the C locale, plus the integer and power rules.
+// Reading and printing script numbers, plus the integer and power rules.
+// Most numbers take the exact fast paths below; the rest go through the C
+// library's correctly rounded strtold and printf under the "C" locale, which
+// both glibc and the WebAssembly build's musl provide, so the desktop form
+// and the web page read and print every number alike.
 #include "core/script/numbers.h"
 
+#include <locale.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "core/script/extended_math.h"
 #include "core/script/script_fault.h"
 
 namespace formsmith {
@@ -14,10 +22,48 @@ namespace {
 
 constexpr std::int32_t kMaxNegativePlaces = 5000;
 
+// The "C" locale for the calling thread while it lives: the Qt programs set
+// the process locale from the desktop, which would change the decimal point.
+class CLocaleScope {
+public:
+    CLocaleScope() : m_previous(uselocale(cLocale())) {}
+    ~CLocaleScope() { uselocale(m_previous); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    static locale_t cLocale() {
+        static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return locale;
+    }
+    locale_t m_previous;
+};
+
+enum class ReadStatus { Ok, Overflow, Underflow, Invalid };
+
+// Correctly rounded reading of "digits[.digits][e[-]digits]".
+ReadStatus readDecimal(const std::string& text, Number& value) {
+    const CLocaleScope scope;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtold(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return ReadStatus::Invalid;
+    if (errno == ERANGE) return std::isinf(value) ? ReadStatus::Overflow : ReadStatus::Underflow;
+    return ReadStatus::Ok;
+}
+
+// "d.ddddddddddddddde+XX", correctly rounded to 15 significant digits.
+std::string printScientific15(Number a) {
+    const CLocaleScope scope;
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.14Le", a);
+    return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Rough decimal magnitude of a digit string with an exponent, used only to
-// tell an overflow from an underflow when std::from_chars gives up.
+// tell an overflow from an underflow when strtold gives up.
 bool magnitudeIsLarge(std::string_view intDigits, std::string_view fracDigits, std::string_view expDigits,
                       bool expNegative) {
     std::int64_t exponent = 0;
@@ -48,7 +94,7 @@ constexpr Number kPowersOfTen[kExactPowers] = {
 
 // Most script numbers have few digits: up to 19 significant digits form an
 // exact integer m, and m * 10^k or m / 10^k with |k| <= 27 is one correctly
-// rounded operation, the same value std::from_chars gives, many times faster.
+// rounded operation, the same value strtold gives, many times faster.
 std::optional<Number> readExactly(std::string_view intDigits, std::string_view fracDigits, std::string_view expDigits,
                                   bool expNegative) {
     if (expDigits.size() > 4) return std::nullopt;
@@ -67,6 +113,7 @@ std::optional<Number> readExactly(std::string_view intDigits, std::string_view f
         }
     }
     if (m == 0) return Number(0);
+    if (exponent == 0) return static_cast<Number>(m);  // a whole number: no scaling
     if (exponent >= 0 && exponent < kExactPowers) return static_cast<Number>(m) * kPowersOfTen[exponent];
     if (exponent < 0 && -exponent < kExactPowers) return static_cast<Number>(m) / kPowersOfTen[-exponent];
     return std::nullopt;
@@ -76,9 +123,9 @@ std::optional<Number> readExactly(std::string_view intDigits, std::string_view f
 // and the decimal exponent of the first one. Scaling by an exact power of
 // ten errs by under 1e-4 at this size, so unless the scaled value lies that
 // close to a rounding tie, rounding it gives the correctly rounded digits;
-// otherwise std::to_chars decides.
+// otherwise the C library's printf decides.
 void fifteenDigits(Number a, std::string& digits, int& exponent10) {
-    int scale = 14 - static_cast<int>(std::floor(std::log10(a)));
+    int scale = 14 - static_cast<int>(std::floor(log10Of(a)));
     for (int attempt = 0; attempt < 2 && scale > -kExactPowers && scale < kExactPowers; ++attempt) {
         const Number y = scale >= 0 ? a * kPowersOfTen[scale] : a / kPowersOfTen[-scale];
         if (y < 1e14L) {
@@ -102,10 +149,7 @@ void fifteenDigits(Number a, std::string& digits, int& exponent10) {
         exponent10 = 14 - scale;
         return;
     }
-    // "d.ddddddddddddddde+XXXX", correctly rounded.
-    char buffer[48];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific, 14);
-    const std::string_view printed(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::string printed = printScientific15(a);
     const std::size_t ePos = printed.find('e');
     digits.clear();
     for (std::size_t i = 0; i < ePos; ++i) {
@@ -163,11 +207,15 @@ std::optional<Number> readNumber(std::string_view text, char separator) {
         normal.append(expDigits);
     }
     Number value = 0;
-    const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    if (ec == std::errc::result_out_of_range) {
+    switch (readDecimal(normal, value)) {
+    case ReadStatus::Ok:
+        break;
+    case ReadStatus::Overflow:
+    case ReadStatus::Underflow:
         if (magnitudeIsLarge(intDigits, fracDigits, expDigits, expNegative)) return std::nullopt;
         value = 0;
-    } else if (ec != std::errc() || end != normal.data() + normal.size()) {
+        break;
+    case ReadStatus::Invalid:
         return std::nullopt;
     }
     return negative ? -value : value;
@@ -319,7 +367,7 @@ Number powerOf(Number x, Number y) {
     }
     if (x < 0) throw ScriptFault(kInvalidOperationFault);
     if (x == 0) throw ScriptFault(kZeroDivideFault);  // ln 0
-    return checkedResult(std::exp(y * std::log(x)));
+    return checkedResult(expOf(y * lnOf(x)));
 }
 
 }  // namespace formsmith

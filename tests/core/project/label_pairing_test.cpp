@@ -49,6 +49,25 @@ TEST_P(PairingCases, NamesEachInputByItsLabel) {
     EXPECT_EQ(pairLabels(c.components), c.names);
 }
 
+// The positions point at the very labels whose captions name the fields;
+// a field named by its component name has none.
+TEST_P(PairingCases, PositionsPointAtTheNamingLabels) {
+    const PairingCase& c = GetParam();
+    const std::vector<int> positions = pairLabelPositions(c.components);
+    ASSERT_EQ(positions.size(), c.components.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (positions[i] < 0) {
+            const bool input = isLabelledKind(c.components[i].kind);
+            EXPECT_EQ(c.names[i], input ? spokenComponentName(c.components[i].name) : "");
+            continue;
+        }
+        const ComponentRecord& label = c.components.at(static_cast<std::size_t>(positions[i]));
+        EXPECT_EQ(label.kind, Kind::Label);
+        EXPECT_EQ(stripMnemonic(label.caption), c.names[i]);
+    }
+}
+
 // clang-format off
 const PairingCase kPairingCases[] = {
     {"label left of an edit on its row",

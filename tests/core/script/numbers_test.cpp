@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 
+#include "core/script/extended_math.h"
 #include "core/script/numbers.h"
 #include "core/script/script_fault.h"
 
@@ -380,6 +381,33 @@ TEST(CheckedResult, MapsInfinityAndNaNToFaults) {
     EXPECT_EQ(faultOf([] { checkedResult(-std::numeric_limits<Number>::infinity()); }), "Floating point overflow");
     EXPECT_EQ(faultOf([] { checkedResult(std::numeric_limits<Number>::quiet_NaN()); }),
               "Invalid floating point operation");
+}
+
+// The series the WebAssembly build computes Ln, Log and Power with agree
+// with the x87 library to within a few units of its last digit across the
+// whole range, including beyond double's, where a double fallback fails.
+TEST(ExtendedMath, SeriesAgreeWithTheLibraryAcrossTheRange) {
+    const Number arguments[] = {1e-4000L, 1e-300L, 1e-7L, 0.001L, 0.5L,   0.7071L, 0.99999L, 1,
+                                1.00001L, 1.5L,    2,     10,     1e15L, 1e300L,  1e4000L};
+    for (const Number x : arguments) {
+        SCOPED_TRACE(static_cast<double>(std::log10(x)));
+        const Number expected = std::log(x);
+        EXPECT_LE(std::fabs(seriesLn(x) - expected), 1e-17L * std::max(Number(1), std::fabs(expected)));
+    }
+    EXPECT_EQ(seriesLn(1), 0);
+    EXPECT_TRUE(std::isnan(seriesLn(-1)));
+    EXPECT_EQ(seriesLn(0), -std::numeric_limits<Number>::infinity());
+
+    const Number powers[] = {-11000, -700, -20, -1, -0.5L, -1e-9L, 0, 1e-9L, 0.3465L, 1, 2.5L, 50, 700, 11000};
+    for (const Number y : powers) {
+        SCOPED_TRACE(static_cast<double>(y));
+        const Number expected = std::exp(y);
+        // The x87 type holds ln 2 to 64 bits, so the reduction's error grows with |y|.
+        EXPECT_LE(std::fabs(seriesExp(y) - expected), 1e-17L * (1 + std::fabs(y) / 10) * expected);
+    }
+    EXPECT_EQ(seriesExp(0), 1);
+    EXPECT_TRUE(std::isinf(seriesExp(12000)));
+    EXPECT_EQ(seriesExp(-12000), 0);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(AppWindowTest, MenusCarryTheirItemsAndHelpContextNumbers) {
          "&Project",
          500,
          {"&Form caption...", "&Startup script...", "E&xit script...", "&Decimal separator...", "&Page", "&Compile",
-          "Compile &portable...", "&Run", "Script &editor...", "Snap to &grid"}},
+          "Compile &portable...", "Compile &web page...", "&Run", "Script &editor...", "Snap to &grid"}},
         {"PageMenu1",
          "&Page",
          0,

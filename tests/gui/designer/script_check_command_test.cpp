@@ -91,7 +91,7 @@ TEST(ScriptCheckCommandLine, WarningsAreCappedAndTheRestCounted) {
 
 TEST(ScriptCheckCommandLine, HelpNamesCheckAndStrict) {
     const std::string usage = designer::usageText();
-    EXPECT_NE(usage.find("formsmith --compile [--strict] [--portable] PROJECT.fss [TARGET]\n"), std::string::npos);
+    EXPECT_NE(usage.find("formsmith --compile [--strict] [--portable | --web] PROJECT.fss [TARGET]\n"), std::string::npos);
     EXPECT_NE(usage.find("formsmith --check [--strict] PROJECT.fss\n"), std::string::npos);
     EXPECT_NE(usage.find("  --strict "), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include "apps/designer/app/designer_project.h"
 #include "apps/designer/app/script_warnings.h"
 #include "apps/designer/app/portable_compile.h"
+#include "apps/designer/app/web_compile.h"
 #include "core/payload/payload.h"
 
 namespace formsmith::designer {
@@ -26,6 +27,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& given) {
             args.push_back(given[i]);
     }
     command.portable = takePortableOption(args);
+    command.web = takeWebOption(args);
     const std::string first = args.size() < 2 ? std::string() : args[1];
     if (first == "--help" || first == "-h") {
         command.mode = CommandLine::Mode::Help;
@@ -56,6 +58,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& given) {
     } else if (first.starts_with("--") && first.size() > 2) {
         command.mode = CommandLine::Mode::Wrong;
         command.problem = "unknown option " + first;
+    }
+    if (command.portable && command.web && command.mode == CommandLine::Mode::Compile) {
+        command.mode = CommandLine::Mode::Wrong;
+        command.problem = "--portable and --web do not go together";
     }
     if (command.strict && command.mode == CommandLine::Mode::Window) {
         command.mode = CommandLine::Mode::Wrong;
@@ -129,7 +135,7 @@ std::string alsoLookedFor(std::string_view path) {
 
 std::string usageText() {
     return "Usage: formsmith [PROJECT.fss]\n"
-           "       formsmith --compile [--strict] [--portable] PROJECT.fss [TARGET]\n"
+           "       formsmith --compile [--strict] [--portable | --web] PROJECT.fss [TARGET]\n"
            "       formsmith --check [--strict] PROJECT.fss\n"
            "\n"
            "Without options the designer window starts, opening PROJECT.fss when given\n"
@@ -146,6 +152,10 @@ std::string usageText() {
            "  --portable                      with --compile: a program that also starts\n"
            "                                  where Qt is not installed, from\n"
            "                                  Formsmith-portable.dat beside the designer\n"
+           "  --web                           with --compile: one web page that runs the\n"
+           "                                  form in a browser (default TARGET: the\n"
+           "                                  project path with \".html\"), from\n"
+           "                                  Formsmith-web.html beside the designer\n"
            "  --help                          show this text\n"
            "  --version                       show the designer's version\n";
 }
@@ -190,8 +200,17 @@ int compileFromCommandLine(const CommandLine& command, const std::string& templa
     // Script mistakes are warnings; --strict fails on them before anything is written.
     const bool warned = printScriptWarnings(projectText, err) > 0;
     if (command.mode == CommandLine::Mode::Check || (warned && command.strict)) return warned && command.strict ? 1 : 0;
-    const std::string target = command.targetPath.empty() ? targetPathFor(project) : command.targetPath;
     std::string error;
+    if (command.web) {
+        const std::string page = command.targetPath.empty() ? webTargetPathFor(project) : command.targetPath;
+        if (!compileWebPage(project, webTemplateBeside(templatePath), page, projectText, error)) {
+            err << error << '\n';
+            return 1;
+        }
+        out << page << " has been created.\n";
+        return 0;
+    }
+    const std::string target = command.targetPath.empty() ? targetPathFor(project) : command.targetPath;
     const std::string source = command.portable ? portableTemplateBeside(templatePath) : templatePath;
     if (!compileProject(project, source, target, projectText, error)) {
         if (!command.portable && error.starts_with("Unable to open " + templatePath + ":"))

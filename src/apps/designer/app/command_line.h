@@ -24,6 +24,7 @@ struct CommandLine {
     std::string projectPath;  // Compile, Check
     std::string targetPath;   // Compile; not given means the project's ".exe" path
     bool portable = false;    // Compile: from the portable template (--portable)
+    bool web = false;         // Compile: a web page from the web template (--web)
     std::string problem;      // Wrong: what was wrong with the arguments
     bool strict = false;      // Compile, Check: a script warning fails with status 1
 };

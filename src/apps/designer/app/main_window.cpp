@@ -125,6 +125,8 @@ const MenuRow kMenuRows[] = {
     {"Project1", "&Compile", "Compile1", Enabling::ProjectOpen, [](MainWindow& w) { w.compile(); }},
     {"Project1", "Compile &portable...", "Compileportable1", Enabling::ProjectOpen,
      [](MainWindow& w) { w.compilePortable(); }},
+    {"Project1", "Compile &web page...", "Compilewebpage1", Enabling::ProjectOpen,
+     [](MainWindow& w) { w.compileWebPage(); }},
     {"Project1", "&Run", "Run1", Enabling::ProjectOpen, [](MainWindow& w) { w.run(); }},
     {"Project1", "Script &editor...", "Scripteditor1", Enabling::ProjectOpen,
      [](MainWindow& w) { w.openScriptEditor(); }},

@@ -98,6 +98,7 @@ public:
     bool confirmSave();
     void compile();
     void compilePortable();  // asks for the target, then compiles onto the portable template
+    void compileWebPage();   // asks for the page's path, then writes the page from the web template
     void run();
     bool compileTo(const QString& target);
     // Compile onto `templatePath` (the plain or the portable template): the

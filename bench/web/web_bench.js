@@ -1,0 +1,134 @@
+// Benchmarks of the order form as a web page, each side by side with its
+// reference in one run and given as a ratio:
+//   - the example form's page size (goal: at most 1 MB);
+//   - time until the form answers input in headless Chromium against a plain
+//     HTML page with the same controls and no script (goal: at most 1.5x);
+//   - the interpreter's counting loop, lines per second in the page against
+//     the desktop form (goal: at least 0.5x);
+//   - writing a 1536-bit encrypted block, page against desktop (goal: at
+//     most 3x).
+// Loop and block figures take the difference of a long and a short run on
+// each side, so start-up costs cancel out.
+// Usage: node bench/web/web_bench.js BUILD_DIR
+"use strict";
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { chromium } = require(path.join(__dirname, "../../tests/web/node_modules/playwright-core"));
+
+const build = path.resolve(process.argv[2] || "build");
+const bin = path.join(build, "bin");
+const native = path.join(build, "tests/web_native_report");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "formsmith-web-bench-"));
+const example = path.join(__dirname, "../../examples/order-form.fss");
+const benchForm = path.join(__dirname, "bench_form.fss");
+// Lines per turn of the outer loop: RunScript, Increment, GoToIf, and the
+// inner script's Assign, Label and 999 turns of Increment and GoToIf (the
+// interpreter allows 1000 jumps to one label per run).
+const LOOP_LINES = 3 + 2 + 2 * 999;
+
+function compile(project, name) {
+  const out = path.join(work, name);
+  execFileSync(path.join(bin, "formsmith"), ["--compile", "--web", project, out], { stdio: "pipe" });
+  return out;
+}
+
+function nativeSeconds(args) {
+  const start = process.hrtime.bigint();
+  execFileSync(native, [benchForm, ...args], { stdio: ["ignore", "ignore", "ignore"] });
+  return Number(process.hrtime.bigint() - start) / 1e9;
+}
+
+async function pageSeconds(page, button, times) {
+  if (await page.locator(".fs-dialog").count()) throw new Error("the page shows: " + (await page.locator(".fs-dialog").textContent()));
+  await page.fill('[data-name="Times"]', String(times));
+  const start = Date.now();
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click('[data-name="' + button + '"]')]);
+  await download.path();
+  return (Date.now() - start) / 1000;
+}
+
+function plainPage(description) {
+  // The same controls at the same places, no script.
+  const controls = description.map((c) => {
+    const style = "position:absolute;left:" + c.left + "px;top:" + c.top + "px;width:" + c.width + "px;height:" + c.height + "px";
+    return "<input style=\"" + style + "\" aria-label=\"" + c.name + "\">";
+  });
+  const file = path.join(work, "plain.html");
+  fs.writeFileSync(file, "<!DOCTYPE html><html><head><meta charset=utf-8><title>plain</title></head><body>" +
+    "<div style=\"position:relative;width:468px;height:380px\">" + controls.join("") + "</div></body></html>");
+  return file;
+}
+
+async function answersInput(browser, file, ready) {
+  const times = [];
+  for (let i = 0; i < 7; ++i) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const start = Date.now();
+    await page.goto("file://" + file);
+    await page.waitForFunction(ready);
+    await page.locator("input").first().focus();
+    await page.keyboard.type("1");
+    times.push(Date.now() - start);
+    await context.close();
+  }
+  times.sort((a, b) => a - b);
+  return times[3];
+}
+
+async function main() {
+  const examplePage = compile(example, "example.html");
+  const benchPage = compile(benchForm, "bench.html");
+  const size = fs.statSync(examplePage).size;
+  console.log("page size: " + (size / 1024).toFixed(0) + " KiB = " + (size / 1048576).toFixed(2) + " of the 1 MB goal");
+
+  const browser = await chromium.launch({
+    executablePath: process.env.FORMSMITH_CHROMIUM || "/usr/bin/chromium",
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+  const exampleText = fs.readFileSync(example, "utf8");
+  const places = [];
+  let current = null;
+  for (const line of exampleText.split(/\r?\n/)) {
+    if (line.startsWith("control=")) current = line === "control=edit" || line === "control=spinedit" ? { name: "" } : null;
+    if (!current) continue;
+    const [key, value] = line.split("=");
+    if (["name", "left", "top", "width", "height"].includes(key)) current[key] = value;
+    if (key === "height") places.push(current);
+  }
+  const plain = await answersInput(browser, plainPage(places), () => true);
+  const form = await answersInput(browser, examplePage, () => document.documentElement.dataset.formsmith === "started");
+  console.log("answers input: page " + form + " ms, plain HTML " + plain + " ms, ratio " + (form / plain).toFixed(2) +
+    " (goal at most 1.5)");
+
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  await page.goto("file://" + benchPage);
+  await page.waitForFunction(() => document.documentElement.dataset.formsmith === "started");
+  const turns = 1000;
+  const pageLoop = (await pageSeconds(page, "CountButton", turns)) - (await pageSeconds(page, "CountButton", 1));
+  const nativeLoop = nativeSeconds(["set:Times=" + turns, "click:CountButton"]) -
+    nativeSeconds(["set:Times=1", "click:CountButton"]);
+  const pageRate = (turns * LOOP_LINES) / pageLoop;
+  const nativeRate = (turns * LOOP_LINES) / nativeLoop;
+  console.log("counting loop: page " + (pageRate / 1e6).toFixed(2) + " M lines/s, desktop " +
+    (nativeRate / 1e6).toFixed(2) + " M lines/s, ratio " + (pageRate / nativeRate).toFixed(2) + " (goal at least 0.5)");
+
+  const blocks = 200;
+  const pageBlocks = (await pageSeconds(page, "BlocksButton", blocks)) - (await pageSeconds(page, "BlocksButton", 1));
+  const nativeBlocks = nativeSeconds(["set:Times=" + blocks, "click:BlocksButton"]) -
+    nativeSeconds(["set:Times=1", "click:BlocksButton"]);
+  console.log("1536-bit block: page " + (1000 * pageBlocks / (blocks - 1)).toFixed(2) + " ms, desktop " +
+    (1000 * nativeBlocks / (blocks - 1)).toFixed(2) + " ms, ratio " + (pageBlocks / nativeBlocks).toFixed(2) +
+    " (goal at most 3)");
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
