@@ -891,16 +891,12 @@ TEST_F(ComponentMenusTest, SubmenusCheckTheCurrentChoiceAndOpeningOneMarksThePro
         const char* submenu;
         std::function<void(ComponentRecord&)> setUp;
         const char* checked;
-        const char* opened;  // the undo text of opening it
     } cases[] = {
-        {ComponentKind::Label, "Alignment1", [](ComponentRecord& r) { r.align = Alignment::Right; }, "Right1",
-         "Open Alignment of Label1"},
-        {ComponentKind::Label, "Alignment1", [](ComponentRecord& r) { r.align = Alignment::Left; }, "Left1",
-         "Open Alignment of Label1"},
-        {ComponentKind::Memo, "Scrollbars1", [](ComponentRecord& r) { r.scrollBars = ScrollBars::Both; }, "Both1",
-         "Open Scroll bars of Memo1"},
+        {ComponentKind::Label, "Alignment1", [](ComponentRecord& r) { r.align = Alignment::Right; }, "Right1"},
+        {ComponentKind::Label, "Alignment1", [](ComponentRecord& r) { r.align = Alignment::Left; }, "Left1"},
+        {ComponentKind::Memo, "Scrollbars1", [](ComponentRecord& r) { r.scrollBars = ScrollBars::Both; }, "Both1"},
         {ComponentKind::Memo, "Scrollbars1", [](ComponentRecord& r) { r.scrollBars = ScrollBars::Vertical; },
-         "Vertical1", "Open Scroll bars of Memo1"},
+         "Vertical1"},
     };
     placeOneOfEach();
     for (const auto& c : cases) {
@@ -910,6 +906,7 @@ TEST_F(ComponentMenusTest, SubmenusCheckTheCurrentChoiceAndOpeningOneMarksThePro
         document->markSaved();
         const std::string text = document->projectText();
         const int before = steps();
+        const QString lastStep = undoText();
         QMenu* menu = openMenu(index);
         auto* head = menu->findChild<QAction*>(c.submenu);
         ASSERT_NE(head, nullptr);
@@ -927,9 +924,10 @@ TEST_F(ComponentMenusTest, SubmenusCheckTheCurrentChoiceAndOpeningOneMarksThePro
         QTest::keyClick(submenu, Qt::Key_Escape);
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_FALSE(menu->isVisible());
+        // Modified, but no step that would undo nothing.
         EXPECT_TRUE(document->isModified());
-        EXPECT_EQ(steps(), before + 1);
-        EXPECT_EQ(undoText(), c.opened);
+        EXPECT_EQ(steps(), before);
+        EXPECT_EQ(undoText(), lastStep);
         EXPECT_EQ(document->projectText(), text);
     }
 }
@@ -961,8 +959,8 @@ TEST_F(ComponentMenusTest, ChoosingAnAlignmentOrScrollBarsSetsIt) {
         const int before = steps();
         choose(index, c.item);
         EXPECT_TRUE(c.holds(entry(index)));
-        // Opening the submenu is a step, the choice another.
-        EXPECT_EQ(steps(), before + 2);
+        // Opening the submenu only marks the project; the choice is the step.
+        EXPECT_EQ(steps(), before + 1);
         EXPECT_EQ(undoText(), c.undo);
     }
     const auto* label = qobject_cast<QLabel*>(window->control(1));
@@ -1045,30 +1043,28 @@ TEST_F(ComponentMenusTest, EveryCommandIsOneNamedStepThatUndoesToTheExactText) {
     placeOneOfEach();
     document->markSaved();
     std::vector<std::string> texts{document->projectText()};
-    QUndoStack* undo = document->undoStack();
+    const QUndoStack* undo = document->undoStack();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         const int before = undo->index();
         if (c.answer) answers.then(c.answer);
         choose(c.index, c.item);
-        // The scroll bars' submenu is a step of its own when it opens.
-        const int opened = std::string_view(c.item) == "Vertical1" ? 1 : 0;
-        EXPECT_EQ(undo->index(), before + 1 + opened);
+        // Opening the scroll bars' submenu marks the project but is no step.
+        EXPECT_EQ(undo->index(), before + 1);
         EXPECT_EQ(undoText(), c.undo);
         EXPECT_NE(document->projectText(), texts.back());
         texts.push_back(document->projectText());
     }
     for (std::size_t i = texts.size() - 1; i > 0; --i) {
         SCOPED_TRACE(cases[i - 1].item);
-        undo->undo();
-        if (std::string_view(cases[i - 1].item) == "Vertical1") undo->undo();
+        document->undo();
         EXPECT_EQ(document->projectText(), texts[i - 1]);
     }
-    EXPECT_FALSE(document->isModified());
+    // Back at the saved text, but the opened submenu still counts as a change.
+    EXPECT_TRUE(document->isModified());
     for (std::size_t i = 1; i < texts.size(); ++i) {
         SCOPED_TRACE(cases[i - 1].item);
-        undo->redo();
-        if (std::string_view(cases[i - 1].item) == "Vertical1") undo->redo();
+        document->redo();
         EXPECT_EQ(document->projectText(), texts[i]);
     }
     // The surface shows the redone state.

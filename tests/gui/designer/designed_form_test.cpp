@@ -10,7 +10,7 @@
 #include "apps/designer/app/designer_project.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/design_model.h"
-#include "apps/designer/surface/property_edits.h"
+#include "apps/designer/document/component_edits.h"
 #include "apps/runtime/runtime_window.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"
@@ -56,7 +56,7 @@ protected:
     // A box the form shows would stop the test; it is noted and answered.
     test::ModalAnswerer modals{test::Unanswered::AnswerBoxesOk};
     DesignDocument document;
-    PropertyEdits edits{&document, nullptr};
+    ComponentEdits edits{&document};
     std::unique_ptr<RuntimeWindow> form;
 };
 

@@ -356,7 +356,7 @@ TEST_F(ProjectMenuTest, DecimalSeparatorMarksOnlyAChange) {
         modal->findChild<QAbstractButton*>("OkButton")->click();
     });
     document().changeForm(FormKey::Decimal, [](FormSettings& form) { form.decimal = 1; });
-    document().undoStack()->undo();
+    document().undo();
     action("Decimalseparator1")->trigger();
 }
 
@@ -393,13 +393,13 @@ TEST_F(ProjectMenuTest, EveryCommandIsOneStepAndUndoGivesBackTheText) {
     }
     for (std::size_t i = texts.size() - 1; i > 0; --i) {
         SCOPED_TRACE(i);
-        document().undoStack()->undo();
+        document().undo();
         EXPECT_EQ(document().projectText(), texts[i - 1]);
     }
     EXPECT_FALSE(document().isModified());
     for (std::size_t i = 1; i < texts.size(); ++i) {
         SCOPED_TRACE(i);
-        document().undoStack()->redo();
+        document().redo();
         EXPECT_EQ(document().projectText(), texts[i]);
     }
     // The saved text reads back to the same project.

@@ -16,8 +16,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QToolButton>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,6 +37,7 @@
 #include "apps/designer/surface/design_window.h"
 #include "core/project/component_kinds.h"
 #include "formkit/message_box.h"
+#include "formkit/platform_qt.h"
 
 namespace formsmith::designer {
 
@@ -103,29 +104,30 @@ const MenuRow kMenuRows[] = {
     {"File1", "E&xit", "Exit1", Enabling::Always, [](MainWindow& w) { w.close(); }, Qt::CTRL | Qt::Key_Q},
     {"Component1", nullptr, nullptr},
     {"Component1", "&Delete", "Delete1", Enabling::ProjectOpen, [](MainWindow& w) { w.deleteSelectedComponent(); }},
-    {"Project1", "&Form caption...", "Title1", Enabling::ProjectOpen, [](MainWindow& w) { w.editFormCaption(); }},
+    {"Project1", "&Form caption...", "Title1", Enabling::ProjectOpen, [](MainWindow& w) { w.projectCommands()->editFormCaption(); }},
     {"Project1", "&Startup script...", "Startupscript1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.chooseFormScript(FormKey::StartEvent); }},
+     [](MainWindow& w) { w.projectCommands()->chooseFormScript(FormKey::StartEvent); }},
     {"Project1", "E&xit script...", "Exitscript1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.chooseFormScript(FormKey::ExitEvent); }},
+     [](MainWindow& w) { w.projectCommands()->chooseFormScript(FormKey::ExitEvent); }},
     {"Project1", "&Decimal separator...", "Decimalseparator1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.chooseDecimalSeparator(); }},
+     [](MainWindow& w) { w.projectCommands()->chooseDecimalSeparator(); }},
     {"Project1", "&Page", "PageMenu1", Enabling::ProjectOpen},
-    {"PageMenu1", "&Add new page...", "Addnewpage1", Enabling::ProjectOpen, [](MainWindow& w) { w.addPage(); }},
+    {"PageMenu1", "&Add new page...", "Addnewpage1", Enabling::ProjectOpen, [](MainWindow& w) { w.projectCommands()->addPage(); }},
     {"PageMenu1", "&Delete current page", "Deletecurrentpage1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.deleteCurrentPage(); }},
+     [](MainWindow& w) { w.projectCommands()->deleteCurrentPage(); }},
     {"PageMenu1", "&Move current page", "Movecurrentpage1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.moveCurrentPage(); }},
+     [](MainWindow& w) { w.projectCommands()->moveCurrentPage(); }},
     {"PageMenu1", "&Change page caption...", "Changepagecaption1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.changePageCaption(); }},
-    {"PageMenu1", "&Tab width...", "Tabwidth1", Enabling::ProjectOpen, [](MainWindow& w) { w.editTabWidth(); }},
+     [](MainWindow& w) { w.projectCommands()->changePageCaption(); }},
+    {"PageMenu1", "&Tab width...", "Tabwidth1", Enabling::ProjectOpen, [](MainWindow& w) { w.projectCommands()->editTabWidth(); }},
     {"PageMenu1", "OnChange &script...", "OnChangescript1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.chooseFormScript(FormKey::PageEvent); }},
+     [](MainWindow& w) { w.projectCommands()->chooseFormScript(FormKey::PageEvent); }},
     {"Project1", "&Compile", "Compile1", Enabling::ProjectOpen, [](MainWindow& w) { w.compile(); }},
     {"Project1", "Compile &portable...", "Compileportable1", Enabling::ProjectOpen,
      [](MainWindow& w) { w.compilePortable(); }},
     {"Project1", "&Run", "Run1", Enabling::ProjectOpen, [](MainWindow& w) { w.run(); }},
-    {"Project1", "Script &editor...", "Scripteditor1", Enabling::NotYetBuilt},
+    {"Project1", "Script &editor...", "Scripteditor1", Enabling::NotYetBuilt,
+     [](MainWindow& w) { emit w.scriptEditorRequested(); }},
     {"Project1", "Snap to &grid", "Snaptogrid1", Enabling::ProjectOpen,
      [](MainWindow& w) { w.designWindow()->setSnapToGrid(w.findChild<QAction*>("Snaptogrid1")->isChecked()); },
      {}, KeyScope::Designer, true},
@@ -153,9 +155,14 @@ MainWindow::MainWindow(QWidget* parent)
       m_baseCaption(QString("Formsmith %1").arg(QString::fromLatin1(kDesignerVersion.data(), kDesignerVersion.size()))),
       m_templatePath(QString::fromStdString(findDesignerFile(kTemplateFileName))),
       m_helpFolder(QString::fromStdString(findDesignerFile(kHelpFolderName))),
-      m_runner(new ProgramRunner(this)) {
+      m_runner(new ProgramRunner(this)),
+      m_handOverRetry(new QTimer(this)) {
     setObjectName("Form1");
+    m_handOverRetry->setSingleShot(true);
+    m_handOverRetry->setInterval(50);
+    connect(m_handOverRetry, &QTimer::timeout, this, &MainWindow::openWaitingProject);
     m_dialogs = std::make_unique<DialogSet>(m_designWindow);
+    m_projectCommands = std::make_unique<ProjectCommands>(&m_document, m_designWindow, m_dialogs.get());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     m_designWindow->setObjectName("Form2");
@@ -234,10 +241,10 @@ void MainWindow::buildMenus() {
     }
 
     // Every change of the project is a step on the document's undo stack.
-    QAction* undo = m_document.undoStack()->createUndoAction(this, "Undo");
+    QAction* undo = m_document.createUndoAction(this, "Undo");
     undo->setObjectName("Undo1");
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo = m_document.undoStack()->createRedoAction(this, "Redo");
+    QAction* redo = m_document.createRedoAction(this, "Redo");
     redo->setObjectName("Redo1");
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* action : {undo, redo}) {
@@ -355,6 +362,7 @@ void MainWindow::buildToolBar() {
     connect(m_runButton, &QToolButton::clicked, this, &MainWindow::run);
     m_scriptButton = addToolButton("ScriptEdBtn", "Script Editor", "Script editor");
     m_scriptButton->setIcon(toolIcon(ToolGlyph::ScriptEditor));
+    connect(m_scriptButton, &QToolButton::clicked, this, &MainWindow::scriptEditorRequested);
     row->addWidget(m_runButton);
     row->addWidget(m_scriptButton);
     row->addStretch(1);
@@ -578,11 +586,12 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
-    qtplatform::execMessageBox({.icon = icon,
-                                .title = QApplication::applicationName(),
-                                .text = text,
-                                .objectName = icon == QMessageBox::Critical ? "ErrorBox" : "InformationBox"},
-                               this);
+    // The designer's one kind of message box, also where the Properties
+    // window and the popup menus show theirs.
+    const qtplatform::BoxKind kind = icon == QMessageBox::Critical  ? qtplatform::BoxKind::Error
+                                     : icon == QMessageBox::Warning ? qtplatform::BoxKind::Warning
+                                                                    : qtplatform::BoxKind::Information;
+    qtplatform::showMessageBox(kind, text, this);
 }
 
 void MainWindow::showHelpContents() { showHelpPage(kHelpContentsPage); }
@@ -642,7 +651,28 @@ void MainWindow::activateFromOtherStart(const QStringList& arguments) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    if (const QString project = projectArgument(arguments); !project.isEmpty()) openProjectFile(project);
+    const QString project = projectArgument(arguments);
+    if (project.isEmpty()) return;
+    // A dialog or a popup menu that is open asks about the project open
+    // now; its answer must land there. The project named is opened once
+    // the last of them is closed (a later start's project replaces an
+    // earlier one still waiting).
+    m_waitingProject = project;
+    openWaitingProject();
+}
+
+bool MainWindow::askingUser() {
+    return QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+}
+
+void MainWindow::openWaitingProject() {
+    if (m_waitingProject.isEmpty()) return;
+    if (askingUser()) {
+        m_handOverRetry->start();
+        return;
+    }
+    const QString project = std::exchange(m_waitingProject, QString());
+    openProjectFile(project);
 }
 
 }  // namespace formsmith::designer

@@ -14,7 +14,8 @@
 
 #include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/document/property_editors.h"
-#include "apps/designer/surface/property_edits.h"
+#include "apps/designer/document/component_edits.h"
+#include "apps/designer/document/form_edits.h"
 #include "core/project/project_keys.h"
 
 class QCloseEvent;
@@ -73,7 +74,7 @@ private:
 
     void addComponentEditor(const PropertyEditorRow& row, ComponentKind kind);
     // A button that opens `choose`'s dialog; `show` puts the value on it.
-    void addDialogButton(const QString& label, const QString& name, void (PropertyEdits::*choose)(DialogSet&, int),
+    void addDialogButton(const QString& label, const QString& name, void (*choose)(DialogSet&, ComponentEdits&, int),
                          std::function<void(QPushButton*)> show);
     void addTabOrderEditor();
     void addFormEditors();
@@ -92,6 +93,8 @@ private:
     void commitFlag(ComponentKey key, bool on);
     void commitWord(ComponentKey key, int word);
     void commitFormInteger(FormKey key, const QString& typed);
+    // The size of the shown component's container on the design surface.
+    QSize containerSize() const;
 
     // True while the editors built for `generation` still show the entry
     // they were built for.
@@ -100,7 +103,8 @@ private:
 
     DesignDocument* m_document;
     DesignWindow* m_designWindow;
-    PropertyEdits m_edits;
+    ComponentEdits m_edits;
+    FormEdits m_formEdits;
     QComboBox* m_objects;
     QScrollArea* m_scroll;
     QWidget* m_panel = nullptr;
