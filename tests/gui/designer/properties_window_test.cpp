@@ -30,6 +30,7 @@
 #include "apps/designer/surface/design_window.h"
 #include "apps/designer/surface/drag_handle.h"
 #include "apps/designer/document/component_edits.h"
+#include "formkit/form_size.h"
 #include "tests/gui/designer/app_test_support.h"
 #include "tests/support/gui/modal_answerer.h"
 
@@ -567,6 +568,73 @@ TEST_F(PropertiesWindowTest, TypedTextOutlivesARefreshAndIsCommittedWhenTheSelec
     EXPECT_EQ(shown.document->undoStack()->undoText(), "Set Caption of Label1");
 }
 
+// Typed text not yet confirmed belongs to the component it was typed for,
+// also when the selection moves without the field losing the focus (a click
+// on the surface seen by the document first, an undo, a script editor).
+TEST_F(PropertiesWindowTest, TypedTextStaysWithItsComponentWhenTheSelectionMovesWithoutAFocusChange) {
+    select("Label1");
+    QLineEdit* caption = editor<QLineEdit>("property_caption");
+    typeInto(caption, "Half typed", false);
+    ASSERT_TRUE(caption->hasFocus());
+    const int label = shown.indexOf("Label1");
+    const int button = shown.indexOf("Button1");
+    const std::string buttonCaption = shown.document->component(button).caption;
+    shown.document->setSelected(button);
+    EXPECT_EQ(shown.document->component(label).caption, "Half typed");
+    EXPECT_EQ(shown.document->component(button).caption, buttonCaption);
+    EXPECT_EQ(shown.document->undoStack()->undoText(), "Set Caption of Label1");
+    EXPECT_EQ(editor<QLineEdit>("property_caption")->text(), QString::fromStdString(buttonCaption));
+}
+
+// Left and Top typed obey the rule a drag obeys: the component's corner
+// stays inside its container; Width and Height are never negative. A value
+// that changes nothing is no step.
+TEST_F(PropertiesWindowTest, TypedBoundsFollowTheDragRules) {
+    select("Button1");
+    const int button = shown.indexOf("Button1");
+    const QSize inside = shown.window->containerFor(-1)->size();
+    const struct {
+        const char* field;
+        const char* typed;
+        int left, top, width, height;  // expected
+        const char* undoText;          // nullptr: no step
+    } cases[] = {
+        {"property_left", "5000", inside.width() - 1, 8, 75, 25, "Move Button1"},
+        {"property_top", "-40", inside.width() - 1, 0, 75, 25, "Move Button1"},
+        {"property_left", "232", 232, 0, 75, 25, "Move Button1"},
+        {"property_top", "99999", 232, inside.height() - 1, 75, 25, "Move Button1"},
+        {"property_top", "99999", 232, inside.height() - 1, 75, 25, nullptr},  // already there
+        {"property_width", "-3", 232, inside.height() - 1, 0, 25, "Resize Button1"},
+        {"property_height", "40", 232, inside.height() - 1, 0, 40, "Resize Button1"},
+        {"property_height", "forty", 232, inside.height() - 1, 0, 40, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        const int steps = shown.document->undoStack()->index();
+        typeInto(editor<QLineEdit>(c.field), c.typed);
+        const ComponentRecord& record = shown.document->component(button);
+        EXPECT_EQ(record.left, c.left);
+        EXPECT_EQ(record.top, c.top);
+        EXPECT_EQ(record.width, c.width);
+        EXPECT_EQ(record.height, c.height);
+        EXPECT_EQ(shown.document->undoStack()->index(), steps + (c.undoText ? 1 : 0));
+        if (c.undoText) {
+            EXPECT_EQ(shown.document->undoStack()->undoText(), c.undoText);
+        }
+    }
+    // A drag of the move handle far past the edge stops at the same place
+    // (on the grid line inside it, as a snapping drag does).
+    const int before = shown.document->component(button).left;
+    shown.document->setSelected(button);
+    DragHandle* move = shown.window->handle(Handle::Move);
+    QTest::mousePress(move, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(move, QPoint(2 - before, 2));
+    QTest::mouseMove(move, QPoint(5000, 2));
+    QTest::mouseRelease(move, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_LT(shown.document->component(button).left, inside.width());
+    EXPECT_GE(shown.document->component(button).left, inside.width() - kGrid);
+}
+
 // --- the form's settings ----------------------------------------------------
 
 TEST_F(PropertiesWindowTest, WithNothingSelectedTheFormsSettings) {
@@ -618,6 +686,32 @@ TEST_F(PropertiesWindowTest, WithNothingSelectedTheFormsSettings) {
     EXPECT_TRUE(editor<QLineEdit>("form_tabwidth")->isEnabled());
     EXPECT_EQ(editor<QLineEdit>("form_tabwidth")->text(), "24") << "a refused width shows the width again";
     EXPECT_EQ(shown.window->windowTitle(), "Order tea");
+}
+
+// A Width typed past the screen is held to it, as the window's frame is;
+// the page commands after it then leave the size alone, also on undo and redo.
+TEST_F(PropertiesWindowTest, FormWidthTypedIsHeldToTheScreenAndPageCommandsLeaveIt) {
+    DesignDocument& document = *shown.document;
+    document.setSelected(0);
+    const int height = document.model().form.height;
+    const int shownWidth = clampFormSize(QSize(5000, height), availableFormArea(shown.window.get())).width();
+    ASSERT_LT(shownWidth, 5000);
+    typeInto(editor<QLineEdit>("form_width"), "5000");
+    EXPECT_EQ(document.model().form.width, shownWidth);
+    EXPECT_EQ(document.undoStack()->undoText(), "Resize Form");
+    EXPECT_EQ(editor<QLineEdit>("form_width")->text(), QString::number(shownWidth));
+    const int steps = document.undoStack()->count();
+    for (const auto& [what, command] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"Add Page", [&] { document.addPage("One"); }},
+             {"undo", [&] { document.undo(); }},
+             {"redo", [&] { document.redo(); }},
+         }) {
+        SCOPED_TRACE(what);
+        command();
+        EXPECT_EQ(document.model().form.width, shownWidth);
+        EXPECT_EQ(document.model().form.height, height);
+        EXPECT_EQ(document.undoStack()->count(), steps + 1) << "Add Page alone";
+    }
 }
 
 TEST_F(PropertiesWindowTest, EveryEditorIsTiedToItsLabel) {

@@ -255,5 +255,38 @@ TEST_F(SurfaceUndo, NewProjectWindowIsCentredAtItsDesignedSize) {
     EXPECT_EQ(window->y(), (screen.height() - kNewFormHeight) / 2);
 }
 
+// The Tab key follows each container's tab order, also after a page command
+// or its undo has built the surface anew (its controls made in table order).
+TEST_F(SurfaceUndo, TabKeyFollowsTheTabOrderAfterPageCommands) {
+    for (const QPoint at : {QPoint(8, 8), QPoint(8, 48), QPoint(8, 88)}) place(ComponentKind::Edit, at);
+    ASSERT_EQ(count(), 3u);
+    document->setTabOrder(3, 0);  // Edit3, Edit1, Edit2
+    const auto chainFollowsTabOrder = [this] {
+        std::vector<int> order(3);
+        for (int i = 1; i <= 3; ++i) order[static_cast<std::size_t>(document->tabPosition(i))] = i;
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(window->control(order[i - 1])->nextInFocusChain(), window->control(order[i]));
+        }
+    };
+    chainFollowsTabOrder();
+    const struct {
+        const char* what;
+        std::function<void()> command;
+    } steps[] = {
+        {"Add Page", [this] { document->addPage("Goods"); }},
+        {"Add a second page", [this] { document->addPage("Payment"); }},
+        {"Move Page", [this] { document->movePage(0, 1); }},
+        {"Set Page Caption", [this] { document->setPageCaption(0, "Pay"); }},
+        {"undo", [this] { document->undo(); }},
+        {"redo", [this] { document->redo(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.command();
+        chainFollowsTabOrder();
+    }
+}
+
 }  // namespace
 }  // namespace formsmith
