@@ -295,8 +295,8 @@ protected:
     // One component of each kind, entries 1 to 9 in kind order, apart from
     // each other so a click finds each one.
     void placeOneOfEach() {
-        const QPoint at[] = {{8, 8},    {64, 8},    {200, 8},   {8, 104},  {96, 104},
-                             {8, 136},  {200, 104}, {136, 136}, {328, 136}};
+        const QPoint at[] = {{8, 8},   {64, 8},    {200, 8},   {8, 104},  {96, 104},
+                             {8, 136}, {200, 104}, {136, 136}, {328, 136}};
         for (int code = 1; code <= 9; ++code) place(static_cast<ComponentKind>(code), at[code - 1]);
         ASSERT_EQ(count(), 9u);
     }
@@ -378,7 +378,10 @@ TEST_F(ComponentMenusTest, EachKindOpensItsMenuWithItsItemsInOrder) {
           {"&Scrollbars",
            "Scrollbars1",
            0,
-           {{"&None", "None1", 1}, {"&Horizontal", "Horizontal1", 2}, {"&Vertical", "Vertical1", 3}, {"&Both", "Both1", 4}}},
+           {{"&None", "None1", 1},
+            {"&Horizontal", "Horizontal1", 2},
+            {"&Vertical", "Vertical1", 3},
+            {"&Both", "Both1", 4}}},
           {"T&ab order...", "Taborder3"},
           {"OnExit s&cript...", "Script2"}}},
         {ComponentKind::Button,
@@ -395,7 +398,10 @@ TEST_F(ComponentMenusTest, EachKindOpensItsMenuWithItsItemsInOrder) {
           {"OnClick &script...", "Script4"}}},
         {ComponentKind::ListBox,
          "ListBoxPopup",
-         {{"&Name...", "Name6"}, {"&Items...", "Items1"}, {"&Tab order...", "Taborder6"}, {"OnClick &script...", "Script5"}}},
+         {{"&Name...", "Name6"},
+          {"&Items...", "Items1"},
+          {"&Tab order...", "Taborder6"},
+          {"OnClick &script...", "Script5"}}},
         {ComponentKind::ComboBox,
          "ComboBoxPopup",
          {{"&Name...", "Name7"},
@@ -725,7 +731,7 @@ TEST_F(ComponentMenusTest, LimitsClampTheValueTheLowerOneFirst) {
         {"MaxValue1", "10", 0, 10, 10},
         {"MinValue1", "12", 12, 10, 12},  // raised to the lower limit, the upper one aside
         {"MaxValue1", "x", 12, 0, 12},
-        {"MinValue1", "0", 0, 0, 12},     // equal limits: none
+        {"MinValue1", "0", 0, 0, 12},  // equal limits: none
         {"MinValue1", "$FF", 255, 0, 255},
         {"MinValue1", "-5", -5, 0, 0},
     };
@@ -760,8 +766,8 @@ TEST_F(ComponentMenusTest, TabOrderMovesWithinItsPageAndDecidesTheSavedOrder) {
         const char* name;
         int page;
     } components[] = {
-        {ComponentKind::Edit, "Edit1", 0},  {ComponentKind::Button, "Button1", 1}, {ComponentKind::Edit, "Edit2", 0},
-        {ComponentKind::Edit, "Edit3", 0},  {ComponentKind::Button, "Button2", 1},
+        {ComponentKind::Edit, "Edit1", 0}, {ComponentKind::Button, "Button1", 1}, {ComponentKind::Edit, "Edit2", 0},
+        {ComponentKind::Edit, "Edit3", 0}, {ComponentKind::Button, "Button2", 1},
     };
     int top = 8;
     for (const auto& c : components) {
@@ -780,8 +786,8 @@ TEST_F(ComponentMenusTest, TabOrderMovesWithinItsPageAndDecidesTheSavedOrder) {
     const struct {
         int index;  // entry
         const char* typed;
-        int shown;     // the position the input box offers
-        int position;  // after the command
+        int shown;                          // the position the input box offers
+        int position;                       // after the command
         QStringList firstPage, secondPage;  // as saved
     } cases[] = {
         {4, "0", 2, 0, {"Edit3", "Edit1", "Edit2"}, {"Button1", "Button2"}},

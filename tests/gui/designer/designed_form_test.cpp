@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "apps/designer/app/designer_project.h"
+#include "apps/designer/document/component_edits.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/design_model.h"
-#include "apps/designer/document/component_edits.h"
 #include "apps/runtime/runtime_window.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"

@@ -90,8 +90,7 @@ std::function<void(designer::MainWindow&)> projectItem(const char* item) {
 
 const DialogCase kDialogCases[] = {
     {"Project/Form caption", projectItem("Title1"), typeAnswer("Typed for A"), "caption=Typed for A"},
-    {"Project/Startup script",
-     projectItem("Startupscript1"),
+    {"Project/Startup script", projectItem("Startupscript1"),
      [](QWidget* modal) {
          auto* names = modal->findChild<QComboBox*>("ComboBox1");
          ASSERT_NE(names, nullptr);
@@ -99,8 +98,7 @@ const DialogCase kDialogCases[] = {
          pressOk(modal);
      },
      "startevent=StartA"},
-    {"Project/Decimal separator",
-     projectItem("Decimalseparator1"),
+    {"Project/Decimal separator", projectItem("Decimalseparator1"),
      [](QWidget* modal) {
          const auto choices = modal->findChildren<QRadioButton*>();
          ASSERT_EQ(choices.size(), 2);
@@ -110,8 +108,7 @@ const DialogCase kDialogCases[] = {
      "decimal=1"},
     {"Label/Name", menuItem(1, "Name1"), typeAnswer("TotalA"), "name=TotalA"},
     {"Label/Caption", menuItem(1, "Caption1"), typeAnswer("Due"), "caption=Due"},
-    {"Label/Colour",
-     menuItem(1, "Color2"),
+    {"Label/Colour", menuItem(1, "Color2"),
      [](QWidget* modal) {
          auto* red = modal->findChild<QAbstractButton*>("SwatchRed");
          ASSERT_NE(red, nullptr);
@@ -119,8 +116,7 @@ const DialogCase kDialogCases[] = {
          pressOk(modal);
      },
      "color=$0000FF"},
-    {"Label/Typeface",
-     menuItem(1, "Typeface1"),
+    {"Label/Typeface", menuItem(1, "Typeface1"),
      [](QWidget* modal) {
          auto* list = modal->findChild<QListWidget*>("ListBox1");
          ASSERT_NE(list, nullptr);
@@ -129,8 +125,7 @@ const DialogCase kDialogCases[] = {
          pressOk(modal);
      },
      "fontname="},
-    {"ListBox/Items",
-     menuItem(2, "Items1"),
+    {"ListBox/Items", menuItem(2, "Items1"),
      [](QWidget* modal) {
          auto* memo = modal->findChild<QPlainTextEdit*>("Memo1");
          ASSERT_NE(memo, nullptr);
@@ -223,7 +218,10 @@ TEST_P(HandOverTest, AnAnswerForAReplacedProjectIsDropped) {
     const DialogCase& c = GetParam();
     m_answers.then([&](QWidget* modal) {
         QByteArray bytes = kProjectB;
-        document().open(designer::readDesignerProject(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))).model, false);
+        document().open(
+            designer::readDesignerProject(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+                .model,
+            false);
         c.answer(modal);
     });
     c.open(window());

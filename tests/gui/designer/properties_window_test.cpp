@@ -25,11 +25,11 @@
 #include <string>
 
 #include "apps/designer/app/properties_window.h"
+#include "apps/designer/document/component_edits.h"
 #include "apps/designer/document/design_model.h"
 #include "apps/designer/surface/component_menus.h"
 #include "apps/designer/surface/design_window.h"
 #include "apps/designer/surface/drag_handle.h"
-#include "apps/designer/document/component_edits.h"
 #include "formkit/form_size.h"
 #include "tests/gui/designer/app_test_support.h"
 #include "tests/support/gui/modal_answerer.h"

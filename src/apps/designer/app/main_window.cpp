@@ -24,7 +24,6 @@
 #include <utility>
 
 #include "apps/designer/app/about_dialog.h"
-#include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/app/command_line.h"
 #include "apps/designer/app/help_viewer.h"
 #include "apps/designer/app/kind_rows.h"
@@ -33,6 +32,7 @@
 #include "apps/designer/app/single_instance.h"
 #include "apps/designer/app/tool_icons.h"
 #include "apps/designer/app/window_placement.h"
+#include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/surface/component_menus.h"
 #include "apps/designer/surface/design_window.h"
 #include "core/project/component_kinds.h"

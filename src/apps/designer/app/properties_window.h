@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "apps/designer/dialogs/dialog_set.h"
-#include "apps/designer/document/property_editors.h"
 #include "apps/designer/document/component_edits.h"
 #include "apps/designer/document/form_edits.h"
+#include "apps/designer/document/property_editors.h"
 #include "core/project/project_keys.h"
 
 class QCloseEvent;

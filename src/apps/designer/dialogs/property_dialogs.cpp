@@ -42,7 +42,8 @@ void chooseTypeface(DialogSet& dialogs, ComponentEdits& edits, int index) {
     const DesignDocument::Asked asked = document.asked(index);
     TypefaceDialog* dialog = dialogs.typeface();
     dialog->setFace(qstr(document.component(index).fontName));
-    if (dialog->exec() == QDialog::Accepted && document.stillAsked(asked)) edits.setTypeface(index, dialog->chosenFace());
+    if (dialog->exec() == QDialog::Accepted && document.stillAsked(asked))
+        edits.setTypeface(index, dialog->chosenFace());
 }
 
 void chooseEventScript(DialogSet& dialogs, ComponentEdits& edits, int index) {

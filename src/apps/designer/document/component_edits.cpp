@@ -184,4 +184,3 @@ QStringList scriptNames(const ProjectModel& model) {
 }
 
 }  // namespace formsmith
-

@@ -284,7 +284,8 @@ void ComponentMenus::submenuShown(ComponentKind kind, MenuCommand command) {
 }
 
 bool ComponentMenus::holds(int index, ComponentKind kind) const {
-    return m_menuReset == m_document->resetCount() && index >= 1 && index <= m_document->componentCount() && m_document->component(index).kind == kind;
+    return m_menuReset == m_document->resetCount() && index >= 1 && index <= m_document->componentCount() &&
+           m_document->component(index).kind == kind;
 }
 
 void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool checked) {

@@ -288,7 +288,9 @@ void DesignWindow::moveSelected(Point corner, bool snap, int gesture) {
     m_edits.move(index, corner, containerFor(record(index).page)->size(), snap, gesture);
 }
 
-void DesignWindow::resizeSelected(Bounds bounds, int gesture) { m_edits.resize(m_document->selected(), bounds, gesture); }
+void DesignWindow::resizeSelected(Bounds bounds, int gesture) {
+    m_edits.resize(m_document->selected(), bounds, gesture);
+}
 
 Point DesignWindow::keptInside(const ComponentRecord& record, Point corner, bool snap) const {
     const QWidget* container = containerFor(record.page);
