@@ -88,6 +88,14 @@ std::function<void(designer::MainWindow&)> projectItem(const char* item) {
     };
 }
 
+// The Items button of the Properties window with the list box selected.
+void propertiesItems(designer::MainWindow& window) {
+    window.document()->setSelected(2);
+    auto* button = window.propertiesWindow()->findChild<QPushButton*>("property_line");
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
 const DialogCase kDialogCases[] = {
     {"Project/Form caption", projectItem("Title1"), typeAnswer("Typed for A"), "caption=Typed for A"},
     {"Project/Startup script", projectItem("Startupscript1"),
@@ -133,13 +141,7 @@ const DialogCase kDialogCases[] = {
          pressOk(modal);
      },
      "line=Cocoa"},
-    {"Properties window/Items",
-     [](designer::MainWindow& window) {
-         window.document()->setSelected(2);
-         auto* button = window.propertiesWindow()->findChild<QPushButton*>("property_line");
-         ASSERT_NE(button, nullptr);
-         button->click();
-     },
+    {"Properties window/Items", propertiesItems,
      [](QWidget* modal) {
          auto* memo = modal->findChild<QPlainTextEdit*>("Memo1");
          ASSERT_NE(memo, nullptr);
@@ -227,6 +229,30 @@ TEST_P(HandOverTest, AnAnswerForAReplacedProjectIsDropped) {
     c.open(window());
     EXPECT_EQ(document().projectText(), m_textOfB);
     EXPECT_FALSE(document().isModified());
+}
+
+// The dialogs the menus and the Properties window share open over the
+// window whose command asks.
+TEST_F(HandOverTest, ADialogOpensOverTheWindowThatAsks) {
+    const struct {
+        const char* what;
+        std::function<void(designer::MainWindow&)> open;
+        QWidget* over;
+    } cases[] = {
+        {"the Properties window's Items", propertiesItems, window().propertiesWindow()},
+        {"the list box menu's Items", menuItem(2, "Items1"), window().designWindow()},
+        {"the Properties window's Items again", propertiesItems, window().propertiesWindow()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* parent = nullptr;
+        m_answers.then([&](QWidget* modal) {
+            parent = modal->parentWidget();
+            modal->findChild<QPushButton*>("CancelButton")->click();
+        });
+        c.open(window());
+        EXPECT_EQ(parent, c.over);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDialog, HandOverTest, ::testing::ValuesIn(kDialogCases),

@@ -55,7 +55,7 @@ void ProjectCommands::chooseFormScript(FormKey key) {
     const std::string& now = key == FormKey::StartEvent  ? form.startEvent
                              : key == FormKey::ExitEvent ? form.exitEvent
                                                          : form.pageEvent;
-    RunScriptDialog* dialog = m_dialogs->runScript();
+    RunScriptDialog* dialog = m_dialogs->runScript(m_designWindow);
     dialog->setScriptNames(scriptNames(m_document->model()));
     dialog->setText(qstr(now));
     if (dialog->exec() != QDialog::Accepted || !m_document->stillAsked(asked)) return;
@@ -65,7 +65,7 @@ void ProjectCommands::chooseFormScript(FormKey key) {
 void ProjectCommands::chooseDecimalSeparator() {
     if (!projectOpen()) return;
     const DesignDocument::Asked asked = m_document->asked();
-    DecimalSeparatorDialog* dialog = m_dialogs->decimalSeparator();
+    DecimalSeparatorDialog* dialog = m_dialogs->decimalSeparator(m_designWindow);
     dialog->setChoice(m_document->model().form.decimal.value_or(0));
     dialog->exec();
     // The choice stands however the dialog was closed; only a change marks

@@ -412,14 +412,14 @@ void PropertiesWindow::addComponentEditor(const PropertyEditorRow& row, Componen
 }
 
 void PropertiesWindow::addDialogButton(const QString& label, const QString& name,
-                                       void (*choose)(DialogSet&, ComponentEdits&, int),
+                                       void (*choose)(DialogSet&, QWidget*, ComponentEdits&, int),
                                        std::function<void(QPushButton*)> show) {
     auto* button = new QPushButton;
     button->setObjectName(name);
     addRow(label, button);
     const int generation = m_generation;
     connect(button, &QPushButton::clicked, this, [this, generation, choose] {
-        if (current(generation)) choose(*m_dialogs, m_edits, m_shown);
+        if (current(generation)) choose(*m_dialogs, this, m_edits, m_shown);
     });
     m_editors.push_back({[button, show] { show(button); }, [] {}});
 }

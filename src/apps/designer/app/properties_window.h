@@ -74,7 +74,7 @@ private:
 
     void addComponentEditor(const PropertyEditorRow& row, ComponentKind kind);
     // A button that opens `choose`'s dialog; `show` puts the value on it.
-    void addDialogButton(const QString& label, const QString& name, void (*choose)(DialogSet&, ComponentEdits&, int),
+    void addDialogButton(const QString& label, const QString& name, void (*choose)(DialogSet&, QWidget*, ComponentEdits&, int),
                          std::function<void(QPushButton*)> show);
     void addTabOrderEditor();
     void addFormEditors();

@@ -15,42 +15,42 @@ namespace formsmith::designer {
 
 using qtplatform::qstr;
 
-void chooseLines(DialogSet& dialogs, ComponentEdits& edits, int index) {
+void chooseLines(DialogSet& dialogs, QWidget* asker, ComponentEdits& edits, int index) {
     const DesignDocument& document = *edits.document();
     if (index < 1 || index > document.componentCount()) return;
     const DesignDocument::Asked asked = document.asked(index);
     // A memo's text and a list's items are both its lines.
     QStringList lines;
     for (const std::string& line : document.component(index).lines) lines << qstr(line);
-    StringEditor* editor = dialogs.strings();
+    StringEditor* editor = dialogs.strings(asker);
     editor->setLines(lines);
     if (editor->exec() == QDialog::Accepted && document.stillAsked(asked)) edits.setLines(index, editor->lines());
 }
 
-void chooseColour(DialogSet& dialogs, ComponentEdits& edits, int index) {
+void chooseColour(DialogSet& dialogs, QWidget* asker, ComponentEdits& edits, int index) {
     const DesignDocument& document = *edits.document();
     if (index < 1 || index > document.componentCount()) return;
     const DesignDocument::Asked asked = document.asked(index);
-    ColourDialog* dialog = dialogs.colour();
+    ColourDialog* dialog = dialogs.colour(asker);
     dialog->setHexText(qstr(formatColorValue(document.component(index).color)));
     if (dialog->exec() == QDialog::Accepted && document.stillAsked(asked)) edits.setColour(index, dialog->hexText());
 }
 
-void chooseTypeface(DialogSet& dialogs, ComponentEdits& edits, int index) {
+void chooseTypeface(DialogSet& dialogs, QWidget* asker, ComponentEdits& edits, int index) {
     const DesignDocument& document = *edits.document();
     if (index < 1 || index > document.componentCount()) return;
     const DesignDocument::Asked asked = document.asked(index);
-    TypefaceDialog* dialog = dialogs.typeface();
+    TypefaceDialog* dialog = dialogs.typeface(asker);
     dialog->setFace(qstr(document.component(index).fontName));
     if (dialog->exec() == QDialog::Accepted && document.stillAsked(asked))
         edits.setTypeface(index, dialog->chosenFace());
 }
 
-void chooseEventScript(DialogSet& dialogs, ComponentEdits& edits, int index) {
+void chooseEventScript(DialogSet& dialogs, QWidget* asker, ComponentEdits& edits, int index) {
     const DesignDocument& document = *edits.document();
     if (index < 1 || index > document.componentCount()) return;
     const DesignDocument::Asked asked = document.asked(index);
-    RunScriptDialog* dialog = dialogs.runScript();
+    RunScriptDialog* dialog = dialogs.runScript(asker);
     dialog->setScriptNames(scriptNames(document.model()));
     dialog->setText(qstr(document.component(index).event));
     // Whatever stands in the field is the script, also an empty text (no

@@ -5,6 +5,8 @@
 // menus and the Properties window both run these.
 #pragma once
 
+class QWidget;
+
 namespace formsmith {
 class ComponentEdits;
 }
@@ -13,9 +15,10 @@ namespace formsmith::designer {
 
 class DialogSet;
 
-void chooseLines(DialogSet& dialogs, ComponentEdits& edits, int index);
-void chooseColour(DialogSet& dialogs, ComponentEdits& edits, int index);
-void chooseTypeface(DialogSet& dialogs, ComponentEdits& edits, int index);
-void chooseEventScript(DialogSet& dialogs, ComponentEdits& edits, int index);
+// Each opens its dialog over `asker`, the window whose command it is.
+void chooseLines(DialogSet& dialogs, QWidget* asker, ComponentEdits& edits, int index);
+void chooseColour(DialogSet& dialogs, QWidget* asker, ComponentEdits& edits, int index);
+void chooseTypeface(DialogSet& dialogs, QWidget* asker, ComponentEdits& edits, int index);
+void chooseEventScript(DialogSet& dialogs, QWidget* asker, ComponentEdits& edits, int index);
 
 }  // namespace formsmith::designer

@@ -300,10 +300,10 @@ void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool 
         askCaption(kind);
         break;
     case MenuCommand::Typeface:
-        designer::chooseTypeface(*m_dialogs, m_edits, m_index);
+        designer::chooseTypeface(*m_dialogs, m_window, m_edits, m_index);
         break;
     case MenuCommand::Colour:
-        designer::chooseColour(*m_dialogs, m_edits, m_index);
+        designer::chooseColour(*m_dialogs, m_window, m_edits, m_index);
         break;
     case MenuCommand::Bold:
         m_edits.setBold(m_index, checked);
@@ -316,7 +316,7 @@ void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool 
         break;
     case MenuCommand::MemoText:
     case MenuCommand::Items:
-        designer::chooseLines(*m_dialogs, m_edits, m_index);
+        designer::chooseLines(*m_dialogs, m_window, m_edits, m_index);
         break;
     case MenuCommand::ReadOnly:
         m_edits.setReadOnly(m_index, checked);
@@ -337,7 +337,7 @@ void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool 
         askTabOrder();
         break;
     case MenuCommand::EventScript:
-        designer::chooseEventScript(*m_dialogs, m_edits, m_index);
+        designer::chooseEventScript(*m_dialogs, m_window, m_edits, m_index);
         break;
     }
 }
