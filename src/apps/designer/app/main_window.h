@@ -148,6 +148,9 @@ private:
     void updatePropertiesWindow();
     // Beside the design window, wholly on the screen.
     void placePropertiesWindow();
+    // True when `event` tells that the Properties window was framed after
+    // it was placed with a guessed frame.
+    bool propertiesFrameArrived(const QObject* watched, const QEvent* event) const;
     QAction* addItem(QMenu* menu, const QString& text, const QString& name);
     QToolButton* addToolButton(const QString& name, const QString& hint, const QString& spoken);
     void wireDesignWindow();
