@@ -187,9 +187,9 @@ TEST_F(AppWindowTest, StripLiesAcrossTheTopOfTheScreen) {
 }
 
 TEST_F(AppWindowTest, ProjectItemsFollowTheOpenProjectAndTheScriptEditorWaits) {
-    const char* const projectItems[] = {"Title1",      "Startupscript1",     "Exitscript1",       "Decimalseparator1",
-                                        "Page1",       "Addnewpage1",        "Deletecurrentpage1", "Movecurrentpage1",
-                                        "Tabwidth1",   "Changepagecaption1", "OnChangescript1"};
+    const char* const projectItems[] = {"Title1",    "Startupscript1",     "Exitscript1",        "Decimalseparator1",
+                                        "Page1",     "Addnewpage1",        "Deletecurrentpage1", "Movecurrentpage1",
+                                        "Tabwidth1", "Changepagecaption1", "OnChangescript1"};
     for (const char* name : projectItems) EXPECT_FALSE(action(name)->isEnabled()) << name;
     window().newProject();
     for (const char* name : projectItems) EXPECT_TRUE(action(name)->isEnabled()) << name;

@@ -28,6 +28,7 @@
 #include <optional>
 
 #include "apps/designer/app/designer_project.h"
+#include "apps/designer/document/component_edits.h"
 #include "apps/designer/surface/component_menus.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"
@@ -737,7 +738,7 @@ TEST_F(ComponentMenusTest, LimitsClampTheValueTheLowerOneFirst) {
     };
     placeOneOfEach();
     const int index = static_cast<int>(ComponentKind::SpinEdit);
-    document->changeComponent(index, ComponentKey::Value, [](ComponentRecord& r) { r.value = 15; });
+    ComponentEdits(document.get()).setValue(index, 15);
     ASSERT_EQ(entry(index).value, 15);
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string(s.item) + " " + s.typed);
@@ -895,20 +896,24 @@ TEST_F(ComponentMenusTest, SubmenusCheckTheCurrentChoiceAndOpeningOneMarksThePro
     const struct {
         ComponentKind kind;
         const char* submenu;
-        std::function<void(ComponentRecord&)> setUp;
+        std::function<void(ComponentEdits&, int)> setUp;
         const char* checked;
     } cases[] = {
-        {ComponentKind::Label, "Alignment1", [](ComponentRecord& r) { r.align = Alignment::Right; }, "Right1"},
-        {ComponentKind::Label, "Alignment1", [](ComponentRecord& r) { r.align = Alignment::Left; }, "Left1"},
-        {ComponentKind::Memo, "Scrollbars1", [](ComponentRecord& r) { r.scrollBars = ScrollBars::Both; }, "Both1"},
-        {ComponentKind::Memo, "Scrollbars1", [](ComponentRecord& r) { r.scrollBars = ScrollBars::Vertical; },
+        {ComponentKind::Label, "Alignment1", [](ComponentEdits& e, int i) { e.setAlignment(i, Alignment::Right); },
+         "Right1"},
+        {ComponentKind::Label, "Alignment1", [](ComponentEdits& e, int i) { e.setAlignment(i, Alignment::Left); },
+         "Left1"},
+        {ComponentKind::Memo, "Scrollbars1", [](ComponentEdits& e, int i) { e.setScrollBars(i, ScrollBars::Both); },
+         "Both1"},
+        {ComponentKind::Memo, "Scrollbars1", [](ComponentEdits& e, int i) { e.setScrollBars(i, ScrollBars::Vertical); },
          "Vertical1"},
     };
     placeOneOfEach();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.checked);
         const int index = static_cast<int>(c.kind);
-        document->changeComponent(index, ComponentKey::Align, c.setUp);
+        ComponentEdits edits(document.get());
+        c.setUp(edits, index);
         document->markSaved();
         const std::string text = document->projectText();
         const int before = steps();

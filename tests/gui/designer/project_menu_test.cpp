@@ -13,6 +13,7 @@
 #include "apps/designer/app/designer_project.h"
 #include "apps/designer/app/properties_window.h"
 #include "apps/designer/document/design_model.h"
+#include "apps/designer/document/form_edits.h"
 #include "apps/designer/surface/design_window.h"
 #include "apps/designer/surface/drag_handle.h"
 #include "formkit/page_control.h"
@@ -383,7 +384,7 @@ TEST_F(ProjectMenuTest, DecimalSeparatorMarksOnlyAChange) {
         EXPECT_TRUE(modal->findChild<QRadioButton*>("Period")->isChecked());
         modal->findChild<QAbstractButton*>("OkButton")->click();
     });
-    document().changeForm(FormKey::Decimal, [](FormSettings& form) { form.decimal = 1; });
+    FormEdits(&document()).setDecimal(1);
     document().undo();
     action("Decimalseparator1")->trigger();
 }

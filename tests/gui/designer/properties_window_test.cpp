@@ -27,6 +27,7 @@
 #include "apps/designer/app/properties_window.h"
 #include "apps/designer/document/component_edits.h"
 #include "apps/designer/document/design_model.h"
+#include "apps/designer/document/form_edits.h"
 #include "apps/designer/surface/component_menus.h"
 #include "apps/designer/surface/design_window.h"
 #include "apps/designer/surface/drag_handle.h"
@@ -529,7 +530,7 @@ TEST_F(PropertiesWindowTest, FollowsSelectionDragsUndoAndDeletion) {
         {"a new project", [&] { document.reset(newProjectModel()); }, ""},
         {"the form's caption changed elsewhere",
          [&] {
-             document.changeForm(FormKey::Caption, [](FormSettings& form) { form.caption = "Elsewhere"; });
+             FormEdits(&document).setCaption("Elsewhere");
              EXPECT_EQ(field("form_caption"), "Elsewhere");
          },
          ""},

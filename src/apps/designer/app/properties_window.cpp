@@ -354,19 +354,19 @@ void PropertiesWindow::addComponentEditor(const PropertyEditorRow& row, Componen
     case EditorFamily::Text:
         addLineEdit(
             label, name, [this, field = key.text] { return qstr(shownRecord().*field); },
-            [this, which](const QString& typed) { commitText(which, typed); });
+            [this, which](const QString& typed) { commitTyped(which, typed); });
         break;
     case EditorFamily::Integer:
         addLineEdit(
             label, name, [this, field = key.integer] { return QString::number(shownRecord().*field); },
-            [this, which](const QString& typed) { commitInteger(which, typed); });
+            [this, which](const QString& typed) { commitTyped(which, typed); });
         break;
     case EditorFamily::Flag: {
         auto* box = new QCheckBox;
         box->setObjectName(name);
         addRow(label, box);
         connect(box, &QCheckBox::clicked, this, [this, which, generation](bool on) {
-            if (current(generation)) commitFlag(which, on);
+            if (current(generation)) m_edits.setFlag(m_shown, which, on);
         });
         m_editors.push_back({[this, box, field = key.flag] { box->setChecked(shownRecord().*field); }, [] {}});
         break;
@@ -378,7 +378,7 @@ void PropertiesWindow::addComponentEditor(const PropertyEditorRow& row, Componen
         addRow(label, box);
         const WordList* words = key.words;
         connect(box, &QComboBox::activated, this, [this, which, generation, words](int chosen) {
-            if (current(generation) && chosen != words->get(shownRecord())) commitWord(which, chosen);
+            if (current(generation) && chosen != words->get(shownRecord())) m_edits.setWord(m_shown, which, chosen);
         });
         m_editors.push_back({[this, box, words] {
                                  const QSignalBlocker blocker(box);
@@ -490,72 +490,17 @@ void PropertiesWindow::addFormEditors() {
 
 // --- the commands ---------------------------------------------------------------
 
-void PropertiesWindow::commitText(ComponentKey key, const QString& typed) {
-    switch (key) {
-    case ComponentKey::Name:
-        // A refused name shows the menu's message; the field then shows the
-        // name the component kept.
-        if (const QString error = m_edits.rename(m_shown, typed); !error.isEmpty())
-            qtplatform::showMessageBox(qtplatform::BoxKind::Error, error, this);
-        break;
-    case ComponentKey::Caption:
-        m_edits.setCaption(m_shown, typed);
-        break;
-    case ComponentKey::Text:
-        m_edits.setText(m_shown, typed);
-        break;
-    default:
-        break;
-    }
-}
-
-void PropertiesWindow::commitInteger(ComponentKey key, const QString& typed) {
-    switch (key) {
-    case ComponentKey::Columns:
-        m_edits.setColumns(m_shown, typed);
-        return;
-    case ComponentKey::MinValue:
-    case ComponentKey::MaxValue:
-        m_edits.setLimit(m_shown, key == ComponentKey::MaxValue, typed);
-        return;
-    case ComponentKey::Value:
-        m_edits.setValue(m_shown, typed);
-        return;
-    default:
-        break;
-    }
-    // The bounds: a number moves (held inside the container, as a drag is)
-    // or sizes the component; anything else changes nothing and the field
-    // shows the bounds again.
-    m_edits.setBoundsField(m_shown, key, typed, containerSize());
+void PropertiesWindow::commitTyped(ComponentKey key, const QString& typed) {
+    // A refused name shows the menu's message; the field then shows the
+    // name the component kept. A number that is none changes nothing and
+    // the field shows the value again.
+    if (const QString refused = m_edits.setTyped(m_shown, key, typed, containerSize()); !refused.isEmpty())
+        qtplatform::showMessageBox(qtplatform::BoxKind::Error, refused, this);
 }
 
 QSize PropertiesWindow::containerSize() const {
     const QWidget* container = m_designWindow ? m_designWindow->containerFor(shownRecord().page) : nullptr;
     return container ? container->size() : QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
-}
-
-void PropertiesWindow::commitFlag(ComponentKey key, bool on) {
-    switch (key) {
-    case ComponentKey::Bold:
-        m_edits.setBold(m_shown, on);
-        break;
-    case ComponentKey::ReadOnly:
-        m_edits.setReadOnly(m_shown, on);
-        break;
-    case ComponentKey::Checked:
-        m_edits.setChecked(m_shown, on);
-        break;
-    default:
-        break;
-    }
-}
-
-void PropertiesWindow::commitWord(ComponentKey key, int word) {
-    if (key == ComponentKey::Align)
-        m_edits.setAlignment(m_shown, static_cast<Alignment>(word));
-    else if (key == ComponentKey::ScrollBars)
-        m_edits.setScrollBars(m_shown, static_cast<ScrollBars>(word));
 }
 
 void PropertiesWindow::commitFormInteger(FormKey key, const QString& typed) {

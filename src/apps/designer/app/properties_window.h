@@ -74,7 +74,8 @@ private:
 
     void addComponentEditor(const PropertyEditorRow& row, ComponentKind kind);
     // A button that opens `choose`'s dialog; `show` puts the value on it.
-    void addDialogButton(const QString& label, const QString& name, void (*choose)(DialogSet&, QWidget*, ComponentEdits&, int),
+    void addDialogButton(const QString& label, const QString& name,
+                         void (*choose)(DialogSet&, QWidget*, ComponentEdits&, int),
                          std::function<void(QPushButton*)> show);
     void addTabOrderEditor();
     void addFormEditors();
@@ -88,10 +89,8 @@ private:
     QComboBox* addScriptChoice(const QString& label, const QString& name, std::function<QString()> value,
                                std::function<void(const QString&)> commit);
 
-    void commitText(ComponentKey key, const QString& text);
-    void commitInteger(ComponentKey key, const QString& typed);
-    void commitFlag(ComponentKey key, bool on);
-    void commitWord(ComponentKey key, int word);
+    // Typed text of a component's row, through its edit.
+    void commitTyped(ComponentKey key, const QString& typed);
     void commitFormInteger(FormKey key, const QString& typed);
     // The size of the shown component's container on the design surface.
     QSize containerSize() const;

@@ -177,6 +177,54 @@ void ComponentEdits::setValue(int index, std::int32_t value, int gesture) {
         index, ComponentKey::Value, [value](ComponentRecord& r) { r.value = value; }, gesture);
 }
 
+QString ComponentEdits::setTyped(int index, ComponentKey key, const QString& typed, QSize container) {
+    switch (key) {
+    case ComponentKey::Name:
+        return rename(index, typed);
+    case ComponentKey::Caption:
+        setCaption(index, typed);
+        break;
+    case ComponentKey::Text:
+        setText(index, typed);
+        break;
+    case ComponentKey::Columns:
+        setColumns(index, typed);
+        break;
+    case ComponentKey::MinValue:
+    case ComponentKey::MaxValue:
+        setLimit(index, key == ComponentKey::MaxValue, typed);
+        break;
+    case ComponentKey::Value:
+        setValue(index, typed);
+        break;
+    case ComponentKey::Left:
+    case ComponentKey::Top:
+    case ComponentKey::Width:
+    case ComponentKey::Height:
+        setBoundsField(index, key, typed, container);
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+void ComponentEdits::setFlag(int index, ComponentKey key, bool on) {
+    if (key == ComponentKey::Bold)
+        setBold(index, on);
+    else if (key == ComponentKey::ReadOnly)
+        setReadOnly(index, on);
+    else if (key == ComponentKey::Checked)
+        setChecked(index, on);
+}
+
+void ComponentEdits::setWord(int index, ComponentKey key, int word) {
+    if (key == ComponentKey::Align)
+        setAlignment(index, static_cast<Alignment>(word));
+    else if (key == ComponentKey::ScrollBars)
+        setScrollBars(index, static_cast<ScrollBars>(word));
+}
+
 QStringList scriptNames(const ProjectModel& model) {
     QStringList names;
     for (const ScriptRecord& script : model.scripts) names << qstr(script.name);

@@ -67,6 +67,13 @@ public:
     // nothing.
     void setBoundsField(int index, ComponentKey key, const QString& typed, QSize container);
 
+    // The Properties window's rows, looked up by their key. Typed text of a
+    // text or number row (`container` for Left and Top): empty when taken,
+    // else the message that refuses it (a name).
+    QString setTyped(int index, ComponentKey key, const QString& typed, QSize container);
+    void setFlag(int index, ComponentKey key, bool on);
+    void setWord(int index, ComponentKey key, int word);
+
 private:
     DesignDocument* m_document;
 };

@@ -96,14 +96,6 @@ public:
     // returns its index.
     int placeComponent(ComponentRecord record);
     void deleteComponent(int index);
-    // Applies `edit` to a copy of entry `index`'s record. `what` names the
-    // property for the undo text ("Rename Edit1"). Changes with the same
-    // non-zero `gesture` on the same entry merge into one step (a handle
-    // drag), and a merged gesture that ends where it began is no step.
-    void changeComponent(int index, ComponentKey what, const std::function<void(ComponentRecord&)>& edit,
-                         int gesture = 0);
-    // Applies `edit` to a copy of the form settings; gestures merge as above.
-    void changeForm(FormKey what, const std::function<void(FormSettings&)>& edit, int gesture = 0);
     // Moves entry `index` to `position` in its container's tab order
     // (corrected into range); this order is the order of the saved text.
     void setTabOrder(int index, int position);
@@ -138,6 +130,19 @@ signals:
     void modelReset();  // reset() or open() replaced everything
 
 private:
+    // The property edits, which hold the rules of each change, are the only
+    // callers of these two.
+    friend class ComponentEdits;
+    friend class FormEdits;
+    // Applies `edit` to a copy of entry `index`'s record. `what` names the
+    // property for the undo text ("Rename Edit1"). Changes with the same
+    // non-zero `gesture` on the same entry merge into one step (a handle
+    // drag), and a merged gesture that ends where it began is no step.
+    void changeComponent(int index, ComponentKey what, const std::function<void(ComponentRecord&)>& edit,
+                         int gesture = 0);
+    // Applies `edit` to a copy of the form settings; gestures merge as above.
+    void changeForm(FormKey what, const std::function<void(FormSettings&)>& edit, int gesture = 0);
+
     friend class PlaceComponentCommand;
     friend class DeleteComponentCommand;
     friend class ChangeComponentCommand;
