@@ -52,8 +52,14 @@ void HandleDragMove(benchmark::State& state) {
         state.SkipWithError("the design window was not shown");
         return;
     }
-    window.control(1)->setFocus();
+    // Selected as the merchant's click or the Properties window selects it:
+    // through the document, which shows the handles.
+    document.setSelected(1);
     QApplication::processEvents();
+    if (window.handle(Handle::SE)->isHidden()) {
+        state.SkipWithError("selecting the label showed no handles");
+        return;
+    }
     DragHandle* handle = window.handle(Handle::SE);
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(2, 2));
     const QPoint pressed = handle->pos() + QPoint(2, 2);

@@ -19,6 +19,7 @@
 
 #include "apps/designer/app/main_window.h"
 #include "apps/designer/document/design_document.h"
+#include "apps/designer/document/form_edits.h"
 #include "tests/support/gui/modal_answerer.h"
 
 namespace formsmith::test {
@@ -79,9 +80,7 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    void editCaption(const std::string& caption) {
-        document().changeForm(FormKey::Caption, [&caption](FormSettings& form) { form.caption = caption; });
-    }
+    void editCaption(const std::string& caption) { FormEdits(&document()).setCaption(QString::fromStdString(caption)); }
     QString caption() const { return m_window->windowTitle(); }
 
     QTemporaryDir m_dir;

@@ -173,6 +173,7 @@ TEST_F(CompileCommandTest, TargetThatIsTheProjectOrTheTemplateIsRefused) {
     // A project whose own name ends in ".exe" is its own default target.
     writeBytes(QString::fromStdString(path("shop.exe")), project);
     ASSERT_EQ(::link(path("self.fss").c_str(), path("linked.exe").c_str()), 0);
+    ASSERT_EQ(::symlink(path("self.fss").c_str(), path("pointer.exe").c_str()), 0);
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -186,6 +187,10 @@ TEST_F(CompileCommandTest, TargetThatIsTheProjectOrTheTemplateIsRefused) {
          {"--compile", path("self.fss"), path("linked.exe")},
          path("linked.exe"),
          "the project file"},
+        {"a symbolic link to it",
+         {"--compile", path("self.fss"), path("pointer.exe")},
+         path("pointer.exe"),
+         "the project file"},
         {"the template", {"--compile", path("self.fss"), path("Formsmith.dat")}, path("Formsmith.dat"), "the template"},
     };
     for (const Case& c : cases) {
@@ -196,9 +201,10 @@ TEST_F(CompileCommandTest, TargetThatIsTheProjectOrTheTemplateIsRefused) {
     }
     EXPECT_EQ(readBytes(QString::fromStdString(path("self.fss"))), project);
     EXPECT_EQ(readBytes(QString::fromStdString(path("shop.exe"))), project);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path("pointer.exe"))).isSymLink()) << "the link itself stays";
     EXPECT_EQ(readBytes(QString::fromStdString(path("Formsmith.dat"))), "template");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              QStringList({"Formsmith.dat", "linked.exe", "self.fss", "shop.exe"}));
+              QStringList({"Formsmith.dat", "linked.exe", "pointer.exe", "self.fss", "shop.exe"}));
 }
 
 TEST_F(CompileCommandTest, FilesThatAreNoProjectAreRefusedAndNothingIsWritten) {

@@ -28,6 +28,7 @@
 #include <optional>
 
 #include "apps/designer/app/designer_project.h"
+#include "apps/designer/document/component_edits.h"
 #include "apps/designer/surface/component_menus.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"
@@ -295,8 +296,8 @@ protected:
     // One component of each kind, entries 1 to 9 in kind order, apart from
     // each other so a click finds each one.
     void placeOneOfEach() {
-        const QPoint at[] = {{8, 8},    {64, 8},    {200, 8},   {8, 104},  {96, 104},
-                             {8, 136},  {200, 104}, {136, 136}, {328, 136}};
+        const QPoint at[] = {{8, 8},   {64, 8},    {200, 8},   {8, 104},  {96, 104},
+                             {8, 136}, {200, 104}, {136, 136}, {328, 136}};
         for (int code = 1; code <= 9; ++code) place(static_cast<ComponentKind>(code), at[code - 1]);
         ASSERT_EQ(count(), 9u);
     }
@@ -378,7 +379,10 @@ TEST_F(ComponentMenusTest, EachKindOpensItsMenuWithItsItemsInOrder) {
           {"&Scrollbars",
            "Scrollbars1",
            0,
-           {{"&None", "None1", 1}, {"&Horizontal", "Horizontal1", 2}, {"&Vertical", "Vertical1", 3}, {"&Both", "Both1", 4}}},
+           {{"&None", "None1", 1},
+            {"&Horizontal", "Horizontal1", 2},
+            {"&Vertical", "Vertical1", 3},
+            {"&Both", "Both1", 4}}},
           {"T&ab order...", "Taborder3"},
           {"OnExit s&cript...", "Script2"}}},
         {ComponentKind::Button,
@@ -395,7 +399,10 @@ TEST_F(ComponentMenusTest, EachKindOpensItsMenuWithItsItemsInOrder) {
           {"OnClick &script...", "Script4"}}},
         {ComponentKind::ListBox,
          "ListBoxPopup",
-         {{"&Name...", "Name6"}, {"&Items...", "Items1"}, {"&Tab order...", "Taborder6"}, {"OnClick &script...", "Script5"}}},
+         {{"&Name...", "Name6"},
+          {"&Items...", "Items1"},
+          {"&Tab order...", "Taborder6"},
+          {"OnClick &script...", "Script5"}}},
         {ComponentKind::ComboBox,
          "ComboBoxPopup",
          {{"&Name...", "Name7"},
@@ -725,13 +732,13 @@ TEST_F(ComponentMenusTest, LimitsClampTheValueTheLowerOneFirst) {
         {"MaxValue1", "10", 0, 10, 10},
         {"MinValue1", "12", 12, 10, 12},  // raised to the lower limit, the upper one aside
         {"MaxValue1", "x", 12, 0, 12},
-        {"MinValue1", "0", 0, 0, 12},     // equal limits: none
+        {"MinValue1", "0", 0, 0, 12},  // equal limits: none
         {"MinValue1", "$FF", 255, 0, 255},
         {"MinValue1", "-5", -5, 0, 0},
     };
     placeOneOfEach();
     const int index = static_cast<int>(ComponentKind::SpinEdit);
-    document->changeComponent(index, ComponentKey::Value, [](ComponentRecord& r) { r.value = 15; });
+    ComponentEdits(document.get()).setValue(index, 15);
     ASSERT_EQ(entry(index).value, 15);
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string(s.item) + " " + s.typed);
@@ -760,8 +767,8 @@ TEST_F(ComponentMenusTest, TabOrderMovesWithinItsPageAndDecidesTheSavedOrder) {
         const char* name;
         int page;
     } components[] = {
-        {ComponentKind::Edit, "Edit1", 0},  {ComponentKind::Button, "Button1", 1}, {ComponentKind::Edit, "Edit2", 0},
-        {ComponentKind::Edit, "Edit3", 0},  {ComponentKind::Button, "Button2", 1},
+        {ComponentKind::Edit, "Edit1", 0}, {ComponentKind::Button, "Button1", 1}, {ComponentKind::Edit, "Edit2", 0},
+        {ComponentKind::Edit, "Edit3", 0}, {ComponentKind::Button, "Button2", 1},
     };
     int top = 8;
     for (const auto& c : components) {
@@ -780,8 +787,8 @@ TEST_F(ComponentMenusTest, TabOrderMovesWithinItsPageAndDecidesTheSavedOrder) {
     const struct {
         int index;  // entry
         const char* typed;
-        int shown;     // the position the input box offers
-        int position;  // after the command
+        int shown;                          // the position the input box offers
+        int position;                       // after the command
         QStringList firstPage, secondPage;  // as saved
     } cases[] = {
         {4, "0", 2, 0, {"Edit3", "Edit1", "Edit2"}, {"Button1", "Button2"}},
@@ -889,27 +896,28 @@ TEST_F(ComponentMenusTest, SubmenusCheckTheCurrentChoiceAndOpeningOneMarksThePro
     const struct {
         ComponentKind kind;
         const char* submenu;
-        std::function<void(ComponentRecord&)> setUp;
+        std::function<void(ComponentEdits&, int)> setUp;
         const char* checked;
-        const char* opened;  // the undo text of opening it
     } cases[] = {
-        {ComponentKind::Label, "Alignment1", [](ComponentRecord& r) { r.align = Alignment::Right; }, "Right1",
-         "Open Alignment of Label1"},
-        {ComponentKind::Label, "Alignment1", [](ComponentRecord& r) { r.align = Alignment::Left; }, "Left1",
-         "Open Alignment of Label1"},
-        {ComponentKind::Memo, "Scrollbars1", [](ComponentRecord& r) { r.scrollBars = ScrollBars::Both; }, "Both1",
-         "Open Scroll bars of Memo1"},
-        {ComponentKind::Memo, "Scrollbars1", [](ComponentRecord& r) { r.scrollBars = ScrollBars::Vertical; },
-         "Vertical1", "Open Scroll bars of Memo1"},
+        {ComponentKind::Label, "Alignment1", [](ComponentEdits& e, int i) { e.setAlignment(i, Alignment::Right); },
+         "Right1"},
+        {ComponentKind::Label, "Alignment1", [](ComponentEdits& e, int i) { e.setAlignment(i, Alignment::Left); },
+         "Left1"},
+        {ComponentKind::Memo, "Scrollbars1", [](ComponentEdits& e, int i) { e.setScrollBars(i, ScrollBars::Both); },
+         "Both1"},
+        {ComponentKind::Memo, "Scrollbars1", [](ComponentEdits& e, int i) { e.setScrollBars(i, ScrollBars::Vertical); },
+         "Vertical1"},
     };
     placeOneOfEach();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.checked);
         const int index = static_cast<int>(c.kind);
-        document->changeComponent(index, ComponentKey::Align, c.setUp);
+        ComponentEdits edits(document.get());
+        c.setUp(edits, index);
         document->markSaved();
         const std::string text = document->projectText();
         const int before = steps();
+        const QString lastStep = undoText();
         QMenu* menu = openMenu(index);
         auto* head = menu->findChild<QAction*>(c.submenu);
         ASSERT_NE(head, nullptr);
@@ -927,9 +935,10 @@ TEST_F(ComponentMenusTest, SubmenusCheckTheCurrentChoiceAndOpeningOneMarksThePro
         QTest::keyClick(submenu, Qt::Key_Escape);
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_FALSE(menu->isVisible());
+        // Modified, but no step that would undo nothing.
         EXPECT_TRUE(document->isModified());
-        EXPECT_EQ(steps(), before + 1);
-        EXPECT_EQ(undoText(), c.opened);
+        EXPECT_EQ(steps(), before);
+        EXPECT_EQ(undoText(), lastStep);
         EXPECT_EQ(document->projectText(), text);
     }
 }
@@ -961,8 +970,8 @@ TEST_F(ComponentMenusTest, ChoosingAnAlignmentOrScrollBarsSetsIt) {
         const int before = steps();
         choose(index, c.item);
         EXPECT_TRUE(c.holds(entry(index)));
-        // Opening the submenu is a step, the choice another.
-        EXPECT_EQ(steps(), before + 2);
+        // Opening the submenu only marks the project; the choice is the step.
+        EXPECT_EQ(steps(), before + 1);
         EXPECT_EQ(undoText(), c.undo);
     }
     const auto* label = qobject_cast<QLabel*>(window->control(1));
@@ -1045,30 +1054,28 @@ TEST_F(ComponentMenusTest, EveryCommandIsOneNamedStepThatUndoesToTheExactText) {
     placeOneOfEach();
     document->markSaved();
     std::vector<std::string> texts{document->projectText()};
-    QUndoStack* undo = document->undoStack();
+    const QUndoStack* undo = document->undoStack();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         const int before = undo->index();
         if (c.answer) answers.then(c.answer);
         choose(c.index, c.item);
-        // The scroll bars' submenu is a step of its own when it opens.
-        const int opened = std::string_view(c.item) == "Vertical1" ? 1 : 0;
-        EXPECT_EQ(undo->index(), before + 1 + opened);
+        // Opening the scroll bars' submenu marks the project but is no step.
+        EXPECT_EQ(undo->index(), before + 1);
         EXPECT_EQ(undoText(), c.undo);
         EXPECT_NE(document->projectText(), texts.back());
         texts.push_back(document->projectText());
     }
     for (std::size_t i = texts.size() - 1; i > 0; --i) {
         SCOPED_TRACE(cases[i - 1].item);
-        undo->undo();
-        if (std::string_view(cases[i - 1].item) == "Vertical1") undo->undo();
+        document->undo();
         EXPECT_EQ(document->projectText(), texts[i - 1]);
     }
-    EXPECT_FALSE(document->isModified());
+    // Back at the saved text, but the opened submenu still counts as a change.
+    EXPECT_TRUE(document->isModified());
     for (std::size_t i = 1; i < texts.size(); ++i) {
         SCOPED_TRACE(cases[i - 1].item);
-        undo->redo();
-        if (std::string_view(cases[i - 1].item) == "Vertical1") undo->redo();
+        document->redo();
         EXPECT_EQ(document->projectText(), texts[i]);
     }
     // The surface shows the redone state.

@@ -8,9 +8,10 @@
 #include <QPushButton>
 
 #include "apps/designer/app/designer_project.h"
+#include "apps/designer/document/component_edits.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/design_model.h"
-#include "apps/designer/surface/property_edits.h"
+#include "apps/designer/document/form_edits.h"
 #include "apps/runtime/runtime_window.h"
 #include "formkit/list_controls.h"
 #include "formkit/page_control.h"
@@ -56,7 +57,7 @@ protected:
     // A box the form shows would stop the test; it is noted and answered.
     test::ModalAnswerer modals{test::Unanswered::AnswerBoxesOk};
     DesignDocument document;
-    PropertyEdits edits{&document, nullptr};
+    ComponentEdits edits{&document};
     std::unique_ptr<RuntimeWindow> form;
 };
 
@@ -91,7 +92,7 @@ TEST_F(DesignedFormTest, ComponentPropertiesReachTheRunningForm) {
     edits.setLines(radio, {"Small", "Medium", "Large"});
     edits.setColumns(radio, "3");
     const int spin = place(ComponentKind::SpinEdit);
-    document.changeComponent(spin, ComponentKey::Value, [](ComponentRecord& r) { r.value = 15; });
+    edits.setValue(spin, 15);
     edits.setLimit(spin, true, "10");
     edits.setLimit(spin, false, "12");  // the wrong way round: the lower limit wins
 
@@ -143,15 +144,16 @@ TEST_F(DesignedFormTest, FormSettingsPagesAndTabOrderReachTheRunningForm) {
     document.movePage(2, 1);        // Payment, with Edit3, becomes page 1
     document.setPageCaption(2, "Your details");
     document.setTabOrder(2, 0);  // Edit2 before Edit1
-    document.changeForm(FormKey::Caption, [](FormSettings& f) { f.caption = "Garden shop"; });
-    document.changeForm(FormKey::TabWidth, [](FormSettings& f) { f.tabWidth = 90; });
+    FormEdits settings(&document);
+    settings.setCaption("Garden shop");
+    EXPECT_EQ(settings.setTabWidth("90"), QString());
     document.changeScripts(
         [](std::vector<ScriptRecord>& scripts) {
             scripts.push_back({"Begin", {"Message(\"Hello\")"}});
         },
         "Add Script");
-    document.changeForm(FormKey::StartEvent, [](FormSettings& f) { f.startEvent = "Begin"; });
-    document.changeForm(FormKey::Decimal, [](FormSettings& f) { f.decimal = 1; });
+    settings.setScript(FormKey::StartEvent, "Begin");
+    settings.setDecimal(1);
 
     runSaved();
     EXPECT_EQ(form->windowTitle(), "Garden shop");

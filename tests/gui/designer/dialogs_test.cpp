@@ -521,6 +521,32 @@ TEST_F(DialogTest, StringEditorEnterMakesANewLine) {
     }
 }
 
+TEST_F(DialogTest, StringEditorTakesTypingOnEveryOpening) {
+    // One editor for the whole run, as the menus share it; each opening is
+    // closed with a click on Ok, which takes the focus to the button.
+    StringEditor editor;
+    for (const QString& typed : {QStringLiteral("Tea"), QStringLiteral("Coffee"), QStringLiteral("Cocoa")}) {
+        SCOPED_TRACE(typed.toStdString());
+        editor.setLines({});
+        QString focused;
+        m_answers.then([&](QWidget* modal) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            focused = focus->objectName();
+            // Typed where the keyboard is: the lines, not a button.
+            QTest::keyClicks(focus, typed);
+            QTest::keyClick(focus, Qt::Key_Space);
+            auto* ok = child<QPushButton>(modal, "OkButton");
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        EXPECT_EQ(editor.exec(), QDialog::Accepted);
+        EXPECT_EQ(focused, "Memo1");
+        EXPECT_EQ(editor.lines(), QStringList({typed + ' '}));
+    }
+}
+
 // ---- the script choice dialog ------------------------------------------------
 
 struct RunScriptCase {

@@ -163,7 +163,7 @@ TEST(DesignDocument, SelectionFollowsItsEntryAndClearsWhenItGoes) {
     document.setSelected(2);
     document.deleteComponent(1);
     EXPECT_EQ(document.selected(), 1);
-    document.undoStack()->undo();  // A comes back before B
+    document.undo();  // A comes back before B
     EXPECT_EQ(document.selected(), 2);
     EXPECT_EQ(document.model().components[1].name, "B");
     document.deleteComponent(2);

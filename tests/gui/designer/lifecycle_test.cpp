@@ -58,7 +58,7 @@ TEST_F(LifecycleTest, NoProjectThenNewThenCloseFollowTheStateTable) {
     check({"after New", "Formsmith 1.50 - Untitled.fss", true});
     editCaption("Changed");
     check({"after a change", "Formsmith 1.50 - Untitled.fss  *", true});
-    document().undoStack()->undo();
+    document().undo();
     check({"after undoing back to the saved state", "Formsmith 1.50 - Untitled.fss", true});
     action("Close1")->trigger();
     check({"after Close", "Formsmith 1.50", false});

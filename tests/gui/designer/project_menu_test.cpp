@@ -11,7 +11,9 @@
 #include <optional>
 
 #include "apps/designer/app/designer_project.h"
+#include "apps/designer/app/properties_window.h"
 #include "apps/designer/document/design_model.h"
+#include "apps/designer/document/form_edits.h"
 #include "apps/designer/surface/design_window.h"
 #include "apps/designer/surface/drag_handle.h"
 #include "formkit/page_control.h"
@@ -206,6 +208,8 @@ TEST_F(ProjectMenuTest, MovingThePageTakesItsComponentsAndRefusesBadNumbers) {
     for (const char* typed : {"3", "-1", "two"}) {
         SCOPED_TRACE(typed);
         document().markSaved();
+        const int steps = document().undoStack()->count();
+        const QString lastStep = document().undoStack()->undoText();
         SeenBox box;
         m_answers.then(answerInput(QString(typed))).then(clickOk(box));
         action("Movecurrentpage1")->trigger();
@@ -213,6 +217,9 @@ TEST_F(ProjectMenuTest, MovingThePageTakesItsComponentsAndRefusesBadNumbers) {
         EXPECT_EQ(box.icon, QMessageBox::Critical);
         EXPECT_EQ(captions(), (std::vector<std::string>{"B", "C", "A"}));
         EXPECT_TRUE(document().isModified());  // marked all the same
+        // ...but with no step that would undo nothing.
+        EXPECT_EQ(document().undoStack()->count(), steps);
+        EXPECT_EQ(document().undoStack()->undoText(), lastStep);
     }
     // Cancel changes nothing and marks nothing.
     document().markSaved();
@@ -259,6 +266,28 @@ TEST_F(ProjectMenuTest, PageCaptionAndTabWidth) {
         EXPECT_EQ(box.text, c.message ? QString(c.message) : QString());
         EXPECT_EQ(document().isModified(), c.message == nullptr);
     }
+}
+
+// A refused tab width shows the same box whether it was typed in the
+// Project menu's prompt or in the Properties window.
+TEST_F(ProjectMenuTest, ARefusedTabWidthShowsOneKindOfBoxOnEveryPath) {
+    addPage("First");
+    SeenBox fromMenu;
+    m_answers.then(answerInput(QString("wide"))).then(clickOk(fromMenu));
+    action("Tabwidth1")->trigger();
+    document().setSelected(0);
+    auto* field = window().propertiesWindow()->findChild<QLineEdit*>("form_tabwidth");
+    ASSERT_NE(field, nullptr);
+    SeenBox fromProperties;
+    m_answers.then(clickOk(fromProperties));
+    field->setText("wide");
+    field->setModified(true);
+    emit field->editingFinished();
+    EXPECT_EQ(fromMenu.text, "'wide' is not a valid integer value");
+    EXPECT_EQ(fromProperties.text, fromMenu.text);
+    EXPECT_EQ(fromProperties.title, fromMenu.title);
+    EXPECT_EQ(fromProperties.icon, fromMenu.icon);
+    EXPECT_EQ(fromMenu.icon, QMessageBox::Critical);
 }
 
 TEST_F(ProjectMenuTest, FormCaptionAndScriptsTakeAnyText) {
@@ -355,8 +384,8 @@ TEST_F(ProjectMenuTest, DecimalSeparatorMarksOnlyAChange) {
         EXPECT_TRUE(modal->findChild<QRadioButton*>("Period")->isChecked());
         modal->findChild<QAbstractButton*>("OkButton")->click();
     });
-    document().changeForm(FormKey::Decimal, [](FormSettings& form) { form.decimal = 1; });
-    document().undoStack()->undo();
+    FormEdits(&document()).setDecimal(1);
+    document().undo();
     action("Decimalseparator1")->trigger();
 }
 
@@ -393,13 +422,13 @@ TEST_F(ProjectMenuTest, EveryCommandIsOneStepAndUndoGivesBackTheText) {
     }
     for (std::size_t i = texts.size() - 1; i > 0; --i) {
         SCOPED_TRACE(i);
-        document().undoStack()->undo();
+        document().undo();
         EXPECT_EQ(document().projectText(), texts[i - 1]);
     }
     EXPECT_FALSE(document().isModified());
     for (std::size_t i = 1; i < texts.size(); ++i) {
         SCOPED_TRACE(i);
-        document().undoStack()->redo();
+        document().redo();
         EXPECT_EQ(document().projectText(), texts[i]);
     }
     // The saved text reads back to the same project.

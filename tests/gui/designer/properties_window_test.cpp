@@ -25,11 +25,13 @@
 #include <string>
 
 #include "apps/designer/app/properties_window.h"
+#include "apps/designer/document/component_edits.h"
 #include "apps/designer/document/design_model.h"
+#include "apps/designer/document/form_edits.h"
 #include "apps/designer/surface/component_menus.h"
 #include "apps/designer/surface/design_window.h"
 #include "apps/designer/surface/drag_handle.h"
-#include "apps/designer/surface/property_edits.h"
+#include "formkit/form_size.h"
 #include "tests/gui/designer/app_test_support.h"
 #include "tests/support/gui/modal_answerer.h"
 
@@ -157,7 +159,7 @@ struct FamilyCase {
     // What the merchant does in the window, with the component selected.
     std::function<void(PropertiesWindowTest&)> inWindow;
     // The same command as the popup menu calls it.
-    std::function<void(PropertyEdits&, int index)> command;
+    std::function<void(ComponentEdits&, int index)> command;
     const char* undoText;
     std::function<std::string()> expectedLine;  // a line of the project text the edit makes
     // The component's popup menu item that makes the same change, and how
@@ -247,60 +249,60 @@ void runFamilyCase(PropertiesWindowTest& t, const FamilyCase& c) {
         if (c.menuAnswer) c.menuAnswer(t);
         chooseFromMenu(menus, t.direct, index, c.menuItem);
     } else {
-        PropertyEdits edits(t.direct.document.get(), t.direct.window.get());
+        ComponentEdits edits(t.direct.document.get());
         t.direct.document->setSelected(index);
         c.command(edits, index);
     }
     EXPECT_EQ(after, t.direct.document->projectText()) << "the popup menu gives the same text";
     EXPECT_EQ(t.direct.document->undoStack()->undoText(), c.undoText);
 
-    document.undoStack()->undo();
+    document.undo();
     EXPECT_EQ(document.projectText(), before);
-    t.direct.document->undoStack()->undo();
+    t.direct.document->undo();
 }
 
 const FamilyCase kFamilyCases[] = {
     {"text: name", "Edit1", [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_name"), "Amount"); },
-     [](PropertyEdits& e, int i) { e.rename(i, "Amount"); }, "Rename Edit1", line("name=Amount"), "Name2",
+     [](ComponentEdits& e, int i) { e.rename(i, "Amount"); }, "Rename Edit1", line("name=Amount"), "Name2",
      answerInput("Amount")},
     {"text: a label's caption widens it", "Label1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_caption"), "Total due, with tax:"); },
-     [](PropertyEdits& e, int i) { e.setCaption(i, "Total due, with tax:"); }, "Set Caption of Label1",
+     [](ComponentEdits& e, int i) { e.setCaption(i, "Total due, with tax:"); }, "Set Caption of Label1",
      line("caption=Total due, with tax:"), "Caption1", answerInput("Total due, with tax:")},
     {"text: an edit's text", "Edit1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_text"), "0.00"); },
-     [](PropertyEdits& e, int i) { e.setText(i, "0.00"); }, "Set Text of Edit1", line("text=0.00"), "Text1",
+     [](ComponentEdits& e, int i) { e.setText(i, "0.00"); }, "Set Text of Edit1", line("text=0.00"), "Text1",
      answerInput("0.00")},
     {"integer: columns held to 16", "RadioGroup1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_columns"), "20"); },
-     [](PropertyEdits& e, int i) { e.setColumns(i, "20"); }, "Set Columns of RadioGroup1", line("columns=16"),
+     [](ComponentEdits& e, int i) { e.setColumns(i, "20"); }, "Set Columns of RadioGroup1", line("columns=16"),
      "Columns1", answerInput("20")},
     {"integer: an upper limit clamps the value", "SpinEdit1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_maxvalue"), "10"); },
-     [](PropertyEdits& e, int i) { e.setLimit(i, true, "10"); }, "Set MaxValue of SpinEdit1", line("value=10"),
+     [](ComponentEdits& e, int i) { e.setLimit(i, true, "10"); }, "Set MaxValue of SpinEdit1", line("value=10"),
      "MaxValue1", answerInput("10")},
     {"integer: a lower limit above the upper one wins", "SpinEdit1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_minvalue"), "20"); },
-     [](PropertyEdits& e, int i) { e.setLimit(i, false, "20"); }, "Set MinValue of SpinEdit1", line("value=20"),
+     [](ComponentEdits& e, int i) { e.setLimit(i, false, "20"); }, "Set MinValue of SpinEdit1", line("value=20"),
      "MinValue1", answerInput("20")},
     {"integer: the value", "SpinEdit1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_value"), "7"); },
-     [](PropertyEdits& e, int i) { e.setValue(i, "7"); }, "Change SpinEdit1", line("value=7")},
+     [](ComponentEdits& e, int i) { e.setValue(i, "7"); }, "Change SpinEdit1", line("value=7")},
     {"integer: tab order", "ListBox1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_taborder"), "0"); },
-     [](PropertyEdits& e, int i) { e.setTabOrder(i, "0"); }, "Set Tab order of ListBox1",
+     [](ComponentEdits& e, int i) { e.setTabOrder(i, "0"); }, "Set Tab order of ListBox1",
      // The first component block, after the scripts', is the list box's.
      line("name=begin\r\ncontrol=listbox"), "Taborder6", answerInput("0")},
     {"integer: left", "Button1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QLineEdit>("property_left"), "232"); },
-     [](PropertyEdits& e, int i) {
-         e.setBounds(i, {232, 8, 75, 25});
+     [](ComponentEdits& e, int i) {
+         e.move(i, {232, 8}, QSize(1000, 1000), false);
      },
      "Move Button1", line("left=232")},
     {"flag: bold",
      "Label1",
      [](PropertiesWindowTest& t) { t.editor<QCheckBox>("property_bold")->click(); },
-     [](PropertyEdits& e, int i) { e.setBold(i, true); },
+     [](ComponentEdits& e, int i) { e.setBold(i, true); },
      "Set Bold of Label1",
      line("bold=true"),
      "Bold1",
@@ -308,17 +310,17 @@ const FamilyCase kFamilyCases[] = {
     {"flag: read-only",
      "Memo1",
      [](PropertiesWindowTest& t) { t.editor<QCheckBox>("property_readonly")->click(); },
-     [](PropertyEdits& e, int i) { e.setReadOnly(i, true); },
+     [](ComponentEdits& e, int i) { e.setReadOnly(i, true); },
      "Set Read-only of Memo1",
      line("readonly=true"),
      "Readonly2",
      {}},
     {"flag: checked", "CheckBox1", [](PropertiesWindowTest& t) { t.editor<QCheckBox>("property_checked")->click(); },
-     [](PropertyEdits& e, int i) { e.setChecked(i, true); }, "Check CheckBox1", line("checked=true")},
+     [](ComponentEdits& e, int i) { e.setChecked(i, true); }, "Check CheckBox1", line("checked=true")},
     {"word: alignment",
      "Label1",
      [](PropertiesWindowTest& t) { t.choose(t.editor<QComboBox>("property_align"), "Center"); },
-     [](PropertyEdits& e, int i) { e.setAlignment(i, Alignment::Center); },
+     [](ComponentEdits& e, int i) { e.setAlignment(i, Alignment::Center); },
      "Set Alignment of Label1",
      line("align=center"),
      "Center1",
@@ -326,7 +328,7 @@ const FamilyCase kFamilyCases[] = {
     {"word: scroll bars",
      "Memo1",
      [](PropertiesWindowTest& t) { t.choose(t.editor<QComboBox>("property_scrollbars"), "Both"); },
-     [](PropertyEdits& e, int i) { e.setScrollBars(i, ScrollBars::Both); },
+     [](ComponentEdits& e, int i) { e.setScrollBars(i, ScrollBars::Both); },
      "Set Scroll bars of Memo1",
      line("scrollbars=both"),
      "Both1",
@@ -336,7 +338,7 @@ const FamilyCase kFamilyCases[] = {
          answerStringEditor(t, "Tea\nCoffee\nCocoa");
          t.editor<QPushButton>("property_line")->click();
      },
-     [](PropertyEdits& e, int i) {
+     [](ComponentEdits& e, int i) {
          e.setLines(i, {"Tea", "Coffee", "Cocoa"});
      },
      "Set Items of ComboBox1", line("line=Coffee"), "Items2",
@@ -346,7 +348,7 @@ const FamilyCase kFamilyCases[] = {
          answerStringEditor(t, "Dear customer,\n\nthank you.");
          t.editor<QPushButton>("property_line")->click();
      },
-     [](PropertyEdits& e, int i) {
+     [](ComponentEdits& e, int i) {
          e.setLines(i, {"Dear customer,", "", "thank you."});
      },
      "Set Text of Memo1", line("line=thank you."), "Text2",
@@ -359,7 +361,7 @@ const FamilyCase kFamilyCases[] = {
          });
          t.editor<QPushButton>("property_color")->click();
      },
-     [](PropertyEdits& e, int i) { e.setColour(i, "$0000FF"); }, "Set Colour of Label1", line("color=$0000FF"),
+     [](ComponentEdits& e, int i) { e.setColour(i, "$0000FF"); }, "Set Colour of Label1", line("color=$0000FF"),
      "Color2",
      [](PropertiesWindowTest& t) {
          t.answers.then([](QWidget* modal) {
@@ -380,7 +382,7 @@ const FamilyCase kFamilyCases[] = {
          t.editor<QPushButton>("property_fontname")->click();
          EXPECT_EQ(t.editor<QPushButton>("property_fontname")->text(), chosenFace);
      },
-     [](PropertyEdits& e, int i) { e.setTypeface(i, chosenFace); }, "Set Typeface of Label1",
+     [](ComponentEdits& e, int i) { e.setTypeface(i, chosenFace); }, "Set Typeface of Label1",
      [] { return std::string("fontname=") + chosenFace.toStdString(); }, "Typeface1",
      [](PropertiesWindowTest& t) {
          t.answers.then([](QWidget* modal) {
@@ -394,11 +396,11 @@ const FamilyCase kFamilyCases[] = {
      }},
     {"script: typed, naming no script", "Button1",
      [](PropertiesWindowTest& t) { t.typeInto(t.editor<QComboBox>("property_event")->lineEdit(), "total"); },
-     [](PropertyEdits& e, int i) { e.setEventScript(i, "total"); }, "Set Script of Button1", line("event=total"),
+     [](ComponentEdits& e, int i) { e.setEventScript(i, "total"); }, "Set Script of Button1", line("event=total"),
      "Script3", answerScript("total")},
     {"script: chosen from the list", "ComboBox1",
      [](PropertiesWindowTest& t) { t.choose(t.editor<QComboBox>("property_event"), "Check"); },
-     [](PropertyEdits& e, int i) { e.setEventScript(i, "Check"); }, "Set Script of ComboBox1", line("event=Check"),
+     [](ComponentEdits& e, int i) { e.setEventScript(i, "Check"); }, "Set Script of ComboBox1", line("event=Check"),
      "Script6", answerScript("Check")},
 };
 
@@ -514,25 +516,25 @@ TEST_F(PropertiesWindowTest, FollowsSelectionDragsUndoAndDeletion) {
              QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(2, 2));
          },
          "Button1"},
-        {"undo", [&] { document.undoStack()->undo(); }, "Button1"},
-        {"redo", [&] { document.undoStack()->redo(); }, "Button1"},
+        {"undo", [&] { document.undo(); }, "Button1"},
+        {"redo", [&] { document.redo(); }, "Button1"},
         {"another click", [&] { QTest::mouseClick(shown.window->control(shown.indexOf("Label1")), Qt::LeftButton); },
          "Label1"},
         {"deleting it", [&] { document.deleteComponent(document.selected()); }, ""},
         {"undoing the deletion",
          [&] {
-             document.undoStack()->undo();
+             document.undo();
              document.setSelected(shown.indexOf("Label1"));
          },
          "Label1"},
         {"a new project", [&] { document.reset(newProjectModel()); }, ""},
         {"the form's caption changed elsewhere",
          [&] {
-             document.changeForm(FormKey::Caption, [](FormSettings& form) { form.caption = "Elsewhere"; });
+             FormEdits(&document).setCaption("Elsewhere");
              EXPECT_EQ(field("form_caption"), "Elsewhere");
          },
          ""},
-        {"and undone", [&] { document.undoStack()->undo(); }, ""},
+        {"and undone", [&] { document.undo(); }, ""},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
@@ -558,13 +560,80 @@ TEST_F(PropertiesWindowTest, TypedTextOutlivesARefreshAndIsCommittedWhenTheSelec
     typeInto(caption, "Half typed", false);
     // A nudge elsewhere refreshes the panel while the merchant types.
     const int label = shown.indexOf("Label1");
-    PropertyEdits(shown.document.get(), shown.window.get()).setBounds(label, {24, 8, 65, 17});
+    ComponentEdits(shown.document.get()).move(label, {24, 8}, QSize(1000, 1000), false);
     EXPECT_EQ(caption->text(), "Half typed");
     EXPECT_EQ(editor<QLineEdit>("property_left")->text(), "24");
     // Choosing another component first commits what was typed.
     select("Edit1");
     EXPECT_EQ(shown.document->component(label).caption, "Half typed");
     EXPECT_EQ(shown.document->undoStack()->undoText(), "Set Caption of Label1");
+}
+
+// Typed text not yet confirmed belongs to the component it was typed for,
+// also when the selection moves without the field losing the focus (a click
+// on the surface seen by the document first, an undo, a script editor).
+TEST_F(PropertiesWindowTest, TypedTextStaysWithItsComponentWhenTheSelectionMovesWithoutAFocusChange) {
+    select("Label1");
+    QLineEdit* caption = editor<QLineEdit>("property_caption");
+    typeInto(caption, "Half typed", false);
+    ASSERT_TRUE(caption->hasFocus());
+    const int label = shown.indexOf("Label1");
+    const int button = shown.indexOf("Button1");
+    const std::string buttonCaption = shown.document->component(button).caption;
+    shown.document->setSelected(button);
+    EXPECT_EQ(shown.document->component(label).caption, "Half typed");
+    EXPECT_EQ(shown.document->component(button).caption, buttonCaption);
+    EXPECT_EQ(shown.document->undoStack()->undoText(), "Set Caption of Label1");
+    EXPECT_EQ(editor<QLineEdit>("property_caption")->text(), QString::fromStdString(buttonCaption));
+}
+
+// Left and Top typed obey the rule a drag obeys: the component's corner
+// stays inside its container; Width and Height are never negative. A value
+// that changes nothing is no step.
+TEST_F(PropertiesWindowTest, TypedBoundsFollowTheDragRules) {
+    select("Button1");
+    const int button = shown.indexOf("Button1");
+    const QSize inside = shown.window->containerFor(-1)->size();
+    const struct {
+        const char* field;
+        const char* typed;
+        int left, top, width, height;  // expected
+        const char* undoText;          // nullptr: no step
+    } cases[] = {
+        {"property_left", "5000", inside.width() - 1, 8, 75, 25, "Move Button1"},
+        {"property_top", "-40", inside.width() - 1, 0, 75, 25, "Move Button1"},
+        {"property_left", "232", 232, 0, 75, 25, "Move Button1"},
+        {"property_top", "99999", 232, inside.height() - 1, 75, 25, "Move Button1"},
+        {"property_top", "99999", 232, inside.height() - 1, 75, 25, nullptr},  // already there
+        {"property_width", "-3", 232, inside.height() - 1, 0, 25, "Resize Button1"},
+        {"property_height", "40", 232, inside.height() - 1, 0, 40, "Resize Button1"},
+        {"property_height", "forty", 232, inside.height() - 1, 0, 40, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        const int steps = shown.document->undoStack()->index();
+        typeInto(editor<QLineEdit>(c.field), c.typed);
+        const ComponentRecord& record = shown.document->component(button);
+        EXPECT_EQ(record.left, c.left);
+        EXPECT_EQ(record.top, c.top);
+        EXPECT_EQ(record.width, c.width);
+        EXPECT_EQ(record.height, c.height);
+        EXPECT_EQ(shown.document->undoStack()->index(), steps + (c.undoText ? 1 : 0));
+        if (c.undoText) {
+            EXPECT_EQ(shown.document->undoStack()->undoText(), c.undoText);
+        }
+    }
+    // A drag of the move handle far past the edge stops at the same place
+    // (on the grid line inside it, as a snapping drag does).
+    const int before = shown.document->component(button).left;
+    shown.document->setSelected(button);
+    DragHandle* move = shown.window->handle(Handle::Move);
+    QTest::mousePress(move, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(move, QPoint(2 - before, 2));
+    QTest::mouseMove(move, QPoint(5000, 2));
+    QTest::mouseRelease(move, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_LT(shown.document->component(button).left, inside.width());
+    EXPECT_GE(shown.document->component(button).left, inside.width() - kGrid);
 }
 
 // --- the form's settings ----------------------------------------------------
@@ -618,6 +687,32 @@ TEST_F(PropertiesWindowTest, WithNothingSelectedTheFormsSettings) {
     EXPECT_TRUE(editor<QLineEdit>("form_tabwidth")->isEnabled());
     EXPECT_EQ(editor<QLineEdit>("form_tabwidth")->text(), "24") << "a refused width shows the width again";
     EXPECT_EQ(shown.window->windowTitle(), "Order tea");
+}
+
+// A Width typed past the screen is held to it, as the window's frame is;
+// the page commands after it then leave the size alone, also on undo and redo.
+TEST_F(PropertiesWindowTest, FormWidthTypedIsHeldToTheScreenAndPageCommandsLeaveIt) {
+    DesignDocument& document = *shown.document;
+    document.setSelected(0);
+    const int height = document.model().form.height;
+    const int shownWidth = clampFormSize(QSize(5000, height), availableFormArea(shown.window.get())).width();
+    ASSERT_LT(shownWidth, 5000);
+    typeInto(editor<QLineEdit>("form_width"), "5000");
+    EXPECT_EQ(document.model().form.width, shownWidth);
+    EXPECT_EQ(document.undoStack()->undoText(), "Resize Form");
+    EXPECT_EQ(editor<QLineEdit>("form_width")->text(), QString::number(shownWidth));
+    const int steps = document.undoStack()->count();
+    for (const auto& [what, command] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"Add Page", [&] { document.addPage("One"); }},
+             {"undo", [&] { document.undo(); }},
+             {"redo", [&] { document.redo(); }},
+         }) {
+        SCOPED_TRACE(what);
+        command();
+        EXPECT_EQ(document.model().form.width, shownWidth);
+        EXPECT_EQ(document.model().form.height, height);
+        EXPECT_EQ(document.undoStack()->count(), steps + 1) << "Add Page alone";
+    }
 }
 
 TEST_F(PropertiesWindowTest, EveryEditorIsTiedToItsLabel) {

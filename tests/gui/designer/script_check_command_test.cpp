@@ -172,11 +172,16 @@ TEST(ScriptCheckCommand, WarningsStatusAndWrittenProgram) {
          {"--check", "broken.fss"},
          1,
          "",
-         "broken.fss:2: " +
-             QByteArray::fromStdString(invalidIntegerMessage("wide")) + "\n",
+         "broken.fss:2: " + QByteArray::fromStdString(invalidIntegerMessage("wide")) + "\n",
          "",
          {}},
-        {"check of a missing project", {"--check", "gone.fss"}, 1, "", "Unable to open gone.fss: No such file or directory\n", "", {}},
+        {"check of a missing project",
+         {"--check", "gone.fss"},
+         1,
+         "",
+         "Unable to open gone.fss: No such file or directory\n",
+         "",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

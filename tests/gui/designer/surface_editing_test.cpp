@@ -28,9 +28,9 @@ TEST_F(SurfaceEditing, DraggingTheSouthEastHandleFollowsTheWorkedExample) {
     EXPECT_EQ(status, QStringLiteral(" Label1:  left=16  top=16  width=48  height=16"));
 
     // The whole drag is one step of the undo stack.
-    QUndoStack* undo = document->undoStack();
+    const QUndoStack* undo = document->undoStack();
     EXPECT_EQ(undo->undoText(), QStringLiteral("Resize Label1"));
-    undo->undo();
+    document->undo();
     EXPECT_EQ(document->projectText(), placed);
     EXPECT_EQ(window->control(1)->geometry(), QRect(16, 16, 41, 16));
     EXPECT_EQ(undo->undoText(), QStringLiteral("Place Label1"));
@@ -136,7 +136,7 @@ TEST_F(SurfaceEditing, DeletingEntryTwoOfFiveMovesTheLaterEntriesDown) {
     EXPECT_FALSE(window->handle(Handle::Move)->isVisible());
     EXPECT_EQ(document->undoStack()->undoText(), QStringLiteral("Delete Button2"));
 
-    document->undoStack()->undo();
+    document->undo();
     EXPECT_EQ(document->projectText(), before);
     EXPECT_EQ(window->control(2)->objectName(), QStringLiteral("Button2"));
     EXPECT_EQ(window->control(3), third);
@@ -198,7 +198,7 @@ TEST_F(SurfaceEditing, CtrlArrowsNudgeAndCtrlShiftArrowsSizeOnePixelOneStepEach)
                  {Qt::Key_Left, ctrlShift, {16, 16, 75, 26}, "Resize Button1"},
                  {Qt::Key_Up, ctrlShift, {16, 16, 75, 25}, "Resize Button1"},
                  {Qt::Key_Down, ctrl | Qt::KeypadModifier, {16, 17, 75, 25}, "Move Button1"}};
-    QUndoStack* undo = document->undoStack();
+    const QUndoStack* undo = document->undoStack();
     int steps = undo->count();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.undo << " key " << c.key);
@@ -214,7 +214,7 @@ TEST_F(SurfaceEditing, CtrlArrowsNudgeAndCtrlShiftArrowsSizeOnePixelOneStepEach)
                               .arg(c.after.height()));
     }
     EXPECT_EQ(window->handle(Handle::SE)->pos(), QPoint(16 + 75 - 3, 17 + 25 - 3));
-    undo->undo();
+    document->undo();
     EXPECT_EQ(window->control(1)->geometry(), QRect(16, 16, 75, 25));
 
     // Without a selection the keys do nothing.
@@ -286,9 +286,9 @@ TEST_F(SurfaceEditing, CheckBoxAndSpinEditChangesAreUndoableSteps) {
     EXPECT_EQ(entry(2).value, -12);
     EXPECT_EQ(document->undoStack()->undoText(), QStringLiteral("Change Spinedit1"));
 
-    document->undoStack()->undo();  // the whole typing
+    document->undo();  // the whole typing
     EXPECT_EQ(spin->text(), QStringLiteral("0"));
-    document->undoStack()->undo();
+    document->undo();
     EXPECT_FALSE(qobject_cast<QCheckBox*>(window->control(1))->isChecked());
     EXPECT_EQ(document->projectText(), saved);
     EXPECT_FALSE(document->isModified());

@@ -1,7 +1,7 @@
 // The grid and the handle drag rules as numbers, case by case.
 #include <gtest/gtest.h>
 
-#include "apps/designer/surface/handle_geometry.h"
+#include "apps/designer/document/handle_geometry.h"
 
 namespace formsmith {
 namespace {

@@ -225,7 +225,7 @@ TEST_F(SurfaceGuides, GuidesVanishWhenTheDragEndsTheHandlesHideOrAnUndoComes) {
             window->hideHandles();
             break;
         case End::Undo:
-            document->undoStack()->undo();
+            document->undo();
             EXPECT_EQ(bounds(2), QRect(120, 120, 75, 25));
             break;
         }

@@ -105,6 +105,8 @@ protected:
         window->setLoading(true);
         document->open(prepareOpenedModel(std::move(model)), false);
         window->rebuild();
+        // As the main window's Open does once the window shows the project.
+        window->adoptShownFormSize();
         window->setLoading(false);
     }
 

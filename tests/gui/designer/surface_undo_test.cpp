@@ -99,17 +99,16 @@ TEST_F(SurfaceUndo, EveryChangeUndoesAndRedoesToTheExactText) {
         EXPECT_TRUE(document->isModified());
         texts.push_back(document->projectText());
     }
-    QUndoStack* undo = document->undoStack();
     for (std::size_t i = texts.size() - 1; i > 0; --i) {
         SCOPED_TRACE(i);
-        undo->undo();
+        document->undo();
         EXPECT_EQ(document->projectText(), texts[i - 1]);
     }
     EXPECT_FALSE(document->isModified());
     EXPECT_EQ(window->controlCount(), 1);
     for (std::size_t i = 1; i < texts.size(); ++i) {
         SCOPED_TRACE(i);
-        undo->redo();
+        document->redo();
         EXPECT_EQ(document->projectText(), texts[i]);
     }
     EXPECT_EQ(window->controlCount(), 1);  // the memo, once the label was deleted
@@ -120,7 +119,7 @@ TEST_F(SurfaceUndo, ModifiedFollowsTheCleanState) {
     QSignalSpy modified(document.get(), &DesignDocument::modifiedChanged);
     place(ComponentKind::Button, {8, 8});
     EXPECT_TRUE(document->isModified());
-    document->undoStack()->undo();
+    document->undo();
     EXPECT_FALSE(document->isModified());
     ASSERT_EQ(modified.count(), 2);
     EXPECT_TRUE(modified.at(0).at(0).toBool());
@@ -134,23 +133,25 @@ TEST_F(SurfaceUndo, ConsecutiveFormResizesAreOneStep) {
     window->resize(start + QSize(16, 8));
     EXPECT_EQ(document->undoStack()->count(), 1);
     EXPECT_EQ(document->undoStack()->undoText(), QStringLiteral("Resize Form"));
-    document->undoStack()->undo();
+    document->undo();
     EXPECT_EQ(window->size(), start);
     EXPECT_EQ(document->model().form.width, kNewFormWidth);
     EXPECT_EQ(document->undoStack()->count(), 1);  // undoing did not push a resize of its own
     EXPECT_FALSE(document->isModified());
 
-    // Resizing while a project is being loaded is no change.
+    // Resizing while a project is being loaded is no change: Open takes the
+    // size shown once the project is on screen.
     window->setLoading(true);
     window->resize(start + QSize(40, 40));
     window->setLoading(false);
     EXPECT_FALSE(document->isModified());
-    EXPECT_EQ(document->model().form.width, kNewFormWidth + 40);
+    EXPECT_EQ(document->model().form.width, kNewFormWidth);
+    EXPECT_EQ(document->undoStack()->count(), 1);
 }
 
 TEST_F(SurfaceUndo, SeparateFormResizesAreSeparateSteps) {
     const QSize start = window->size();
-    QUndoStack* undo = document->undoStack();
+    const QUndoStack* undo = document->undoStack();
     // Any input in the window between two resizes ends the first drag.
     const struct {
         const char* what;
@@ -170,9 +171,9 @@ TEST_F(SurfaceUndo, SeparateFormResizesAreSeparateSteps) {
         window->resize(start + QSize(16, 24));
         EXPECT_EQ(undo->index(), steps + 2);
         EXPECT_EQ(undo->count(), steps + 2);
-        undo->undo();
+        document->undo();
         EXPECT_EQ(window->size(), start + QSize(16, 0));
-        undo->undo();
+        document->undo();
         EXPECT_EQ(window->size(), start);
         EXPECT_FALSE(document->isModified());
     }
@@ -195,41 +196,41 @@ TEST_F(SurfaceUndo, StatusLineFollowsDeleteUndoAndRedo) {
     const QString label = QStringLiteral(" Label1:  left=16  top=16  width=41  height=16");
     place(ComponentKind::Label, {16, 16});
     EXPECT_EQ(status, label);
-    QUndoStack* undo = document->undoStack();
+    const QUndoStack* undo = document->undoStack();
 
     BoxAnswerer boxes;
     boxes.answer(QStringLiteral("Yes"));
     window->deleteSelected();
     ASSERT_EQ(count(), 0u);
     EXPECT_EQ(status, form);
-    undo->undo();  // the label is back, not selected
+    document->undo();  // the label is back, not selected
     ASSERT_EQ(count(), 1u);
     EXPECT_EQ(status, form);
     EXPECT_TRUE(window->handle(Handle::Move)->isHidden());
-    undo->redo();
+    document->redo();
     EXPECT_EQ(status, form);
-    undo->undo();
+    document->undo();
 
     // Undoing and redoing a form resize while the label is selected.
     QTest::mouseClick(window->control(1), Qt::LeftButton);
     ASSERT_EQ(status, label);
     window->resize(window->size() + QSize(16, 8));
     EXPECT_EQ(status, QStringLiteral(" Form:  width=488  height=345"));
-    undo->undo();
+    document->undo();
     EXPECT_FALSE(window->handle(Handle::Move)->isHidden());
     EXPECT_EQ(status, label);
-    undo->redo();
+    document->redo();
     EXPECT_EQ(status, label);
 
     // Undoing a move shows where the label is now.
     drag(Handle::Move, {QPoint(16, 8)});
     EXPECT_EQ(status, QStringLiteral(" Label1:  left=32  top=24  width=41  height=16"));
     QTest::mouseMove(window.get(), QPoint(300, 200));
-    undo->undo();
+    document->undo();
     EXPECT_EQ(status, label);
 
     // Undoing the placement leaves the form.
-    while (undo->canUndo()) undo->undo();
+    while (undo->canUndo()) document->undo();
     EXPECT_EQ(count(), 0u);
     EXPECT_EQ(status, form);
 }
@@ -252,6 +253,39 @@ TEST_F(SurfaceUndo, NewProjectWindowIsCentredAtItsDesignedSize) {
     const QRect screen = window->screen()->geometry();
     EXPECT_EQ(window->x(), (screen.width() - kNewFormWidth) / 2);
     EXPECT_EQ(window->y(), (screen.height() - kNewFormHeight) / 2);
+}
+
+// The Tab key follows each container's tab order, also after a page command
+// or its undo has built the surface anew (its controls made in table order).
+TEST_F(SurfaceUndo, TabKeyFollowsTheTabOrderAfterPageCommands) {
+    for (const QPoint at : {QPoint(8, 8), QPoint(8, 48), QPoint(8, 88)}) place(ComponentKind::Edit, at);
+    ASSERT_EQ(count(), 3u);
+    document->setTabOrder(3, 0);  // Edit3, Edit1, Edit2
+    const auto chainFollowsTabOrder = [this] {
+        std::vector<int> order(3);
+        for (int i = 1; i <= 3; ++i) order[static_cast<std::size_t>(document->tabPosition(i))] = i;
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(window->control(order[i - 1])->nextInFocusChain(), window->control(order[i]));
+        }
+    };
+    chainFollowsTabOrder();
+    const struct {
+        const char* what;
+        std::function<void()> command;
+    } steps[] = {
+        {"Add Page", [this] { document->addPage("Goods"); }},
+        {"Add a second page", [this] { document->addPage("Payment"); }},
+        {"Move Page", [this] { document->movePage(0, 1); }},
+        {"Set Page Caption", [this] { document->setPageCaption(0, "Pay"); }},
+        {"undo", [this] { document->undo(); }},
+        {"redo", [this] { document->redo(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.command();
+        chainFollowsTabOrder();
+    }
 }
 
 }  // namespace

@@ -134,12 +134,19 @@ TEST(WindowPlacement, AToolWindowLiesBesideTheDesignWindowWhollyOnTheScreen) {
     } cases[] = {
         {"right of it", kScreen, design, {260, 500}, kFrame, {1003, 120, 260, 500}},
         // 1221 + 262 would end past 1279: left of it, 500 - 262 = 238
-        {"left of it when the right has no room", kScreen, {500, 100, 722, 581}, {260, 500}, kFrame,
+        {"left of it when the right has no room",
+         kScreen,
+         {500, 100, 722, 581},
+         {260, 500},
+         kFrame,
          {239, 120, 260, 500}},
-        {"against the right edge when neither side has room", kScreen, {100, 100, 1100, 581}, {260, 500}, kFrame,
+        {"against the right edge when neither side has room",
+         kScreen,
+         {100, 100, 1100, 581},
+         {260, 500},
+         kFrame,
          {1019, 120, 260, 500}},
-        {"shorter and higher when taller than the screen", kScreen, design, {260, 1200}, kFrame,
-         {1003, 20, 260, 1003}},
+        {"shorter and higher when taller than the screen", kScreen, design, {260, 1200}, kFrame, {1003, 20, 260, 1003}},
         {"on the other screen", kRightScreen, {1400, 50, 600, 400}, {300, 300}, kNoFrame, {2000, 50, 300, 300}},
     };
     for (const auto& c : cases) {

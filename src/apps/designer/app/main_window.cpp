@@ -9,15 +9,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
-#include <QSettings>
+#include <QTimer>
 #include <QToolButton>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,11 +30,12 @@
 #include "apps/designer/app/properties_window.h"
 #include "apps/designer/app/single_instance.h"
 #include "apps/designer/app/tool_icons.h"
-#include "apps/designer/app/window_placement.h"
+#include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/surface/component_menus.h"
 #include "apps/designer/surface/design_window.h"
 #include "core/project/component_kinds.h"
 #include "formkit/message_box.h"
+#include "formkit/platform_qt.h"
 
 namespace formsmith::designer {
 
@@ -47,7 +45,6 @@ namespace {
 enum class Enabling {
     Always,
     ProjectOpen,  // while a project is open
-    NotYetBuilt,  // its window is still being built: listed, never enabled
 };
 
 // Where a shortcut works: in the strip and the design window, or everywhere
@@ -104,24 +101,24 @@ const MenuRow kMenuRows[] = {
     {"File1", "E&xit", "Exit1", Enabling::Always, [](MainWindow& w) { w.close(); }, Qt::CTRL | Qt::Key_Q},
     {"Component1", nullptr, nullptr},
     {"Component1", "&Delete", "Delete1", Enabling::ProjectOpen, [](MainWindow& w) { w.deleteSelectedComponent(); }},
-    {"Project1", "&Form caption...", "Title1", Enabling::ProjectOpen, [](MainWindow& w) { w.editFormCaption(); }},
+    {"Project1", "&Form caption...", "Title1", Enabling::ProjectOpen, [](MainWindow& w) { w.projectCommands()->editFormCaption(); }},
     {"Project1", "&Startup script...", "Startupscript1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.chooseFormScript(FormKey::StartEvent); }},
+     [](MainWindow& w) { w.projectCommands()->chooseFormScript(FormKey::StartEvent); }},
     {"Project1", "E&xit script...", "Exitscript1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.chooseFormScript(FormKey::ExitEvent); }},
+     [](MainWindow& w) { w.projectCommands()->chooseFormScript(FormKey::ExitEvent); }},
     {"Project1", "&Decimal separator...", "Decimalseparator1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.chooseDecimalSeparator(); }},
+     [](MainWindow& w) { w.projectCommands()->chooseDecimalSeparator(); }},
     {"Project1", "&Page", "PageMenu1", Enabling::ProjectOpen},
-    {"PageMenu1", "&Add new page...", "Addnewpage1", Enabling::ProjectOpen, [](MainWindow& w) { w.addPage(); }},
+    {"PageMenu1", "&Add new page...", "Addnewpage1", Enabling::ProjectOpen, [](MainWindow& w) { w.projectCommands()->addPage(); }},
     {"PageMenu1", "&Delete current page", "Deletecurrentpage1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.deleteCurrentPage(); }},
+     [](MainWindow& w) { w.projectCommands()->deleteCurrentPage(); }},
     {"PageMenu1", "&Move current page", "Movecurrentpage1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.moveCurrentPage(); }},
+     [](MainWindow& w) { w.projectCommands()->moveCurrentPage(); }},
     {"PageMenu1", "&Change page caption...", "Changepagecaption1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.changePageCaption(); }},
-    {"PageMenu1", "&Tab width...", "Tabwidth1", Enabling::ProjectOpen, [](MainWindow& w) { w.editTabWidth(); }},
+     [](MainWindow& w) { w.projectCommands()->changePageCaption(); }},
+    {"PageMenu1", "&Tab width...", "Tabwidth1", Enabling::ProjectOpen, [](MainWindow& w) { w.projectCommands()->editTabWidth(); }},
     {"PageMenu1", "OnChange &script...", "OnChangescript1", Enabling::ProjectOpen,
-     [](MainWindow& w) { w.chooseFormScript(FormKey::PageEvent); }},
+     [](MainWindow& w) { w.projectCommands()->chooseFormScript(FormKey::PageEvent); }},
     {"Project1", "&Compile", "Compile1", Enabling::ProjectOpen, [](MainWindow& w) { w.compile(); }},
     {"Project1", "Compile &portable...", "Compileportable1", Enabling::ProjectOpen,
      [](MainWindow& w) { w.compilePortable(); }},
@@ -157,9 +154,14 @@ MainWindow::MainWindow(QWidget* parent)
       m_baseCaption(QString("Formsmith %1").arg(QString::fromLatin1(kDesignerVersion.data(), kDesignerVersion.size()))),
       m_templatePath(QString::fromStdString(findDesignerFile(kTemplateFileName))),
       m_helpFolder(QString::fromStdString(findDesignerFile(kHelpFolderName))),
-      m_runner(new ProgramRunner(this)) {
+      m_runner(new ProgramRunner(this)),
+      m_handOverRetry(new QTimer(this)) {
     setObjectName("Form1");
+    m_handOverRetry->setSingleShot(true);
+    m_handOverRetry->setInterval(50);
+    connect(m_handOverRetry, &QTimer::timeout, this, &MainWindow::openWaitingProject);
     m_dialogs = std::make_unique<DialogSet>(m_designWindow);
+    m_projectCommands = std::make_unique<ProjectCommands>(&m_document, m_designWindow, m_dialogs.get());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     m_designWindow->setObjectName("Form2");
@@ -238,10 +240,10 @@ void MainWindow::buildMenus() {
     }
 
     // Every change of the project is a step on the document's undo stack.
-    QAction* undo = m_document.undoStack()->createUndoAction(this, "Undo");
+    QAction* undo = m_document.createUndoAction(this, "Undo");
     undo->setObjectName("Undo1");
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo = m_document.undoStack()->createRedoAction(this, "Redo");
+    QAction* redo = m_document.createRedoAction(this, "Redo");
     redo->setObjectName("Redo1");
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* action : {undo, redo}) {
@@ -449,145 +451,13 @@ void MainWindow::releaseComponentTool(int kind) {
     m_designWindow->setComponentTool(0);
 }
 
-namespace {
-
-// The window manager's frame around `window`; zero until it has framed it.
-QMargins frameOf(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
-}
-
-}  // namespace
-
-QRect MainWindow::availableArea() const {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
-QMargins MainWindow::frameEstimate(const QWidget* window) const {
-    const QMargins own = frameOf(window);
-    // Before its window is framed, the strip's frame is the best guess:
-    // the window manager frames the designer's windows alike.
-    return own.isNull() ? frameOf(this) : own;
-}
-
-void MainWindow::placeStrip() {
-    const QRect available = availableArea();
-    if (available.isEmpty()) return;
-    const QMargins frame = frameOf(this);
-    const QRect client = stripGeometry(available, height(), frame);
-    setFixedWidth(client.width());
-    // move() places the frame's corner, so the strip sits right even before
-    // the window manager has said how large its frame is.
-    move(client.topLeft() - QPoint(frame.left(), frame.top()));
-    m_stripFrameKnown = !frame.isNull();
-}
-
-void MainWindow::showAsStrip() {
-    // Placed before it is shown, so the window manager maps it there.
-    placeStrip();
-    show();
-}
-
-void MainWindow::placeDesignWindow() {
-    const QRect available = availableArea();
-    if (available.isEmpty()) return;
-    const QMargins frame = frameEstimate(m_designWindow);
-    const QRect client = designWindowGeometry(available, frameGeometry(), m_designWindow->size(), frame);
-    m_designWindow->move(client.topLeft() - QPoint(frame.left(), frame.top()));
-}
-
-void MainWindow::placeOnScreen(QWidget* window) {
-    const QRect available = availableArea();
-    if (available.isEmpty()) return;
-    const QMargins frame = frameEstimate(window);
-    const QRect below = designWindowGeometry(available, frameGeometry(), window->size(), frame);
-    // Smaller rather than over the strip, as long as it stays usable.
-    const int usable = window->minimumSizeHint().height() + frame.top() + frame.bottom();
-    const QRect client = fitInside(areaBelowStrip(available, frameGeometry(), usable), below, frame);
-    window->resize(client.size());
-    window->move(client.topLeft() - QPoint(frame.left(), frame.top()));
-}
-
-namespace {
-
-// Where the designer keeps what it remembers between runs.
-QSettings designerSettings() { return QSettings(QStringLiteral("Larkmoor"), QStringLiteral("Formsmith")); }
-
-constexpr char kPropertiesWindowKey[] = "Designer/PropertiesWindow";
-
-}  // namespace
-
-void MainWindow::buildPropertiesWindow() {
-    // A tool window of the design window's, so the window manager keeps it
-    // above the form it edits.
-    m_properties = new PropertiesWindow(&m_document, m_designWindow, m_designWindow, m_dialogs.get());
-    QAction* item = m_actions.value("Properties1");
-    item->setChecked(designerSettings().value(kPropertiesWindowKey, false).toBool());
-    // F11 also hides it from within.
-    m_properties->addAction(item);
-    m_properties->installEventFilter(this);
-    connect(m_properties, &PropertiesWindow::closedByUser, this, [this, item] {
-        item->setChecked(false);
-        setPropertiesWindowWanted(false);
-    });
-}
-
-void MainWindow::setPropertiesWindowWanted(bool wanted) {
-    designerSettings().setValue(kPropertiesWindowKey, wanted);
-    updatePropertiesWindow();
-}
-
-void MainWindow::updatePropertiesWindow() {
-    // It shows a project's form and components: only while one is open.
-    const bool shown = projectOpen() && m_actions.value("Properties1")->isChecked();
-    if (shown == m_properties->isVisible()) return;
-    if (!shown) {
-        m_properties->hide();
-        return;
-    }
-    placePropertiesWindow();
-    m_properties->show();
-}
-
-void MainWindow::placePropertiesWindow() {
-    const QRect available = availableArea();
-    if (available.isEmpty()) return;
-    // The window manager frames both windows alike, so their client areas
-    // start level even before either frame is known.
-    const QMargins frame = frameEstimate(m_properties);
-    const QRect design = m_designWindow->geometry().marginsAdded(frame);
-    // Tall enough for every property, but not below the screen when a
-    // shorter window that scrolls can help it.
-    const QSize hint = m_properties->sizeHint();
-    const int roomBelow = available.bottom() + 1 - design.top() - frame.top() - frame.bottom();
-    const QSize wanted(hint.width(),
-                       std::max(std::min(hint.height(), roomBelow), m_properties->minimumSizeHint().height()));
-    const QRect client = besideGeometry(available, design, wanted, frame);
-    m_properties->resize(client.size());
-    m_properties->move(client.topLeft() - QPoint(frame.left(), frame.top()));
-    // Placed with a guessed frame, it is placed again once its own is known.
-    m_propertiesFrameKnown = !frameOf(m_properties).isNull();
-}
-
-bool MainWindow::event(QEvent* event) {
-    // The window manager frames the strip after it is shown; once the frame
-    // is known the strip is placed again, so the frame ends at the screen's
-    // right edge instead of beyond it.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() && !m_stripFrameKnown &&
-        !frameOf(this).isNull())
-        placeStrip();
-    return QMainWindow::event(event);
-}
-
 void MainWindow::showMessage(QMessageBox::Icon icon, const QString& text) {
-    qtplatform::execMessageBox({.icon = icon,
-                                .title = QApplication::applicationName(),
-                                .text = text,
-                                .objectName = icon == QMessageBox::Critical ? "ErrorBox" : "InformationBox"},
-                               this);
+    // The designer's one kind of message box, also where the Properties
+    // window and the popup menus show theirs.
+    const qtplatform::BoxKind kind = icon == QMessageBox::Critical  ? qtplatform::BoxKind::Error
+                                     : icon == QMessageBox::Warning ? qtplatform::BoxKind::Warning
+                                                                    : qtplatform::BoxKind::Information;
+    qtplatform::showMessageBox(kind, text, this);
 }
 
 void MainWindow::showHelpContents() { showHelpPage(kHelpContentsPage); }
@@ -627,8 +497,7 @@ void MainWindow::showHelpPage(const QString& page) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_properties && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        m_properties->isVisible() && !m_propertiesFrameKnown && !frameOf(m_properties).isNull()) {
+    if (propertiesFrameArrived(watched, event)) {
         placePropertiesWindow();
         return false;
     }
@@ -656,7 +525,28 @@ void MainWindow::activateFromOtherStart(const QStringList& arguments) {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    if (const QString project = projectArgument(arguments); !project.isEmpty()) openProjectFile(project);
+    const QString project = projectArgument(arguments);
+    if (project.isEmpty()) return;
+    // A dialog or a popup menu that is open asks about the project open
+    // now; its answer must land there. The project named is opened once
+    // the last of them is closed (a later start's project replaces an
+    // earlier one still waiting).
+    m_waitingProject = project;
+    openWaitingProject();
+}
+
+bool MainWindow::askingUser() {
+    return QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+}
+
+void MainWindow::openWaitingProject() {
+    if (m_waitingProject.isEmpty()) return;
+    if (askingUser()) {
+        m_handOverRetry->start();
+        return;
+    }
+    const QString project = std::exchange(m_waitingProject, QString());
+    openProjectFile(project);
 }
 
 }  // namespace formsmith::designer

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 
+#include "apps/designer/app/project_commands.h"
 #include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/document/design_document.h"
 #include "core/project/project_keys.h"
@@ -25,6 +26,7 @@ class QActionGroup;
 class QFileDialog;
 class QLabel;
 class QMenu;
+class QTimer;
 class QToolButton;
 
 namespace formsmith {
@@ -40,6 +42,7 @@ class DialogSet;
 class RunScriptDialog;
 class HelpViewer;
 class ProgramRunner;
+class ProjectCommands;
 class PropertiesWindow;
 
 class MainWindow : public QMainWindow {
@@ -110,23 +113,19 @@ public:
     void deleteSelectedComponent();
 
     // The Project menu's form settings and pages; each change is one undo step.
-    void editFormCaption();
-    // The start, exit or page-change script (`key` StartEvent, ExitEvent or PageEvent).
-    void chooseFormScript(FormKey key);
-    void chooseDecimalSeparator();
-    void addPage();
-    void deleteCurrentPage();
-    void moveCurrentPage();
-    void changePageCaption();
-    void editTabWidth();
+    ProjectCommands* projectCommands() const { return m_projectCommands.get(); }
 
     // Choosing a kind: tool buttons and Component menu items stay in step.
     void setComponentTool(int kind);
     void releaseComponentTool(int kind);
 
     // A later designer start handed over its arguments: come to the front
-    // (restoring a minimised window) and open the project it names.
+    // (restoring a minimised window) and open the project it names, at once,
+    // or once no dialog or popup menu is open any more (their answers belong
+    // to the project open now).
     void activateFromOtherStart(const QStringList& arguments);
+    // The project a hand-over named that waits for the open dialogs to close.
+    QString waitingProject() const { return m_waitingProject; }
 
     // Shows the strip along the top of the screen's available area, as wide as it.
     void showAsStrip();
@@ -141,8 +140,6 @@ protected:
 
 private:
     QFileDialog* projectFileDialog(bool save);
-    // The index of the page the design window shows; -1 without pages.
-    int currentPage() const;
     QRect availableArea() const;
     QMargins frameEstimate(const QWidget* window) const;
     void placeStrip();
@@ -154,6 +151,9 @@ private:
     void updatePropertiesWindow();
     // Beside the design window, wholly on the screen.
     void placePropertiesWindow();
+    // True when `event` tells that the Properties window was framed after
+    // it was placed with a guessed frame.
+    bool propertiesFrameArrived(const QObject* watched, const QEvent* event) const;
     QAction* addItem(QMenu* menu, const QString& text, const QString& name);
     QToolButton* addToolButton(const QString& name, const QString& hint, const QString& spoken);
     void wireDesignWindow();
@@ -168,6 +168,9 @@ private:
     void showHelpPage(const QString& page);
     void minimiseForRun();
     void restoreAfterRun(int exitCode);
+    // True while a modal dialog or a popup menu waits for the merchant.
+    static bool askingUser();
+    void openWaitingProject();
 
     DesignDocument m_document;
     DesignWindow* m_designWindow;
@@ -200,10 +203,13 @@ private:
     // The small dialogs, one of each, shared by the Project menu, the popup
     // menus and the Properties window.
     std::unique_ptr<DialogSet> m_dialogs;
+    std::unique_ptr<ProjectCommands> m_projectCommands;
     HelpViewer* m_helpViewer = nullptr;
     ProgramRunner* m_runner;
     PropertiesWindow* m_properties = nullptr;
     ScriptEditorWindow* m_scriptEditor = nullptr;
+    QString m_waitingProject;
+    QTimer* m_handOverRetry;  // looks again whether the dialogs are closed
 };
 
 }  // namespace formsmith::designer

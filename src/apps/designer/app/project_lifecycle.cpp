@@ -72,6 +72,8 @@ void MainWindow::showDesignWindowForProject() {
     m_designWindow->show();
     m_designWindow->rebuild();
     placeDesignWindow();
+    // The project takes the size the window shows, once, here.
+    m_designWindow->adoptShownFormSize();
     m_designWindow->setLoading(false);
     refreshCaption();
     updateProjectEnabling();

@@ -17,14 +17,18 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "apps/designer/app/kind_rows.h"
 #include "apps/designer/dialogs/dialog_parts.h"
 #include "apps/designer/dialogs/dialog_set.h"
+#include "apps/designer/dialogs/property_dialogs.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/edit_rules.h"
+#include "apps/designer/surface/design_window.h"
 #include "core/project/component_kinds.h"
 #include "core/project/project_writer.h"
+#include "formkit/form_size.h"
 #include "formkit/platform_qt.h"
 
 namespace formsmith::designer {
@@ -33,30 +37,6 @@ namespace {
 
 using qtplatform::qstr;
 using qtplatform::stdstr;
-
-// The form's settings as the window lists them when no component is
-// selected; the Project menu edits the same ones.
-struct FormEditorRow {
-    FormKey key;
-    const char* label;
-    EditorFamily family;
-};
-
-// clang-format off
-constexpr FormEditorRow kFormEditors[] = {
-    {FormKey::Caption, "Caption", EditorFamily::Text},
-    {FormKey::StartEvent, "Startup script", EditorFamily::Script},
-    {FormKey::ExitEvent, "Exit script", EditorFamily::Script},
-    {FormKey::PageEvent, "Page change script", EditorFamily::Script},
-    {FormKey::Decimal, "Decimal separator", EditorFamily::WordChoice},
-    {FormKey::TabWidth, "Tab width", EditorFamily::Integer},
-    {FormKey::Width, "Width", EditorFamily::Integer},
-    {FormKey::Height, "Height", EditorFamily::Integer},
-};
-// clang-format on
-
-// The decimal separator's choices by their code, as its dialog names them.
-const char* const kDecimalChoices[] = {"Period", "Comma"};
 
 QString fromView(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 
@@ -101,7 +81,8 @@ PropertiesWindow::PropertiesWindow(DesignDocument* document, DesignWindow* desig
     : QWidget(parent, Qt::Tool),
       m_document(document),
       m_designWindow(designWindow),
-      m_edits(document, designWindow),
+      m_edits(document),
+      m_formEdits(document),
       m_objects(new QComboBox),
       m_scroll(new QScrollArea),
       m_ownDialogs(dialogs ? nullptr : std::make_unique<DialogSet>(this)),
@@ -165,11 +146,11 @@ PropertiesWindow::PropertiesWindow(DesignDocument* document, DesignWindow* desig
 QSize PropertiesWindow::sizeHint() const {
     // The rows of the kind with the most properties (the tab order is one
     // more), or of the form, and the widest label among them.
-    int rows = static_cast<int>(std::size(kFormEditors));
+    int rows = static_cast<int>(formEditorRows().size());
     const QFontMetrics metrics(font());
     int labelWidth = 0;
-    for (const FormEditorRow& row : kFormEditors)
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromLatin1(row.label) + ':'));
+    for (const FormEditorRow& row : formEditorRows())
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(fromView(row.label) + ':'));
     for (const ComponentKindInfo& kind : componentKinds()) {
         int count = 1;
         for (const PropertyEditorRow& row : propertyEditorRows()) {
@@ -373,19 +354,19 @@ void PropertiesWindow::addComponentEditor(const PropertyEditorRow& row, Componen
     case EditorFamily::Text:
         addLineEdit(
             label, name, [this, field = key.text] { return qstr(shownRecord().*field); },
-            [this, which](const QString& typed) { commitText(which, typed); });
+            [this, which](const QString& typed) { commitTyped(which, typed); });
         break;
     case EditorFamily::Integer:
         addLineEdit(
             label, name, [this, field = key.integer] { return QString::number(shownRecord().*field); },
-            [this, which](const QString& typed) { commitInteger(which, typed); });
+            [this, which](const QString& typed) { commitTyped(which, typed); });
         break;
     case EditorFamily::Flag: {
         auto* box = new QCheckBox;
         box->setObjectName(name);
         addRow(label, box);
         connect(box, &QCheckBox::clicked, this, [this, which, generation](bool on) {
-            if (current(generation)) commitFlag(which, on);
+            if (current(generation)) m_edits.setFlag(m_shown, which, on);
         });
         m_editors.push_back({[this, box, field = key.flag] { box->setChecked(shownRecord().*field); }, [] {}});
         break;
@@ -397,7 +378,7 @@ void PropertiesWindow::addComponentEditor(const PropertyEditorRow& row, Componen
         addRow(label, box);
         const WordList* words = key.words;
         connect(box, &QComboBox::activated, this, [this, which, generation, words](int chosen) {
-            if (current(generation) && chosen != words->get(shownRecord())) commitWord(which, chosen);
+            if (current(generation) && chosen != words->get(shownRecord())) m_edits.setWord(m_shown, which, chosen);
         });
         m_editors.push_back({[this, box, words] {
                                  const QSignalBlocker blocker(box);
@@ -407,19 +388,19 @@ void PropertiesWindow::addComponentEditor(const PropertyEditorRow& row, Componen
         break;
     }
     case EditorFamily::Lines:
-        addDialogButton(label, name, &PropertyEdits::chooseLines, [this, field = key.lines](QPushButton* button) {
+        addDialogButton(label, name, &chooseLines, [this, field = key.lines](QPushButton* button) {
             button->setText(linesSummary((shownRecord().*field).size()));
         });
         break;
     case EditorFamily::Colour:
-        addDialogButton(label, name, &PropertyEdits::chooseColour, [this, field = key.integer](QPushButton* button) {
+        addDialogButton(label, name, &chooseColour, [this, field = key.integer](QPushButton* button) {
             const std::int32_t colour = shownRecord().*field;
             button->setText(qstr(formatColorValue(colour)));
             button->setIcon(swatch(qtplatform::colorFromValue(colour, palette()), button->fontMetrics().height()));
         });
         break;
     case EditorFamily::Typeface:
-        addDialogButton(label, name, &PropertyEdits::chooseTypeface,
+        addDialogButton(label, name, &chooseTypeface,
                         [this, field = key.text](QPushButton* button) { button->setText(qstr(shownRecord().*field)); });
         break;
     case EditorFamily::Script:
@@ -431,14 +412,14 @@ void PropertiesWindow::addComponentEditor(const PropertyEditorRow& row, Componen
 }
 
 void PropertiesWindow::addDialogButton(const QString& label, const QString& name,
-                                       void (PropertyEdits::*choose)(DialogSet&, int),
+                                       void (*choose)(DialogSet&, QWidget*, ComponentEdits&, int),
                                        std::function<void(QPushButton*)> show) {
     auto* button = new QPushButton;
     button->setObjectName(name);
     addRow(label, button);
     const int generation = m_generation;
     connect(button, &QPushButton::clicked, this, [this, generation, choose] {
-        if (current(generation)) (m_edits.*choose)(*m_dialogs, m_shown);
+        if (current(generation)) choose(*m_dialogs, this, m_edits, m_shown);
     });
     m_editors.push_back({[button, show] { show(button); }, [] {}});
 }
@@ -451,30 +432,21 @@ void PropertiesWindow::addTabOrderEditor() {
 }
 
 void PropertiesWindow::addFormEditors() {
-    for (const FormEditorRow& row : kFormEditors) {
+    for (const FormEditorRow& row : formEditorRows()) {
         const FormKeyRow& key = formKeyRow(row.key);
-        const QString label = QString::fromLatin1(row.label);
+        const QString label = fromView(row.label);
         const QString name = QStringLiteral("form_") + fromView(key.name);
         const FormKey which = row.key;
         switch (row.family) {
         case EditorFamily::Text:
             addLineEdit(
                 label, name, [this, field = key.text] { return qstr(m_document->model().form.*field); },
-                [this](const QString& typed) {
-                    m_document->changeForm(FormKey::Caption, [caption = stdstr(typed)](FormSettings& form) {
-                        form.caption = caption;
-                        form.hasCaption = true;
-                    });
-                });
+                [this](const QString& typed) { m_formEdits.setCaption(typed); });
             break;
         case EditorFamily::Script:
             addScriptChoice(
                 label, name, [this, field = key.text] { return qstr(m_document->model().form.*field); },
-                [this, which, field = key.text](const QString& chosen) {
-                    // Any text stands, as in the script choice dialog.
-                    m_document->changeForm(which,
-                                           [field, name = stdstr(chosen)](FormSettings& form) { form.*field = name; });
-                });
+                [this, which](const QString& chosen) { m_formEdits.setScript(which, chosen); });
             break;
         case EditorFamily::Integer: {
             QLineEdit* edit = addLineEdit(
@@ -496,13 +468,11 @@ void PropertiesWindow::addFormEditors() {
         case EditorFamily::WordChoice: {
             auto* box = new QComboBox;
             box->setObjectName(name);
-            for (const char* choice : kDecimalChoices) box->addItem(QString::fromLatin1(choice));
+            for (std::string_view choice : kDecimalChoices) box->addItem(fromView(choice));
             addRow(label, box);
             const int generation = m_generation;
             connect(box, &QComboBox::activated, this, [this, generation](int chosen) {
-                // As with the dialog, only a change marks the project.
-                if (!current(generation) || chosen == m_document->model().form.decimal.value_or(0)) return;
-                m_document->changeForm(FormKey::Decimal, [chosen](FormSettings& form) { form.decimal = chosen; });
+                if (current(generation)) m_formEdits.setDecimal(chosen);
             });
             m_editors.push_back({[this, box] {
                                      const QSignalBlocker blocker(box);
@@ -520,114 +490,28 @@ void PropertiesWindow::addFormEditors() {
 
 // --- the commands ---------------------------------------------------------------
 
-void PropertiesWindow::commitText(ComponentKey key, const QString& typed) {
-    switch (key) {
-    case ComponentKey::Name:
-        // A refused name shows the menu's message; the field then shows the
-        // name the component kept.
-        if (const QString error = m_edits.rename(m_shown, typed); !error.isEmpty())
-            qtplatform::showMessageBox(qtplatform::BoxKind::Error, error, this);
-        break;
-    case ComponentKey::Caption:
-        m_edits.setCaption(m_shown, typed);
-        break;
-    case ComponentKey::Text:
-        m_edits.setText(m_shown, typed);
-        break;
-    default:
-        break;
-    }
+void PropertiesWindow::commitTyped(ComponentKey key, const QString& typed) {
+    // A refused name shows the menu's message; the field then shows the
+    // name the component kept. A number that is none changes nothing and
+    // the field shows the value again.
+    if (const QString refused = m_edits.setTyped(m_shown, key, typed, containerSize()); !refused.isEmpty())
+        qtplatform::showMessageBox(qtplatform::BoxKind::Error, refused, this);
 }
 
-void PropertiesWindow::commitInteger(ComponentKey key, const QString& typed) {
-    switch (key) {
-    case ComponentKey::Columns:
-        m_edits.setColumns(m_shown, typed);
-        return;
-    case ComponentKey::MinValue:
-    case ComponentKey::MaxValue:
-        m_edits.setLimit(m_shown, key == ComponentKey::MaxValue, typed);
-        return;
-    case ComponentKey::Value:
-        m_edits.setValue(m_shown, typed);
-        return;
-    default:
-        break;
-    }
-    // The bounds: a number moves or sizes the component as a drag would;
-    // anything else changes nothing and the field shows the bounds again.
-    const auto number = integerFromText(stdstr(typed));
-    if (!number) return;
-    const ComponentRecord& record = shownRecord();
-    Bounds bounds{record.left, record.top, record.width, record.height};
-    switch (key) {
-    case ComponentKey::Left:
-        bounds.left = *number;
-        break;
-    case ComponentKey::Top:
-        bounds.top = *number;
-        break;
-    case ComponentKey::Width:
-        bounds.width = std::max(0, *number);
-        break;
-    case ComponentKey::Height:
-        bounds.height = std::max(0, *number);
-        break;
-    default:
-        return;
-    }
-    if (bounds != Bounds{record.left, record.top, record.width, record.height}) m_edits.setBounds(m_shown, bounds);
-}
-
-void PropertiesWindow::commitFlag(ComponentKey key, bool on) {
-    switch (key) {
-    case ComponentKey::Bold:
-        m_edits.setBold(m_shown, on);
-        break;
-    case ComponentKey::ReadOnly:
-        m_edits.setReadOnly(m_shown, on);
-        break;
-    case ComponentKey::Checked:
-        m_edits.setChecked(m_shown, on);
-        break;
-    default:
-        break;
-    }
-}
-
-void PropertiesWindow::commitWord(ComponentKey key, int word) {
-    if (key == ComponentKey::Align)
-        m_edits.setAlignment(m_shown, static_cast<Alignment>(word));
-    else if (key == ComponentKey::ScrollBars)
-        m_edits.setScrollBars(m_shown, static_cast<ScrollBars>(word));
+QSize PropertiesWindow::containerSize() const {
+    const QWidget* container = m_designWindow ? m_designWindow->containerFor(shownRecord().page) : nullptr;
+    return container ? container->size() : QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
 }
 
 void PropertiesWindow::commitFormInteger(FormKey key, const QString& typed) {
     if (key == FormKey::TabWidth) {
         // The Project menu's checks and messages; a refused width changes nothing.
-        const TabWidthInput input = tabWidthFromText(stdstr(typed));
-        if (!input.width) {
-            qtplatform::showMessageBox(qtplatform::BoxKind::Error, qstr(input.error), this);
-            return;
-        }
-        m_document->changeForm(FormKey::TabWidth,
-                               [width = *input.width](FormSettings& form) { form.tabWidth = width; });
+        if (const QString refused = m_formEdits.setTabWidth(typed); !refused.isEmpty())
+            qtplatform::showMessageBox(qtplatform::BoxKind::Error, refused, this);
         return;
     }
-    // The form's size, as dragging the window's frame sets it; a text that
-    // is no size changes nothing.
-    const auto number = integerFromText(stdstr(typed));
-    if (!number || *number < 0) return;
-    const FormSettings& now = m_document->model().form;
-    const int width = key == FormKey::Width ? *number : now.width;
-    const int height = key == FormKey::Height ? *number : now.height;
-    if (width == now.width && height == now.height) return;
-    m_document->changeForm(key, [width, height](FormSettings& form) {
-        form.width = width;
-        form.height = height;
-        form.hasWidth = true;
-        form.hasHeight = true;
-    });
+    // The form's size, held to what the screen shows, as the window's frame is.
+    m_formEdits.setSizeField(key, typed, availableFormArea(m_designWindow));
 }
 
 }  // namespace formsmith::designer

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "apps/designer/dialogs/dialog_set.h"
+#include "apps/designer/document/component_edits.h"
+#include "apps/designer/document/form_edits.h"
 #include "apps/designer/document/property_editors.h"
-#include "apps/designer/surface/property_edits.h"
 #include "core/project/project_keys.h"
 
 class QCloseEvent;
@@ -73,7 +74,8 @@ private:
 
     void addComponentEditor(const PropertyEditorRow& row, ComponentKind kind);
     // A button that opens `choose`'s dialog; `show` puts the value on it.
-    void addDialogButton(const QString& label, const QString& name, void (PropertyEdits::*choose)(DialogSet&, int),
+    void addDialogButton(const QString& label, const QString& name,
+                         void (*choose)(DialogSet&, QWidget*, ComponentEdits&, int),
                          std::function<void(QPushButton*)> show);
     void addTabOrderEditor();
     void addFormEditors();
@@ -87,11 +89,11 @@ private:
     QComboBox* addScriptChoice(const QString& label, const QString& name, std::function<QString()> value,
                                std::function<void(const QString&)> commit);
 
-    void commitText(ComponentKey key, const QString& text);
-    void commitInteger(ComponentKey key, const QString& typed);
-    void commitFlag(ComponentKey key, bool on);
-    void commitWord(ComponentKey key, int word);
+    // Typed text of a component's row, through its edit.
+    void commitTyped(ComponentKey key, const QString& typed);
     void commitFormInteger(FormKey key, const QString& typed);
+    // The size of the shown component's container on the design surface.
+    QSize containerSize() const;
 
     // True while the editors built for `generation` still show the entry
     // they were built for.
@@ -100,7 +102,8 @@ private:
 
     DesignDocument* m_document;
     DesignWindow* m_designWindow;
-    PropertyEdits m_edits;
+    ComponentEdits m_edits;
+    FormEdits m_formEdits;
     QComboBox* m_objects;
     QScrollArea* m_scroll;
     QWidget* m_panel = nullptr;

@@ -13,7 +13,12 @@ namespace {
 
 template <typename Dialog>
 Dialog* made(QPointer<Dialog>& dialog, QWidget* parent) {
-    if (dialog.isNull()) dialog = new Dialog(parent);
+    if (dialog.isNull())
+        dialog = new Dialog(parent);
+    else if (dialog->parentWidget() != parent)
+        // A dialog goes with the window it belongs to; a window that asks
+        // later takes it over (the QPointer notices when one is deleted).
+        dialog->setParent(parent, dialog->windowFlags());
     return dialog;
 }
 
@@ -27,10 +32,12 @@ DialogSet::~DialogSet() {
     delete m_decimal.data();
 }
 
-ColourDialog* DialogSet::colour() { return made(m_colour, m_parent); }
-TypefaceDialog* DialogSet::typeface() { return made(m_typeface, m_parent); }
-StringEditor* DialogSet::strings() { return made(m_strings, m_parent); }
-RunScriptDialog* DialogSet::runScript() { return made(m_runScript, m_parent); }
-DecimalSeparatorDialog* DialogSet::decimalSeparator() { return made(m_decimal, m_parent); }
+ColourDialog* DialogSet::colour(QWidget* asker) { return made(m_colour, asker ? asker : m_parent); }
+TypefaceDialog* DialogSet::typeface(QWidget* asker) { return made(m_typeface, asker ? asker : m_parent); }
+StringEditor* DialogSet::strings(QWidget* asker) { return made(m_strings, asker ? asker : m_parent); }
+RunScriptDialog* DialogSet::runScript(QWidget* asker) { return made(m_runScript, asker ? asker : m_parent); }
+DecimalSeparatorDialog* DialogSet::decimalSeparator(QWidget* asker) {
+    return made(m_decimal, asker ? asker : m_parent);
+}
 
 }  // namespace formsmith::designer

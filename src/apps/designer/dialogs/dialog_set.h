@@ -25,11 +25,13 @@ public:
     DialogSet(const DialogSet&) = delete;
     DialogSet& operator=(const DialogSet&) = delete;
 
-    ColourDialog* colour();
-    TypefaceDialog* typeface();
-    StringEditor* strings();
-    RunScriptDialog* runScript();
-    DecimalSeparatorDialog* decimalSeparator();
+    // Each dialog opens over the window that asks (`asker`; the set's parent
+    // when none is named), so it centres on it and returns the focus there.
+    ColourDialog* colour(QWidget* asker = nullptr);
+    TypefaceDialog* typeface(QWidget* asker = nullptr);
+    StringEditor* strings(QWidget* asker = nullptr);
+    RunScriptDialog* runScript(QWidget* asker = nullptr);
+    DecimalSeparatorDialog* decimalSeparator(QWidget* asker = nullptr);
 
 private:
     QWidget* m_parent;

@@ -51,6 +51,13 @@ StringEditor::StringEditor(QWidget* parent) : QDialog(parent) {
     keepCaptionVisible(this);
 }
 
+void StringEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Every opening types into the lines, also after the last one was
+    // closed with a button that kept the focus.
+    m_memo->setFocus(Qt::OtherFocusReason);
+}
+
 void StringEditor::setLines(const QStringList& lines) {
     QString text = lines.join('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) text += '\n';

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QPlainTextEdit;
+class QShowEvent;
 
 namespace formsmith::designer {
 
@@ -23,6 +24,9 @@ public:
     // The whole text, line breaks as "\n".
     void setText(const QString& text);
     QString text() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QPlainTextEdit* m_memo = nullptr;

@@ -6,6 +6,7 @@
 
 #include "apps/designer/document/component_commands.h"
 #include "apps/designer/document/design_model.h"
+#include "apps/designer/document/form_edits.h"
 #include "apps/designer/document/property_editors.h"
 #include "formkit/platform_qt.h"
 
@@ -21,7 +22,9 @@ void followLabelHeight(ComponentRecord& record) {
 }  // namespace
 
 DesignDocument::DesignDocument(QObject* parent) : QObject(parent) {
-    connect(&m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+    connect(&m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        if (!m_marked) emit modifiedChanged(!clean);
+    });
 }
 
 const ComponentRecord& DesignDocument::component(int index) const {
@@ -29,12 +32,16 @@ const ComponentRecord& DesignDocument::component(int index) const {
 }
 
 void DesignDocument::reset(ProjectModel model) {
+    // The stack tells its own change of the clean state; a mark alone is told here.
+    const bool markedOnly = m_marked && m_undo.isClean();
+    m_marked = false;
     m_undo.clear();
     m_state.model = std::move(model);
     m_state.tabPositions = appendedTabPositions(m_state.model);
     m_selected = 0;
     m_undo.setClean();
     ++m_resets;
+    if (markedOnly) emit modifiedChanged(false);
     emit modelReset();
     emit componentsChanged();
     emit formChanged();
@@ -44,7 +51,7 @@ void DesignDocument::reset(ProjectModel model) {
 
 void DesignDocument::open(ProjectModel completed, bool changedByOpen) {
     reset(std::move(completed));
-    if (changedByOpen) m_undo.resetClean();
+    if (changedByOpen) markModified();
 }
 
 void DesignDocument::adoptShownFormSize(int width, int height, bool differsFromFile) {
@@ -56,7 +63,48 @@ void DesignDocument::adoptShownFormSize(int width, int height, bool differsFromF
         form.hasHeight = true;
         emit formChanged();
     }
-    if (differsFromFile) m_undo.resetClean();
+    if (differsFromFile) markModified();
+}
+
+QAction* DesignDocument::createUndoAction(QObject* parent, const QString& prefix) const {
+    return m_undo.createUndoAction(parent, prefix);
+}
+
+QAction* DesignDocument::createRedoAction(QObject* parent, const QString& prefix) const {
+    return m_undo.createRedoAction(parent, prefix);
+}
+
+void DesignDocument::markSaved() {
+    const bool markedOnly = m_marked && m_undo.isClean();
+    m_marked = false;
+    m_undo.setClean();
+    if (markedOnly) emit modifiedChanged(false);
+}
+
+void DesignDocument::markModified() {
+    if (isModified()) {
+        m_marked = true;
+        return;
+    }
+    m_marked = true;
+    emit modifiedChanged(true);
+}
+
+void DesignDocument::markModified(const QString&) { markModified(); }
+
+DesignDocument::Asked DesignDocument::asked(int index) const {
+    Asked asked{m_resets, 0, ComponentKind::Label};
+    if (index >= 1 && index <= componentCount()) {
+        asked.index = index;
+        asked.kind = component(index).kind;
+    }
+    return asked;
+}
+
+bool DesignDocument::stillAsked(const Asked& asked) const {
+    if (asked.reset != m_resets) return false;
+    if (asked.index == 0) return true;
+    return asked.index <= componentCount() && component(asked.index).kind == asked.kind;
 }
 
 void DesignDocument::setSelected(int index) {
@@ -163,9 +211,6 @@ void DesignDocument::changeScripts(const std::function<void(std::vector<ScriptRe
     edit(after);
     m_undo.push(new ScriptsCommand(this, m_state.model.scripts, std::move(after), text));
 }
-
-// An empty step: undoing it changes nothing but the modified flag.
-void DesignDocument::markModified(const QString& text) { m_undo.push(new QUndoCommand(text)); }
 
 DesignDocument::Layout DesignDocument::layoutOf(const DocumentState& state) {
     return {state.model.pages, state.model.components, state.tabPositions};

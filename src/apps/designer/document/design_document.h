@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QUndoStack>
 
 #include <functional>
@@ -16,6 +17,8 @@
 #include "apps/designer/document/edit_rules.h"
 #include "core/project/project_keys.h"
 #include "core/project/project_model.h"
+
+class QAction;
 
 namespace formsmith {
 
@@ -41,16 +44,38 @@ public:
     // `changedByOpen` when reading had to change what the file holds (blocks
     // left out, components moved onto a page): the project starts modified.
     void open(ProjectModel completed, bool changedByOpen);
-    // The window shows the form at `width` by `height` after a reset
-    // because the screen could not show the size the project asks for, or
-    // the project named none. The project takes that size; when it named
-    // another one the project now differs from its file and is modified.
-    // Not an undo step: there is nothing to go back to.
+    // Open and New only, once the window shows the project: the form is
+    // shown at `width` by `height` because the screen could not show the size
+    // the project asks for, or the project named none. The project takes
+    // that size; when it named another one the project now differs from its
+    // file and is modified. Not an undo step: there is nothing to go back to.
     void adoptShownFormSize(int width, int height, bool differsFromFile);
 
-    QUndoStack* undoStack() { return &m_undo; }
-    bool isModified() const { return !m_undo.isClean(); }
-    void markSaved() { m_undo.setClean(); }
+    // The steps, to read (their count, the next undo text); they change only
+    // through the edits below and undo()/redo().
+    const QUndoStack* undoStack() const { return &m_undo; }
+    void undo() { m_undo.undo(); }
+    void redo() { m_undo.redo(); }
+    // Edit/Undo and Edit/Redo: enabled and named after the next step.
+    QAction* createUndoAction(QObject* parent, const QString& prefix) const;
+    QAction* createRedoAction(QObject* parent, const QString& prefix) const;
+
+    // Modified: a step since the last save, or a command that counts as a
+    // change without changing anything (markModified).
+    bool isModified() const { return m_marked || !m_undo.isClean(); }
+    void markSaved();
+
+    // What a dialog's answer is checked against when the dialog returns: the
+    // project it was asked for (the reset count) and, for a component, the
+    // entry and its kind. A project opened or replaced meanwhile, or an entry
+    // gone or changed kind, makes the answer stale; it is then dropped.
+    struct Asked {
+        int reset = -1;
+        int index = 0;  // 0: the form
+        ComponentKind kind = ComponentKind::Label;
+    };
+    Asked asked(int index = 0) const;
+    bool stillAsked(const Asked& asked) const;
 
     // 0 = none, else the 1-based component index. Selecting a label sizes its
     // text to its height; that alone is no change of the project.
@@ -71,14 +96,6 @@ public:
     // returns its index.
     int placeComponent(ComponentRecord record);
     void deleteComponent(int index);
-    // Applies `edit` to a copy of entry `index`'s record. `what` names the
-    // property for the undo text ("Rename Edit1"). Changes with the same
-    // non-zero `gesture` on the same entry merge into one step (a handle
-    // drag), and a merged gesture that ends where it began is no step.
-    void changeComponent(int index, ComponentKey what, const std::function<void(ComponentRecord&)>& edit,
-                         int gesture = 0);
-    // Applies `edit` to a copy of the form settings; gestures merge as above.
-    void changeForm(FormKey what, const std::function<void(FormSettings&)>& edit, int gesture = 0);
     // Moves entry `index` to `position` in its container's tab order
     // (corrected into range); this order is the order of the saved text.
     void setTabOrder(int index, int position);
@@ -88,8 +105,12 @@ public:
     void movePage(int from, int to);
     void setPageCaption(int index, const std::string& caption);
     void changeScripts(const std::function<void(std::vector<ScriptRecord>&)>& edit, const QString& text);
-    // A step that changes nothing but marks the project modified, for the
-    // commands that do so without a change (a refused page number).
+    // Marks the project modified without an undo step, for the commands
+    // that count as a change without making one (a refused page number,
+    // opening the Alignment choices). Undo has nothing to take back; the mark
+    // lasts until the project is saved or replaced.
+    void markModified();
+    // The same; `text` is not kept (callers written when this was a step).
     void markModified(const QString& text);
 
     // Counts the resets, so a view can tell whether it shows the current one.
@@ -109,6 +130,19 @@ signals:
     void modelReset();  // reset() or open() replaced everything
 
 private:
+    // The property edits, which hold the rules of each change, are the only
+    // callers of these two.
+    friend class ComponentEdits;
+    friend class FormEdits;
+    // Applies `edit` to a copy of entry `index`'s record. `what` names the
+    // property for the undo text ("Rename Edit1"). Changes with the same
+    // non-zero `gesture` on the same entry merge into one step (a handle
+    // drag), and a merged gesture that ends where it began is no step.
+    void changeComponent(int index, ComponentKey what, const std::function<void(ComponentRecord&)>& edit,
+                         int gesture = 0);
+    // Applies `edit` to a copy of the form settings; gestures merge as above.
+    void changeForm(FormKey what, const std::function<void(FormSettings&)>& edit, int gesture = 0);
+
     friend class PlaceComponentCommand;
     friend class DeleteComponentCommand;
     friend class ChangeComponentCommand;
@@ -145,6 +179,7 @@ private:
     QUndoStack m_undo;
     int m_selected = 0;
     int m_resets = 0;
+    bool m_marked = false;  // modified without a step
 };
 
 }  // namespace formsmith

@@ -113,30 +113,3 @@ bool kindHasProperty(ComponentKind kind, ComponentKey key) {
 }
 
 }  // namespace formsmith
-
-namespace formsmith {
-
-std::string formUndoText(FormKey key) {
-    switch (key) {
-    case FormKey::Width:
-    case FormKey::Height:
-        return "Resize Form";
-    case FormKey::Caption:
-        return "Set Form Caption";
-    case FormKey::TabWidth:
-        return "Set Tab Width";
-    case FormKey::StartEvent:
-        return "Set Startup Script";
-    case FormKey::ExitEvent:
-        return "Set Exit Script";
-    case FormKey::PageEvent:
-        return "Set Page Change Script";
-    case FormKey::Decimal:
-        return "Set Decimal Separator";
-    case FormKey::Page:
-        return "Change Pages";
-    }
-    return "Change Form";
-}
-
-}  // namespace formsmith

@@ -47,11 +47,3 @@ std::string undoTextFor(ComponentKey key, const ComponentRecord& before, const C
 bool kindHasProperty(ComponentKind kind, ComponentKey key);
 
 }  // namespace formsmith
-
-namespace formsmith {
-
-// The undo text for a change of the form setting `key` ("Set Form Caption",
-// "Resize Form").
-std::string formUndoText(FormKey key);
-
-}  // namespace formsmith

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "apps/designer/surface/handle_geometry.h"
+#include "apps/designer/document/handle_geometry.h"
 
 namespace formsmith {
 

@@ -11,6 +11,7 @@
 
 #include "apps/designer/dialogs/dialog_set.h"
 #include "apps/designer/dialogs/input_box.h"
+#include "apps/designer/dialogs/property_dialogs.h"
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/property_editors.h"
 #include "apps/designer/surface/design_window.h"
@@ -194,7 +195,7 @@ ComponentMenus::ComponentMenus(DesignDocument* document, DesignWindow* window, Q
     : QObject(parent),
       m_document(document),
       m_window(window),
-      m_edits(document, window),
+      m_edits(document),
       m_style(std::make_unique<RoomyMenuStyle>()),
       m_ownDialogs(dialogs ? nullptr : std::make_unique<designer::DialogSet>(window)),
       m_dialogs(dialogs ? dialogs : m_ownDialogs.get()) {
@@ -264,6 +265,7 @@ void ComponentMenus::popup(int index, QPoint globalPos) {
     QMenu* shown = menu(record.kind);
     if (shown == nullptr) return;
     m_index = index;
+    m_menuReset = m_document->resetCount();
     m_document->setSelected(index);
     if (QAction* bold = action(record.kind, MenuCommand::Bold)) bold->setChecked(record.bold);
     if (QAction* readOnly = action(record.kind, MenuCommand::ReadOnly)) readOnly->setChecked(record.readOnly);
@@ -276,15 +278,14 @@ void ComponentMenus::submenuShown(ComponentKind kind, MenuCommand command) {
     const bool alignment = command == MenuCommand::Alignment;
     const int tag = alignment ? tagOf(record.align) : tagOf(record.scrollBars);
     if (QAction* current = action(kind, command, tag)) current->setChecked(true);
-    // Merely opening the choices counts as a change of the project.
-    const PropertyEditorRow* property = findPropertyEditor(alignment ? ComponentKey::Align : ComponentKey::ScrollBars);
-    const QString what =
-        property ? QString::fromUtf8(property->label.data(), static_cast<int>(property->label.size())) : QString();
-    m_document->markModified(QStringLiteral("Open %1 of %2").arg(what, qstr(record.name)));
+    // Merely opening the choices counts as a change of the project, though
+    // there is nothing to undo.
+    m_document->markModified();
 }
 
 bool ComponentMenus::holds(int index, ComponentKind kind) const {
-    return index >= 1 && index <= m_document->componentCount() && m_document->component(index).kind == kind;
+    return m_menuReset == m_document->resetCount() && index >= 1 && index <= m_document->componentCount() &&
+           m_document->component(index).kind == kind;
 }
 
 void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool checked) {
@@ -299,10 +300,10 @@ void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool 
         askCaption(kind);
         break;
     case MenuCommand::Typeface:
-        m_edits.chooseTypeface(*m_dialogs, m_index);
+        designer::chooseTypeface(*m_dialogs, m_window, m_edits, m_index);
         break;
     case MenuCommand::Colour:
-        m_edits.chooseColour(*m_dialogs, m_index);
+        designer::chooseColour(*m_dialogs, m_window, m_edits, m_index);
         break;
     case MenuCommand::Bold:
         m_edits.setBold(m_index, checked);
@@ -315,7 +316,7 @@ void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool 
         break;
     case MenuCommand::MemoText:
     case MenuCommand::Items:
-        m_edits.chooseLines(*m_dialogs, m_index);
+        designer::chooseLines(*m_dialogs, m_window, m_edits, m_index);
         break;
     case MenuCommand::ReadOnly:
         m_edits.setReadOnly(m_index, checked);
@@ -336,22 +337,23 @@ void ComponentMenus::run(ComponentKind kind, MenuCommand command, int tag, bool 
         askTabOrder();
         break;
     case MenuCommand::EventScript:
-        m_edits.chooseEventScript(*m_dialogs, m_index);
+        designer::chooseEventScript(*m_dialogs, m_window, m_edits, m_index);
         break;
     }
 }
 
 // --- the commands ---------------------------------------------------------
 // Each command asks first; while its dialog is open the project may change
-// under it (an undo from another window), so the answer is applied only to
-// an entry that is still there as the same kind.
+// under it (an undo from another window, another project opened), so the
+// answer is applied only while it still belongs to the entry it was asked
+// for: the same project, the entry still there as the same kind.
 
 void ComponentMenus::askName() {
     const int index = m_index;
-    const ComponentKind kind = m_document->component(index).kind;
+    const DesignDocument::Asked asked = m_document->asked(index);
     const auto name = designer::askText(m_window, QStringLiteral("Component name"), QStringLiteral("Enter new name:"),
                                         qstr(m_document->component(index).name));
-    if (!name || !holds(index, kind)) return;
+    if (!name || !m_document->stillAsked(asked)) return;
     const QString refused = m_edits.rename(index, *name);
     if (!refused.isEmpty()) qtplatform::showMessageBox(qtplatform::BoxKind::Error, refused, m_window);
 }
@@ -360,43 +362,47 @@ void ComponentMenus::askCaption(ComponentKind kind) {
     const ComponentMenuRow* row = menuRowOf(kind);
     if (row == nullptr || row->captionTitle == nullptr) return;
     const int index = m_index;
+    const DesignDocument::Asked asked = m_document->asked(index);
     const auto caption =
         designer::askText(m_window, QString::fromLatin1(row->captionTitle), QStringLiteral("Enter new caption:"),
                           qstr(m_document->component(index).caption));
-    if (caption && holds(index, kind)) m_edits.setCaption(index, *caption);
+    if (caption && m_document->stillAsked(asked)) m_edits.setCaption(index, *caption);
 }
 
 void ComponentMenus::askEditText() {
     const int index = m_index;
+    const DesignDocument::Asked asked = m_document->asked(index);
     const auto text = designer::askText(m_window, QStringLiteral("Edit"), QStringLiteral("Enter new text:"),
                                         qstr(m_document->component(index).text));
-    if (text && holds(index, ComponentKind::Edit)) m_edits.setText(index, *text);
+    if (text && m_document->stillAsked(asked)) m_edits.setText(index, *text);
 }
 
 void ComponentMenus::askColumns() {
     const int index = m_index;
+    const DesignDocument::Asked asked = m_document->asked(index);
     const auto typed =
         designer::askText(m_window, QStringLiteral("RadioGroup"), QStringLiteral("Enter number of columns:"),
                           QString::number(m_document->component(index).columns));
-    if (typed && holds(index, ComponentKind::RadioGroup)) m_edits.setColumns(index, *typed);
+    if (typed && m_document->stillAsked(asked)) m_edits.setColumns(index, *typed);
 }
 
 void ComponentMenus::askLimit(bool upper) {
     const int index = m_index;
+    const DesignDocument::Asked asked = m_document->asked(index);
     const ComponentRecord& record = m_document->component(index);
     const auto typed = designer::askText(m_window, QStringLiteral("SpinEdit"),
                                          upper ? QStringLiteral("Enter maximum value (0 for none):")
                                                : QStringLiteral("Enter minimum value (0 for none):"),
                                          QString::number(upper ? record.maxValue : record.minValue));
-    if (typed && holds(index, ComponentKind::SpinEdit)) m_edits.setLimit(index, upper, *typed);
+    if (typed && m_document->stillAsked(asked)) m_edits.setLimit(index, upper, *typed);
 }
 
 void ComponentMenus::askTabOrder() {
     const int index = m_index;
-    const ComponentKind kind = m_document->component(index).kind;
+    const DesignDocument::Asked asked = m_document->asked(index);
     const auto typed = designer::askText(m_window, QStringLiteral("Tab Order"), QStringLiteral("New order:"),
                                          QString::number(m_document->tabPosition(index)));
-    if (typed && holds(index, kind)) m_edits.setTabOrder(index, *typed);
+    if (typed && m_document->stillAsked(asked)) m_edits.setTabOrder(index, *typed);
 }
 
 }  // namespace formsmith

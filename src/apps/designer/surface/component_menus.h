@@ -12,7 +12,7 @@
 #include <span>
 
 #include "apps/designer/dialogs/dialog_set.h"
-#include "apps/designer/surface/property_edits.h"
+#include "apps/designer/document/component_edits.h"
 #include "core/project/project_model.h"
 
 class QAction;
@@ -95,7 +95,8 @@ private:
     // Opening a submenu checks the current choice and counts as a change.
     void submenuShown(ComponentKind kind, MenuCommand command);
     void run(ComponentKind kind, MenuCommand command, int tag, bool checked);
-    // True while entry `index` exists and is of `kind`.
+    // True while the project the menu was opened over is still the open one
+    // and entry `index` exists and is of `kind`.
     bool holds(int index, ComponentKind kind) const;
 
     void askName();
@@ -109,8 +110,9 @@ private:
 
     DesignDocument* m_document;
     DesignWindow* m_window;
-    PropertyEdits m_edits;
+    ComponentEdits m_edits;
     int m_index = 0;
+    int m_menuReset = -1;  // the document's reset count when the menu opened
     // Outlives the menus that use it: they are deleted first.
     std::unique_ptr<RoomyMenuStyle> m_style;
     std::array<QPointer<QMenu>, 10> m_menus{};  // [kind code]

@@ -54,6 +54,8 @@ DesignWindow::DesignWindow(DesignDocument* document, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_document(document),
+      m_edits(document),
+      m_formEdits(document),
       m_pages(new PageControl(this)),
       m_resizePause(new QTimer(this)) {
     setObjectName(QStringLiteral("Form2"));
@@ -151,12 +153,18 @@ void DesignWindow::rebuild() {
         m_controls[i]->show();
     }
     retag(1);
+    // The controls were made in table order; the Tab key follows the tab
+    // order of each container.
+    applyTabOrder(-1);
+    for (int page = 0; page < m_pages->count(); ++page) applyTabOrder(page);
     applyFormSettings();
-    // A text without a size keeps the window's; the project saves what it shows.
+}
+
+void DesignWindow::adoptShownFormSize() {
+    const FormSettings& form = m_document->model().form;
     const QSize outer = outerSize();
-    // A size the screen cannot show was changed: the project differs from its file.
-    const bool refitted = (model.form.hasWidth && outer.width() != model.form.width) ||
-                          (model.form.hasHeight && outer.height() != model.form.height);
+    const bool refitted =
+        (form.hasWidth && outer.width() != form.width) || (form.hasHeight && outer.height() != form.height);
     m_document->adoptShownFormSize(outer.width(), outer.height(), refitted);
 }
 
@@ -295,23 +303,16 @@ void DesignWindow::resizeEvent(QResizeEvent* event) {
         showStateStatus();
         return;
     }
-    if (m_loading) {
-        m_document->adoptShownFormSize(outer.width(), outer.height(), false);
-    } else {
+    // While New or Open shows the window, its size is the project's to
+    // adopt once it is shown (the main window does); a resize after that is
+    // the merchant's.
+    if (!m_loading) {
         if (!m_resizing) {
             m_resizing = true;
             m_resizeGesture = ++m_gesture;
         }
         m_resizePause->start();
-        m_document->changeForm(
-            FormKey::Width,
-            [outer](FormSettings& settings) {
-                settings.width = outer.width();
-                settings.height = outer.height();
-                settings.hasWidth = true;
-                settings.hasHeight = true;
-            },
-            m_resizeGesture);
+        m_formEdits.resize(outer.width(), outer.height(), availableFormArea(this), m_resizeGesture);
     }
     // While the merchant resizes, the status line follows the form's size.
     showFormStatus();

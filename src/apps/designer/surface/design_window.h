@@ -11,7 +11,9 @@ class QTimer;
 #include <array>
 #include <vector>
 
-#include "apps/designer/surface/handle_geometry.h"
+#include "apps/designer/document/component_edits.h"
+#include "apps/designer/document/form_edits.h"
+#include "apps/designer/document/handle_geometry.h"
 #include "core/project/project_model.h"
 
 namespace formsmith {
@@ -41,8 +43,19 @@ public:
     bool loading() const { return m_loading; }
     // Builds the whole surface from the document's model. Resetting the
     // document builds it too; calling this again for the same reset does
-    // nothing.
+    // nothing. The form is shown at the project's size as far as the screen
+    // allows; the project is not changed (Open and New adopt the shown size
+    // once, see outerSize()).
     void rebuild();
+    // The window's outer size: the form's size as shown.
+    QSize outerSize() const;
+    // Open and New, once the window shows the project: the project takes
+    // the size shown. A text without a size keeps the window's; a size the
+    // screen cannot show was changed, so the project then differs from its
+    // file and is modified. No undo step.
+    void adoptShownFormSize();
+    // The widget that holds `page`'s components (-1 or no such page: the window).
+    QWidget* containerFor(int page) const;
     void hideHandles();
     // Asks, then deletes the selected component.
     void deleteSelected();
@@ -67,7 +80,6 @@ protected:
 
 private:
     const ComponentRecord& record(int index) const;
-    QWidget* containerFor(int page) const;
     bool surfaceEvent(QWidget* target, QEvent* event);
     bool componentEvent(int index, QEvent* event);
     bool keyPress(QWidget* target, QKeyEvent* event);
@@ -83,11 +95,12 @@ private:
     void showStateStatus();
     void showFormStatus();
     void nudgeSelected(int key, bool resize);
-    // A move keeps the component's top-left corner inside its container.
+    // A placement keeps the component's top-left corner inside its container.
     Point keptInside(const ComponentRecord& record, Point corner, bool snap) const;
     void endResizeGesture() { m_resizing = false; }
-    // Sets the selected component's bounds; `move` names the step a move.
-    void changeSelected(Bounds bounds, bool move, int gesture);
+    // The selected component's move (corner kept inside its container) or resize.
+    void moveSelected(Point corner, bool snap, int gesture);
+    void resizeSelected(Bounds bounds, int gesture);
     void handlePressed(DragHandle* handle, QPoint at);
     void handleMoved(DragHandle* handle, QPoint at);
 
@@ -104,10 +117,11 @@ private:
     void retag(int fromIndex);
     int indexOf(QWidget* control) const;
     int componentAt(QWidget* widget) const;
-    QSize outerSize() const;
     void setOuterSize(int width, int height);
 
     DesignDocument* m_document;
+    ComponentEdits m_edits;
+    FormEdits m_formEdits;
     PageControl* m_pages;
     std::vector<QWidget*> m_controls;  // m_controls[i] shows entry i + 1
     std::array<DragHandle*, 9> m_handles{};

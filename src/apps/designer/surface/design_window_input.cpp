@@ -58,7 +58,7 @@ void DesignWindow::controlToggled(QWidget* control) {
     if (!index || m_loading || m_applying) return;
     const bool checked = qobject_cast<QCheckBox*>(control)->isChecked();
     m_echoIndex = index;
-    m_document->changeComponent(index, ComponentKey::Checked, [checked](ComponentRecord& r) { r.checked = checked; });
+    m_edits.setChecked(index, checked);
     m_echoIndex = 0;
     selectFromControl(index);
 }
@@ -68,8 +68,7 @@ void DesignWindow::spinChanged(QWidget* control) {
     if (!index || m_loading || m_applying) return;
     const std::int32_t value = qobject_cast<FormSpinEdit*>(control)->value();
     m_echoIndex = index;
-    m_document->changeComponent(
-        index, ComponentKey::Value, [value](ComponentRecord& r) { r.value = value; }, kSpinGesture);
+    m_edits.setValue(index, value, kSpinGesture);
     m_echoIndex = 0;
 }
 
@@ -284,19 +283,13 @@ void DesignWindow::deleteSelected() {
 
 // --- moving and sizing ----------------------------------------------------
 
-void DesignWindow::changeSelected(Bounds bounds, bool move, int gesture) {
+void DesignWindow::moveSelected(Point corner, bool snap, int gesture) {
     const int index = m_document->selected();
-    const ComponentRecord& before = record(index);
-    if (bounds == boundsOf(before)) return;
-    m_document->changeComponent(
-        index, move ? ComponentKey::Left : ComponentKey::Width,
-        [bounds](ComponentRecord& r) {
-            r.left = bounds.left;
-            r.top = bounds.top;
-            r.width = bounds.width;
-            r.height = bounds.height;
-        },
-        gesture);
+    m_edits.move(index, corner, containerFor(record(index).page)->size(), snap, gesture);
+}
+
+void DesignWindow::resizeSelected(Bounds bounds, int gesture) {
+    m_edits.resize(m_document->selected(), bounds, gesture);
 }
 
 Point DesignWindow::keptInside(const ComponentRecord& record, Point corner, bool snap) const {
@@ -309,18 +302,12 @@ void DesignWindow::nudgeSelected(int key, bool resize) {
     if (!control(index)) return;
     const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
     const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
-    const ComponentRecord& before = record(index);
-    Bounds after = boundsOf(before);
-    if (resize) {
-        after.width = std::max(0, after.width + dx);
-        after.height = std::max(0, after.height + dy);
-    } else {
+    const Bounds before = boundsOf(record(index));
+    if (resize)
+        resizeSelected({before.left, before.top, before.width + dx, before.height + dy}, 0);
+    else
         // A pixel at a time, off the grid; within the container all the same.
-        const Point corner = keptInside(before, {after.left + dx, after.top + dy}, false);
-        after.left = corner.x;
-        after.top = corner.y;
-    }
-    changeSelected(after, !resize, 0);
+        moveSelected({before.left + dx, before.top + dy}, false, 0);
     showHandles();
 }
 
@@ -339,16 +326,10 @@ void DesignWindow::handleMoved(DragHandle* handle, QPoint at) {
     const DragStep step =
         dragHandle(handle->handle(), {handle->x(), handle->y()}, delta, boundsOf(record(index)), m_snapToGrid);
     handle->move(step.handle.x, step.handle.y);
-    Bounds after = step.bounds;
-    after.width = std::max(0, after.width);
-    after.height = std::max(0, after.height);
-    const bool moving = handle->handle() == Handle::Move;
-    if (moving) {
-        const Point corner = keptInside(record(index), {after.left, after.top}, m_snapToGrid);
-        after.left = corner.x;
-        after.top = corner.y;
-    }
-    changeSelected(after, moving, m_gesture);
+    if (handle->handle() == Handle::Move)
+        moveSelected({step.bounds.left, step.bounds.top}, m_snapToGrid, m_gesture);
+    else
+        resizeSelected(step.bounds, m_gesture);
     showHandles();
     m_guides->show(handle->handle(), index, m_controls, m_document->model());
 }

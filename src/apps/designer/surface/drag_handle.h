@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "apps/designer/surface/handle_geometry.h"
+#include "apps/designer/document/handle_geometry.h"
 
 namespace formsmith {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "apps/designer/surface/handle_geometry.h"
+#include "apps/designer/document/handle_geometry.h"
 #include "core/project/project_model.h"
 
 namespace formsmith {

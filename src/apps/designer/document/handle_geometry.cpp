@@ -1,7 +1,7 @@
 // Snapping, the handle drag rules and the limit of a move. West and north
 // handles stop five pixels before the opposite edge; the others stop at the
 // container's origin; a move keeps the component's corner in the container.
-#include "apps/designer/surface/handle_geometry.h"
+#include "apps/designer/document/handle_geometry.h"
 
 #include <algorithm>
 
