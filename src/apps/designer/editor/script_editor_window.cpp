@@ -29,7 +29,7 @@
 #include "apps/designer/editor/line_composer.h"
 #include "apps/designer/editor/script_editor_help.h"
 #include "core/script/command_table.h"
-#include "core/script/script_check.h"
+#include "core/script/script_check_cache.h"
 #include "formkit/message_box.h"
 #include "formkit/platform_qt.h"
 
@@ -453,7 +453,7 @@ void ScriptEditorWindow::showChangedLines(const std::vector<std::string>& lines)
 void ScriptEditorWindow::markFindings() {
     const std::string name = qtplatform::stdstr(m_currentName);
     std::map<int, QString> notes;
-    for (const ScriptFinding& finding : checkScripts(m_document->model())) {
+    for (const ScriptFinding& finding : m_check.check(m_document->model())) {
         if (finding.place != ScriptFinding::Place::Script || finding.name != name) continue;
         QString& note = notes[finding.line - 1];
         if (!note.isEmpty()) note += '\n';

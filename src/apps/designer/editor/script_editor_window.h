@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/script/script_check_cache.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -101,6 +103,7 @@ private:
     std::vector<std::string> m_shown;
     QString m_shownScript;
     std::vector<int> m_marked;
+    ScriptCheckCache m_check;  // keeps each line's facts between changes
     int m_widest = 0;
     QComboBox* m_selector = nullptr;
     QListWidget* m_commands = nullptr;
