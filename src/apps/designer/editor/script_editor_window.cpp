@@ -389,12 +389,11 @@ void ScriptEditorWindow::followDocument() {
         m_lines->clear();
         m_shown.clear();
         m_shownScript.clear();
-        m_marked.clear();
+        m_marks.clear();
         return;
     }
     const std::vector<std::string>& lines = scripts[static_cast<std::size_t>(m_current)].lines;
     m_lines->setUpdatesEnabled(false);
-    clearMarks();
     if (m_shownScript != m_currentName || m_lines->count() != static_cast<int>(m_shown.size()) + 1)
         showAllLines(lines);
     else
@@ -410,6 +409,7 @@ void ScriptEditorWindow::showAllLines(const std::vector<std::string>& lines) {
     // would be told of every row removed.
     m_lines->selectionModel()->clear();
     m_lines->clear();
+    m_marks.clear();
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(lines.size()) + 1);
     for (const std::string& line : lines) texts << qtplatform::qstr(line);
@@ -436,6 +436,7 @@ void ScriptEditorWindow::showChangedLines(const std::vector<std::string>& lines)
     while (tail < before - head && tail < after - head && m_shown[before - 1 - tail] == lines[after - 1 - tail]) ++tail;
     const auto removed = static_cast<int>(before - head - tail);
     const auto at = static_cast<int>(head);
+    shiftMarks(at, removed, static_cast<int>(after - head - tail));
     if (removed > 0) m_lines->model()->removeRows(at, removed);
     QStringList texts;
     for (std::size_t i = head; i < after - tail; ++i) texts << qtplatform::qstr(lines[i]);
@@ -449,33 +450,43 @@ void ScriptEditorWindow::showChangedLines(const std::vector<std::string>& lines)
 }
 
 // The check runs on every change; a flagged line carries a mark and its
-// findings as the hint.
+// findings as the hint. Only the rows whose hint changed are touched: a long
+// script may carry thousands of marks, and the rest stay as they were.
 void ScriptEditorWindow::markFindings() {
     const std::string name = qtplatform::stdstr(m_currentName);
-    std::map<int, QString> notes;
+    std::map<int, std::string> marks;
     for (const ScriptFinding& finding : m_check.check(m_document->model())) {
         if (finding.place != ScriptFinding::Place::Script || finding.name != name) continue;
-        QString& note = notes[finding.line - 1];
-        if (!note.isEmpty()) note += '\n';
-        note += qtplatform::qstr(finding.text);
+        if (finding.line > m_lines->count()) continue;
+        std::string& note = marks[finding.line - 1];
+        if (!note.empty()) note += '\n';
+        note += finding.text;
     }
-    for (const auto& [row, note] : notes) {
-        QListWidgetItem* item = m_lines->item(row);
-        if (item == nullptr) continue;
-        item->setToolTip(note);
-        item->setData(Qt::UserRole, note);
-        m_marked.push_back(row);
+    const auto setNote = [this](int row, const QString& note) {
+        if (QListWidgetItem* item = m_lines->item(row)) {
+            item->setToolTip(note);
+            item->setData(Qt::UserRole, note.isEmpty() ? QVariant() : QVariant(note));
+        }
+    };
+    for (const auto& [row, note] : m_marks)
+        if (!marks.contains(row)) setNote(row, {});
+    for (const auto& [row, note] : marks) {
+        const auto shown = m_marks.find(row);
+        if (shown == m_marks.end() || shown->second != note) setNote(row, qtplatform::qstr(note));
     }
+    m_marks = std::move(marks);
 }
 
-void ScriptEditorWindow::clearMarks() {
-    for (int row : m_marked) {
-        if (QListWidgetItem* item = m_lines->item(row)) {
-            item->setToolTip({});
-            item->setData(Qt::UserRole, {});
-        }
+// The rows after a change moved by the change's length, their marks with them.
+void ScriptEditorWindow::shiftMarks(int at, int removed, int inserted) {
+    std::map<int, std::string> moved;
+    for (auto& [row, note] : m_marks) {
+        if (row < at)
+            moved.emplace_hint(moved.end(), row, std::move(note));
+        else if (row >= at + removed)
+            moved.emplace_hint(moved.end(), row - removed + inserted, std::move(note));
     }
-    m_marked.clear();
+    m_marks = std::move(moved);
 }
 
 // The rows share the first row's size, so that row is given the width of

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ private:
     void showScript();
     void followDocument();
     void markFindings();
-    void clearMarks();
+    void shiftMarks(int at, int removed, int inserted);
     void showAllLines(const std::vector<std::string>& lines);
     void showChangedLines(const std::vector<std::string>& lines);
     void fitLineWidth(const QStringList& texts);
@@ -102,7 +103,7 @@ private:
     // of, the rows carrying a mark and the widest line's width.
     std::vector<std::string> m_shown;
     QString m_shownScript;
-    std::vector<int> m_marked;
+    std::map<int, std::string> m_marks;  // row -> the hint it carries
     ScriptCheckCache m_check;  // keeps each line's facts between changes
     int m_widest = 0;
     QComboBox* m_selector = nullptr;
