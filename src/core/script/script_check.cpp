@@ -160,15 +160,15 @@ private:
         m_pending.push_back(std::move(pending));
     }
 
-    CheckedScripts finish() const {
+    CheckedScripts finish() {
         CheckedScripts result;
         result.more = m_past;
         for (std::size_t v = 0; v < m_pastReads.size(); ++v)
             if (!m_written[v]) result.more += m_pastReads[v];
         std::vector<std::size_t> shown(m_project.scripts.size());
         std::vector<ScriptFinding>& findings = result.findings;
-        for (const Pending& pending : m_pending) {
-            std::string text = pending.text;
+        for (Pending& pending : m_pending) {
+            std::string text = std::move(pending.text);
             if (pending.readVariable >= 0) {
                 if (m_written[static_cast<std::size_t>(pending.readVariable)]) continue;
                 text = std::string(pending.command) + ": " + variableName(pending.readVariable) +
