@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,12 +21,13 @@
 
 namespace formsmith {
 
-// The variables one line reads or writes: a line has at most six parameters.
+// The variables one line reads or writes: a line has at most six
+// parameters, and a variable's number (0 to 99) fits a byte, which keeps the
+// facts of a long script small.
 class VariableList {
 public:
-    void clear() { m_size = 0; }
     void add(int v) {
-        if (m_size < m_items.size()) m_items[m_size++] = v;
+        if (m_size < m_items.size()) m_items[m_size++] = static_cast<std::int8_t>(v);
     }
     std::size_t size() const { return m_size; }
     int operator[](std::size_t i) const { return m_items[i]; }
@@ -36,12 +38,12 @@ public:
         }
         return false;
     }
-    const int* begin() const { return m_items.data(); }
-    const int* end() const { return m_items.data() + m_size; }
+    const std::int8_t* begin() const { return m_items.data(); }
+    const std::int8_t* end() const { return m_items.data() + m_size; }
 
 private:
-    std::array<int, kMaxParameters> m_items{};
-    std::size_t m_size = 0;
+    std::array<std::int8_t, kMaxParameters> m_items{};
+    std::uint8_t m_size = 0;
 };
 
 struct LineItem {
