@@ -58,6 +58,7 @@ void ScriptCheckCache::followLines(Script& script, const std::vector<std::string
     const auto from = static_cast<std::ptrdiff_t>(head);
     const auto removedEnd = static_cast<std::ptrdiff_t>(before - tail);
     const auto insertedEnd = static_cast<std::ptrdiff_t>(after - tail);
+    script.change = {head, before - head - tail, after - head - tail};
     if (from == removedEnd && from == insertedEnd) return;
 
     std::vector<LineFacts> facts;

@@ -19,6 +19,16 @@ public:
     // Every finding of `project`, exactly as checkScripts(project) lists them.
     std::vector<ScriptFinding> check(const ProjectModel& project);
 
+    // How the last check found script `script`'s lines changed since the
+    // check before: `removed` kept lines from row `at` gave way to
+    // `inserted` new ones. A script new to the cache was inserted whole.
+    struct LinesChange {
+        std::size_t at = 0;
+        std::size_t removed = 0;
+        std::size_t inserted = 0;
+    };
+    const LinesChange& lastChange(std::size_t script) const { return m_scripts[script].change; }
+
     // Lines whose facts the last check worked out afresh (for the tests).
     std::size_t linesRead() const { return m_linesRead; }
 
@@ -27,6 +37,7 @@ private:
         std::string name;
         std::vector<std::string> texts;  // the lines the facts are of
         std::vector<LineFacts> lines;
+        LinesChange change;
     };
 
     void follow(const ProjectModel& project);

@@ -1,7 +1,8 @@
 // The editor's check that keeps each line's facts: after every edit of a
 // random sequence (insert, delete and replace lines, add, rename and delete
 // scripts, rename and delete components) its findings equal a fresh check of
-// the whole project; and a one-line change reads only that line again.
+// the whole project; and a one-line change reads only that line again, and
+// is reported as the change the editor's line list makes.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -122,11 +123,20 @@ TEST(ScriptCheckCache, ReadsOnlyTheChangedLinesAgain) {
     model.scripts[1].lines.insert(model.scripts[1].lines.begin() + 500, "GoTo(L3)");
     EXPECT_EQ(cache.check(model), checkScripts(model));
     EXPECT_EQ(cache.linesRead(), 1u);
+    const auto expectChange = [&cache](std::size_t script, std::size_t at, std::size_t removed, std::size_t inserted) {
+        const ScriptCheckCache::LinesChange& change = cache.lastChange(script);
+        EXPECT_EQ(change.at, at);
+        EXPECT_EQ(change.removed, removed);
+        EXPECT_EQ(change.inserted, inserted);
+    };
+    expectChange(1, 500, 0, 1);
+    expectChange(0, 1000, 0, 0);  // unchanged
 
     model.scripts[0].lines[10] = "Label(L9)";
     model.scripts[0].lines.erase(model.scripts[0].lines.begin() + 20);
     EXPECT_EQ(cache.check(model), checkScripts(model));
     EXPECT_EQ(cache.linesRead(), 10u);  // rows 10 to 19 of the changed stretch
+    expectChange(0, 10, 11, 10);
 
     // Deleting the first script keeps the second's facts: it is found by name.
     model.scripts.erase(model.scripts.begin());
@@ -137,6 +147,7 @@ TEST(ScriptCheckCache, ReadsOnlyTheChangedLinesAgain) {
     model.components.push_back(component(ComponentKind::Edit, "Edit2"));
     EXPECT_EQ(cache.check(model), checkScripts(model));
     EXPECT_EQ(cache.linesRead(), 1001u);
+    expectChange(0, 0, 0, 1001);  // read whole, as if new
 }
 
 }  // namespace

@@ -542,6 +542,10 @@ TEST_F(ScriptEditor, TheLineListFollowsEveryChangeExactly) {
         [&] { insertScriptLines(document, 0, 2, {"Label(Z)", "Label(z)"}); },
         [&] { insertScriptLines(document, 0, 0, {"Exit"}); },
         [&] { replaceScriptLine(document, 0, 0, "GoTo(y)"); },
+        // Scripts coming and going around the shown one.
+        [&] { appendScript(document, "C"); },
+        [&] { deleteScript(document, 1); },
+        [&] { insertScriptLines(document, 0, 3, {"GoTo(C)", "Label(c)"}); },
     };
     const auto expectShown = [&] {
         QStringList expected;

@@ -387,18 +387,22 @@ void ScriptEditorWindow::followDocument() {
     if (m_current < 0) {
         m_lines->selectionModel()->clear();
         m_lines->clear();
-        m_shown.clear();
         m_shownScript.clear();
         m_marks.clear();
         return;
     }
     const std::vector<std::string>& lines = scripts[static_cast<std::size_t>(m_current)].lines;
+    // The check runs after every list update, so the lines it kept are the
+    // ones shown, and the change it found is the one the list needs.
+    const std::vector<ScriptFinding> findings = m_check.check(m_document->model());
+    const ScriptCheckCache::LinesChange& change = m_check.lastChange(static_cast<std::size_t>(m_current));
+    const std::size_t shown = lines.size() - change.inserted + change.removed;
     m_lines->setUpdatesEnabled(false);
-    if (m_shownScript != m_currentName || m_lines->count() != static_cast<int>(m_shown.size()) + 1)
+    if (m_shownScript != m_currentName || m_lines->count() != static_cast<int>(shown) + 1)
         showAllLines(lines);
     else
-        showChangedLines(lines);
-    markFindings();
+        showChangedLines(lines, change);
+    markFindings(findings);
     m_lines->setUpdatesEnabled(true);
 }
 
@@ -415,7 +419,6 @@ void ScriptEditorWindow::showAllLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) texts << qtplatform::qstr(line);
     texts << QString();  // the end line
     m_lines->addItems(texts);
-    m_shown = lines;
     m_shownScript = m_currentName;
     m_widest = 0;
     fitLineWidth(texts);
@@ -424,38 +427,28 @@ void ScriptEditorWindow::showAllLines(const std::vector<std::string>& lines) {
                                QItemSelectionModel::Clear | QItemSelectionModel::NoUpdate);
 }
 
-// The same script after an edit: only the rows between the unchanged start
-// and the unchanged end are replaced, so one line's change costs little
-// whatever the script's length.
-void ScriptEditorWindow::showChangedLines(const std::vector<std::string>& lines) {
-    const std::size_t before = m_shown.size();
-    const std::size_t after = lines.size();
-    std::size_t head = 0;
-    while (head < before && head < after && m_shown[head] == lines[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < before - head && tail < after - head && m_shown[before - 1 - tail] == lines[after - 1 - tail]) ++tail;
-    const auto removed = static_cast<int>(before - head - tail);
-    const auto at = static_cast<int>(head);
-    shiftMarks(at, removed, static_cast<int>(after - head - tail));
+// The same script after an edit: only the rows the change took out and put
+// in are replaced, so one line's change costs little whatever the script's
+// length.
+void ScriptEditorWindow::showChangedLines(const std::vector<std::string>& lines,
+                                          const ScriptCheckCache::LinesChange& change) {
+    const auto at = static_cast<int>(change.at);
+    const auto removed = static_cast<int>(change.removed);
+    shiftMarks(at, removed, static_cast<int>(change.inserted));
     if (removed > 0) m_lines->model()->removeRows(at, removed);
     QStringList texts;
-    for (std::size_t i = head; i < after - tail; ++i) texts << qtplatform::qstr(lines[i]);
+    for (std::size_t i = change.at; i < change.at + change.inserted; ++i) texts << qtplatform::qstr(lines[i]);
     if (!texts.isEmpty()) m_lines->insertItems(at, texts);
-    m_shown.erase(m_shown.begin() + static_cast<std::ptrdiff_t>(head),
-                  m_shown.begin() + static_cast<std::ptrdiff_t>(before - tail));
-    m_shown.insert(m_shown.begin() + static_cast<std::ptrdiff_t>(head),
-                   lines.begin() + static_cast<std::ptrdiff_t>(head),
-                   lines.begin() + static_cast<std::ptrdiff_t>(after - tail));
     fitLineWidth(texts);
 }
 
 // The check runs on every change; a flagged line carries a mark and its
 // findings as the hint. Only the rows whose hint changed are touched: a long
 // script may carry thousands of marks, and the rest stay as they were.
-void ScriptEditorWindow::markFindings() {
+void ScriptEditorWindow::markFindings(const std::vector<ScriptFinding>& findings) {
     const std::string name = qtplatform::stdstr(m_currentName);
     std::map<int, std::string> marks;
-    for (const ScriptFinding& finding : m_check.check(m_document->model())) {
+    for (const ScriptFinding& finding : findings) {
         if (finding.place != ScriptFinding::Place::Script || finding.name != name) continue;
         if (finding.line > m_lines->count()) continue;
         std::string& note = marks[finding.line - 1];
