@@ -1,7 +1,8 @@
 // The script editor on long scripts: showing a script, inserting a line and
 // deleting one, each with the check that follows every change, for a
-// 1,000-line and a 10,000-line script; and the check alone after a one-line
-// change of the 1,000-line script. Prints the medians and the ratios the
+// 1,000-line and a 10,000-line script; the editor's check (which keeps each
+// line's facts) alone after a one-line change of either; and the whole
+// project's check after a one-line change of the 1,000-line script. Prints the medians and the ratios the
 // goals name: 10,000 lines at most 10x 1,000 lines, and the check at most
 // the cost of showing the script (ratio <= 1). Times are the thread's CPU
 // time, from the call to the events it posted handled.
@@ -20,6 +21,7 @@
 #include "apps/designer/document/script_edits.h"
 #include "apps/designer/editor/script_editor_window.h"
 #include "core/script/script_check.h"
+#include "core/script/script_check_cache.h"
 
 namespace formsmith {
 namespace {
@@ -107,6 +109,20 @@ int main(int argc, char** argv) {
     ProjectModel changed = project;
     changed.scripts[0].lines[500] = "Increment(v05,\"1\")";
     const double check = medianMs(runs, [] {}, [&] { (void)checkScripts(changed, FindingLimits{}); });
+    // The editor's check keeps each line's facts: it is measured after one
+    // line changed, the change alternating between two texts.
+    const auto keptCheck = [runs](int lines) {
+        ProjectModel model = longScript(lines);
+        ScriptCheckCache cache;
+        (void)cache.check(model);
+        std::string& line = model.scripts[0].lines[static_cast<std::size_t>(lines / 2)];
+        const std::string texts[] = {"Increment(v05,\"1\")", line};
+        int turn = 0;
+        return medianMs(
+            runs, [&] { line = texts[turn++ % 2]; }, [&] { (void)cache.check(model); });
+    };
+    const double keptSmall = keptCheck(1000);
+    const double keptLarge = keptCheck(10000);
     std::printf("%-28s %12s %12s %8s %s\n", "measured", "1,000 lines", "10,000 lines", "ratio", "goal");
     const auto row = [](const char* name, double a, double b) {
         std::printf("%-28s %9.2f ms %9.2f ms %8.2f %s\n", name, a, b, b / a, b / a <= 10.0 ? "<= 10, met" : "<= 10, MISSED");
@@ -114,7 +130,14 @@ int main(int argc, char** argv) {
     row("show the script", small.show, large.show);
     row("insert a line", small.insert, large.insert);
     row("delete a line", small.remove, large.remove);
+    // No goal for this row: the script's labels past the hundredth are
+    // flagged, so its findings grow from 50 to 2,300, and listing them is
+    // most of the check.
+    std::printf("%-28s %9.2f ms %9.2f ms %8.2f %s\n", "editor's check, 1 line", keptSmall, keptLarge,
+                keptLarge / keptSmall, "(findings 50 -> 2,300)");
     std::printf("%-28s %9.2f ms beside showing the script %9.2f ms: ratio %.2f (%s)\n", "check after a 1-line change",
                 check, small.show, check / small.show, check <= small.show ? "<= 1, met" : "<= 1, MISSED");
+    std::printf("%-28s %9.2f ms beside showing the script %9.2f ms: ratio %.2f (%s)\n", "editor's check, 1 line",
+                keptSmall, small.show, keptSmall / small.show, keptSmall <= small.show ? "<= 1, met" : "<= 1, MISSED");
     return 0;
 }

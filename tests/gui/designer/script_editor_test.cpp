@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
+#include <map>
 #include <memory>
 
 #include "apps/designer/document/design_document.h"
@@ -537,17 +537,32 @@ TEST_F(ScriptEditor, TheLineListFollowsEveryChangeExactly) {
         [&] { replaceScriptLines(document, 0, {"GoTo(z)", "Exit", "Exit"}, QStringLiteral("Edit")); },
         [&] { insertScriptLines(document, 0, 1, {"Exit"}); },
         [&] { insertScriptLines(document, 1, 0, {"GoTo(q)"}); },  // another script
+        // A duplicate label's hint names the first one's line, which the
+        // next insertion above both moves: the moved mark's text follows.
+        [&] { insertScriptLines(document, 0, 2, {"Label(Z)", "Label(z)"}); },
+        [&] { insertScriptLines(document, 0, 0, {"Exit"}); },
+        [&] { replaceScriptLine(document, 0, 0, "GoTo(y)"); },
+        // Scripts coming and going around the shown one.
+        [&] { appendScript(document, "C"); },
+        [&] { deleteScript(document, 1); },
+        [&] { insertScriptLines(document, 0, 3, {"GoTo(C)", "Label(c)"}); },
     };
     const auto expectShown = [&] {
         QStringList expected;
         for (const std::string& line : stored()) expected << QString::fromStdString(line);
         expected << "";
         EXPECT_EQ(shownLines(), expected);
-        std::set<int> flagged;
-        for (const ScriptFinding& finding : checkScripts(document.model()))
-            if (finding.script == 0) flagged.insert(finding.line - 1);
-        for (int row = 0; row < lines()->count(); ++row)
-            EXPECT_EQ(!lines()->item(row)->toolTip().isEmpty(), flagged.contains(row)) << row;
+        std::map<int, QString> notes;
+        for (const ScriptFinding& finding : checkScripts(document.model())) {
+            if (finding.script != 0) continue;
+            QString& note = notes[finding.line - 1];
+            note += (note.isEmpty() ? "" : "\n") + QString::fromStdString(finding.text);
+        }
+        for (int row = 0; row < lines()->count(); ++row) {
+            const QString note = notes.contains(row) ? notes[row] : QString();
+            EXPECT_EQ(lines()->item(row)->toolTip(), note) << row;
+            EXPECT_EQ(lines()->item(row)->data(Qt::UserRole).toString(), note) << row;
+        }
     };
     for (std::size_t i = 0; i < edits.size(); ++i) {
         SCOPED_TRACE(i);

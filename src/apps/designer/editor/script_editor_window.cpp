@@ -29,7 +29,7 @@
 #include "apps/designer/editor/line_composer.h"
 #include "apps/designer/editor/script_editor_help.h"
 #include "core/script/command_table.h"
-#include "core/script/script_check.h"
+#include "core/script/script_check_cache.h"
 #include "formkit/message_box.h"
 #include "formkit/platform_qt.h"
 
@@ -387,19 +387,22 @@ void ScriptEditorWindow::followDocument() {
     if (m_current < 0) {
         m_lines->selectionModel()->clear();
         m_lines->clear();
-        m_shown.clear();
         m_shownScript.clear();
-        m_marked.clear();
+        m_marks.clear();
         return;
     }
     const std::vector<std::string>& lines = scripts[static_cast<std::size_t>(m_current)].lines;
+    // The check runs after every list update, so the lines it kept are the
+    // ones shown, and the change it found is the one the list needs.
+    const std::vector<ScriptFinding> findings = m_check.check(m_document->model());
+    const ScriptCheckCache::LinesChange& change = m_check.lastChange(static_cast<std::size_t>(m_current));
+    const std::size_t shown = lines.size() - change.inserted + change.removed;
     m_lines->setUpdatesEnabled(false);
-    clearMarks();
-    if (m_shownScript != m_currentName || m_lines->count() != static_cast<int>(m_shown.size()) + 1)
+    if (m_shownScript != m_currentName || m_lines->count() != static_cast<int>(shown) + 1)
         showAllLines(lines);
     else
-        showChangedLines(lines);
-    markFindings();
+        showChangedLines(lines, change);
+    markFindings(findings);
     m_lines->setUpdatesEnabled(true);
 }
 
@@ -410,12 +413,12 @@ void ScriptEditorWindow::showAllLines(const std::vector<std::string>& lines) {
     // would be told of every row removed.
     m_lines->selectionModel()->clear();
     m_lines->clear();
+    m_marks.clear();
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(lines.size()) + 1);
     for (const std::string& line : lines) texts << qtplatform::qstr(line);
     texts << QString();  // the end line
     m_lines->addItems(texts);
-    m_shown = lines;
     m_shownScript = m_currentName;
     m_widest = 0;
     fitLineWidth(texts);
@@ -424,58 +427,59 @@ void ScriptEditorWindow::showAllLines(const std::vector<std::string>& lines) {
                                QItemSelectionModel::Clear | QItemSelectionModel::NoUpdate);
 }
 
-// The same script after an edit: only the rows between the unchanged start
-// and the unchanged end are replaced, so one line's change costs little
-// whatever the script's length.
-void ScriptEditorWindow::showChangedLines(const std::vector<std::string>& lines) {
-    const std::size_t before = m_shown.size();
-    const std::size_t after = lines.size();
-    std::size_t head = 0;
-    while (head < before && head < after && m_shown[head] == lines[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < before - head && tail < after - head && m_shown[before - 1 - tail] == lines[after - 1 - tail]) ++tail;
-    const auto removed = static_cast<int>(before - head - tail);
-    const auto at = static_cast<int>(head);
+// The same script after an edit: only the rows the change took out and put
+// in are replaced, so one line's change costs little whatever the script's
+// length.
+void ScriptEditorWindow::showChangedLines(const std::vector<std::string>& lines,
+                                          const ScriptCheckCache::LinesChange& change) {
+    const auto at = static_cast<int>(change.at);
+    const auto removed = static_cast<int>(change.removed);
+    shiftMarks(at, removed, static_cast<int>(change.inserted));
     if (removed > 0) m_lines->model()->removeRows(at, removed);
     QStringList texts;
-    for (std::size_t i = head; i < after - tail; ++i) texts << qtplatform::qstr(lines[i]);
+    for (std::size_t i = change.at; i < change.at + change.inserted; ++i) texts << qtplatform::qstr(lines[i]);
     if (!texts.isEmpty()) m_lines->insertItems(at, texts);
-    m_shown.erase(m_shown.begin() + static_cast<std::ptrdiff_t>(head),
-                  m_shown.begin() + static_cast<std::ptrdiff_t>(before - tail));
-    m_shown.insert(m_shown.begin() + static_cast<std::ptrdiff_t>(head),
-                   lines.begin() + static_cast<std::ptrdiff_t>(head),
-                   lines.begin() + static_cast<std::ptrdiff_t>(after - tail));
     fitLineWidth(texts);
 }
 
 // The check runs on every change; a flagged line carries a mark and its
-// findings as the hint.
-void ScriptEditorWindow::markFindings() {
+// findings as the hint. Only the rows whose hint changed are touched: a long
+// script may carry thousands of marks, and the rest stay as they were.
+void ScriptEditorWindow::markFindings(const std::vector<ScriptFinding>& findings) {
     const std::string name = qtplatform::stdstr(m_currentName);
-    std::map<int, QString> notes;
-    for (const ScriptFinding& finding : checkScripts(m_document->model())) {
+    std::map<int, std::string> marks;
+    for (const ScriptFinding& finding : findings) {
         if (finding.place != ScriptFinding::Place::Script || finding.name != name) continue;
-        QString& note = notes[finding.line - 1];
-        if (!note.isEmpty()) note += '\n';
-        note += qtplatform::qstr(finding.text);
+        if (finding.line > m_lines->count()) continue;
+        std::string& note = marks[finding.line - 1];
+        if (!note.empty()) note += '\n';
+        note += finding.text;
     }
-    for (const auto& [row, note] : notes) {
-        QListWidgetItem* item = m_lines->item(row);
-        if (item == nullptr) continue;
-        item->setToolTip(note);
-        item->setData(Qt::UserRole, note);
-        m_marked.push_back(row);
+    const auto setNote = [this](int row, const QString& note) {
+        if (QListWidgetItem* item = m_lines->item(row)) {
+            item->setToolTip(note);
+            item->setData(Qt::UserRole, note.isEmpty() ? QVariant() : QVariant(note));
+        }
+    };
+    for (const auto& [row, note] : m_marks)
+        if (!marks.contains(row)) setNote(row, {});
+    for (const auto& [row, note] : marks) {
+        const auto shown = m_marks.find(row);
+        if (shown == m_marks.end() || shown->second != note) setNote(row, qtplatform::qstr(note));
     }
+    m_marks = std::move(marks);
 }
 
-void ScriptEditorWindow::clearMarks() {
-    for (int row : m_marked) {
-        if (QListWidgetItem* item = m_lines->item(row)) {
-            item->setToolTip({});
-            item->setData(Qt::UserRole, {});
-        }
+// The rows after a change moved by the change's length, their marks with them.
+void ScriptEditorWindow::shiftMarks(int at, int removed, int inserted) {
+    std::map<int, std::string> moved;
+    for (auto& [row, note] : m_marks) {
+        if (row < at)
+            moved.emplace_hint(moved.end(), row, std::move(note));
+        else if (row >= at + removed)
+            moved.emplace_hint(moved.end(), row - removed + inserted, std::move(note));
     }
-    m_marked.clear();
+    m_marks = std::move(moved);
 }
 
 // The rows share the first row's size, so that row is given the width of

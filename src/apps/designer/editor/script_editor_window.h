@@ -7,9 +7,12 @@
 #include <QDialog>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/script/script_check_cache.h"
 
 class QAction;
 class QComboBox;
@@ -73,10 +76,10 @@ private:
     void fillSelector();
     void showScript();
     void followDocument();
-    void markFindings();
-    void clearMarks();
+    void markFindings(const std::vector<ScriptFinding>& findings);
+    void shiftMarks(int at, int removed, int inserted);
     void showAllLines(const std::vector<std::string>& lines);
-    void showChangedLines(const std::vector<std::string>& lines);
+    void showChangedLines(const std::vector<std::string>& lines, const ScriptCheckCache::LinesChange& change);
     void fitLineWidth(const QStringList& texts);
     void chooseScript(int entry);
     void selectLine(int row, bool scroll);
@@ -96,11 +99,12 @@ private:
     int m_lastResetCount = -1;
     bool m_open = false;
     bool m_placed = false;
-    // The lines the list shows (without the end line), the script they are
-    // of, the rows carrying a mark and the widest line's width.
-    std::vector<std::string> m_shown;
+    // The script the list shows, the rows carrying a mark, the check (which
+    // keeps the lines it last saw, the ones the list shows) and the widest
+    // line's width.
     QString m_shownScript;
-    std::vector<int> m_marked;
+    std::map<int, std::string> m_marks;  // row -> the hint it carries
+    ScriptCheckCache m_check;
     int m_widest = 0;
     QComboBox* m_selector = nullptr;
     QListWidget* m_commands = nullptr;
