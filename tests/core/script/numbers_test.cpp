@@ -149,9 +149,11 @@ TEST(ReadWholeNumber, TakesOnlyPlainWholeNumbersBelowTenToTheFifteen) {
 // Every sum, difference, product and comparison of whole operands gives the
 // text and the answer Number gives, at the edges of the whole path.
 TEST(ReadWholeNumber, ArithmeticMatchesNumber) {
+    // clang-format off
     const char* const texts[] = {"0", "-0", "1", "-1", "7", "999999999999999", "-999999999999999",
                                  "999999999999998", "500000000000000", "123456789", "-31622776", "31622777",
                                  "4294967296", "3037000500", "1000000000000000", "1.0", "1,0", "1e3"};
+    // clang-format on
     for (const char separator : {'.', ','}) {
         for (const char* left : texts) {
             for (const char* right : texts) {
