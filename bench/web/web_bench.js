@@ -8,7 +8,7 @@
 //   - writing a 1536-bit encrypted block, page against desktop (goal: at
 //     most 3x).
 // Loop and block figures take the difference of a long and a short run on
-// each side, so start-up costs cancel out.
+// each side (each the median of five), so start-up costs cancel out.
 // Usage: node bench/web/web_bench.js BUILD_DIR
 "use strict";
 const { execFileSync } = require("child_process");
@@ -108,19 +108,34 @@ async function main() {
   const page = await context.newPage();
   await page.goto("file://" + benchPage);
   await page.waitForFunction(() => document.documentElement.dataset.formsmith === "started");
+  // The machine is shared, so each figure is the median of five long and
+  // five short runs, page and desktop taken in turn.
+  async function medianSeconds(button, times) {
+    const page_ = [];
+    const native_ = [];
+    for (let i = 0; i < 5; ++i) {
+      page_.push(await pageSeconds(page, button, times));
+      native_.push(nativeSeconds(["set:Times=" + times, "click:" + button]));
+    }
+    const median = (values) => values.sort((a, b) => a - b)[2];
+    return { page: median(page_), native: median(native_) };
+  }
+  // The outer loop is one label, so at most 1000 turns a run.
   const turns = 1000;
-  const pageLoop = (await pageSeconds(page, "CountButton", turns)) - (await pageSeconds(page, "CountButton", 1));
-  const nativeLoop = nativeSeconds(["set:Times=" + turns, "click:CountButton"]) -
-    nativeSeconds(["set:Times=1", "click:CountButton"]);
+  const loopLong = await medianSeconds("CountButton", turns);
+  const loopShort = await medianSeconds("CountButton", 1);
+  const pageLoop = loopLong.page - loopShort.page;
+  const nativeLoop = loopLong.native - loopShort.native;
   const pageRate = (turns * LOOP_LINES) / pageLoop;
   const nativeRate = (turns * LOOP_LINES) / nativeLoop;
   console.log("counting loop: page " + (pageRate / 1e6).toFixed(2) + " M lines/s, desktop " +
     (nativeRate / 1e6).toFixed(2) + " M lines/s, ratio " + (pageRate / nativeRate).toFixed(2) + " (goal at least 0.5)");
 
   const blocks = 200;
-  const pageBlocks = (await pageSeconds(page, "BlocksButton", blocks)) - (await pageSeconds(page, "BlocksButton", 1));
-  const nativeBlocks = nativeSeconds(["set:Times=" + blocks, "click:BlocksButton"]) -
-    nativeSeconds(["set:Times=1", "click:BlocksButton"]);
+  const blocksLong = await medianSeconds("BlocksButton", blocks);
+  const blocksShort = await medianSeconds("BlocksButton", 1);
+  const pageBlocks = blocksLong.page - blocksShort.page;
+  const nativeBlocks = blocksLong.native - blocksShort.native;
   console.log("1536-bit block: page " + (1000 * pageBlocks / (blocks - 1)).toFixed(2) + " ms, desktop " +
     (1000 * nativeBlocks / (blocks - 1)).toFixed(2) + " ms, ratio " + (pageBlocks / nativeBlocks).toFixed(2) +
     " (goal at most 3)");

@@ -183,7 +183,8 @@ function startOrderForm(createCore, wasmBase64) {
     document.documentElement.dataset.formsmith = "started";
     return description;
   }).catch((error) => {
-    // A browser without WebAssembly or WebCrypto: say so instead of a blank page.
+    // A browser without WebAssembly (and its exception handling) or WebCrypto:
+    // say so instead of a blank page.
     const note = document.createElement("p");
     note.setAttribute("role", "alert");
     note.textContent = "This order form could not start in this browser: " + (error && error.message ? error.message : error);

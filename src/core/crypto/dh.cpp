@@ -5,6 +5,7 @@
 
 #include "core/crypto/montgomery.h"
 #include "core/crypto/montgomery_adx.h"
+#include "core/crypto/montgomery_word32.h"
 #include "core/crypto/sha1.h"
 #include "core/platform/platform.h"
 
@@ -156,6 +157,15 @@ const Context<L>& tableContext() {
     return holder.c;
 }
 
+// The kernel for public values where no choice is made at run time: 32-bit
+// words in WebAssembly, which has no 64x64->128 multiply, 64-bit limbs
+// elsewhere.
+#ifdef __EMSCRIPTEN__
+using BaseKernel = mont::Word32Kernel;
+#else
+using BaseKernel = mont::PortableKernel;
+#endif
+
 // Fixed-base table for 2 under a table modulus: entry [i][d] is 2^(d * 16^i)
 // in Montgomery form, so 2^e for a 160-bit e is a product of 40 entries, one
 // per exponent digit, without any squaring. Built once, on first use; the
@@ -175,12 +185,12 @@ struct FixedBaseTable {
             }
             for (int d = 2; d < kWindowEntries; ++d) {
                 if (d % 2 == 0) {
-                    mont::PortableKernel::sqr<L>(entries[i][d], entries[i][d / 2], c);
+                    BaseKernel::sqr<L>(entries[i][d], entries[i][d / 2], c);
                 } else {
-                    mont::PortableKernel::mul<L>(entries[i][d], entries[i][d - 1], power, c);
+                    BaseKernel::mul<L>(entries[i][d], entries[i][d - 1], power, c);
                 }
             }
-            mont::PortableKernel::sqr<L>(power, entries[i][8], c);  // (2^(8 * 16^i))^2 = 2^(16^(i+1))
+            BaseKernel::sqr<L>(power, entries[i][8], c);  // (2^(8 * 16^i))^2 = 2^(16^(i+1))
         }
     }
 };
@@ -235,7 +245,7 @@ BigNum powModWith(const BigNum& base, const BigNum& e, const BigNum& m, int n) {
 }
 
 // The kernel is chosen once per process: the assembly one where the processor
-// has it, the portable one elsewhere. Both give identical results.
+// has it, BaseKernel elsewhere. All give identical results.
 #ifdef FORMSMITH_HAVE_ADX_KERNEL
 bool useAdxKernel() {
     static const bool use = mont::adxAvailable();
@@ -250,7 +260,7 @@ auto withKernel(Op op) {
 #else
 template <int L, typename Op>
 auto withKernel(Op op) {
-    return op.template operator()<L, mont::PortableKernel>();
+    return op.template operator()<L, BaseKernel>();
 }
 #endif
 

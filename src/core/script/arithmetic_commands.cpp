@@ -21,6 +21,25 @@ void binaryArithmetic(CommandContext& c, Operation operation) {
     c.store(v, c.format(checkedResult(operation(left, right))));
 }
 
+// binaryArithmetic, with whole operands below 10^15 going through `whole`
+// instead, which gives false when its result would not fit in 64 bits.
+// Every such operand and 64-bit result is exact in Number, so the stored
+// text is the one Number gives.
+template <typename WholeOperation, typename Operation>
+void wholeOrNumberArithmetic(CommandContext& c, WholeOperation whole, Operation operation) {
+    const int v = c.target(1);
+    if (const auto a = c.wholeNumber(1)) {
+        if (const auto b = c.wholeNumber(2)) {
+            std::int64_t result = 0;
+            if (whole(*a, *b, result)) {
+                c.store(v, formatWholeNumber(result, c.separator()));
+                return;
+            }
+        }
+    }
+    binaryArithmetic(c, operation);
+}
+
 // k = rounded (or truncated) x * 10^n, printed as k / 10^n with n decimals.
 template <typename ToInteger>
 void rounding(CommandContext& c, ToInteger toInteger) {
@@ -46,15 +65,21 @@ Number commonLog(Number x) { return log10Of(x); }
 }  // namespace
 
 void incrementCommand(CommandContext& c) {
-    binaryArithmetic(c, [](Number a, Number b) { return a + b; });
+    wholeOrNumberArithmetic(
+        c, [](std::int64_t a, std::int64_t b, std::int64_t& r) { return !__builtin_add_overflow(a, b, &r); },
+        [](Number a, Number b) { return a + b; });
 }
 
 void decrementCommand(CommandContext& c) {
-    binaryArithmetic(c, [](Number a, Number b) { return a - b; });
+    wholeOrNumberArithmetic(
+        c, [](std::int64_t a, std::int64_t b, std::int64_t& r) { return !__builtin_sub_overflow(a, b, &r); },
+        [](Number a, Number b) { return a - b; });
 }
 
 void multiplyCommand(CommandContext& c) {
-    binaryArithmetic(c, [](Number a, Number b) { return a * b; });
+    wholeOrNumberArithmetic(
+        c, [](std::int64_t a, std::int64_t b, std::int64_t& r) { return !__builtin_mul_overflow(a, b, &r); },
+        [](Number a, Number b) { return a * b; });
 }
 
 void divideCommand(CommandContext& c) {

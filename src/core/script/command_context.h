@@ -40,6 +40,8 @@ public:
     // (a store, or a host call that may run an event).
     std::string_view text(int k) const { return textValue(m_interpreter.m_variables, raw(k)); }
     Number number(int k) const { return numberValue(m_interpreter.m_variables, raw(k), separator()); }
+    // number(k) when it is a whole number below 10^15 in magnitude.
+    std::optional<std::int64_t> wholeNumber(int k) const { return wholeNumberValue(m_interpreter.m_variables, raw(k)); }
 
     const std::string& variable(int index) const { return m_interpreter.m_variables.get(index); }
     void store(int index, std::string value) {

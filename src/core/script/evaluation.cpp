@@ -46,4 +46,10 @@ Number numberValue(const VariableStore& variables, std::string_view p, char sepa
     return readNumber(text, separator).value_or(0);
 }
 
+std::optional<std::int64_t> wholeNumberValue(const VariableStore& variables, std::string_view p) {
+    if (!p.empty() && p.front() == '"') return readWholeNumber(innerText(p));
+    if (isVariableReference(p)) return readWholeNumber(variables.get(targetIndex(p)));
+    return 0;
+}
+
 }  // namespace formsmith

@@ -1,6 +1,8 @@
 // How a command's raw parameters become a variable index, a text or a number.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +29,10 @@ std::string_view textValue(const VariableStore& variables, std::string_view p);
 // The quoted text or variable content read as a number; 0 for anything that
 // does not read, and for every other parameter.
 Number numberValue(const VariableStore& variables, std::string_view p, char separator);
+
+// numberValue as a whole number when the text is one readWholeNumber takes
+// (and 0 for a parameter that is neither quoted nor a variable); nothing
+// otherwise, numberValue then deciding. Faults as numberValue does.
+std::optional<std::int64_t> wholeNumberValue(const VariableStore& variables, std::string_view p);
 
 }  // namespace formsmith

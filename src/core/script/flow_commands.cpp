@@ -46,6 +46,9 @@ void goToIfCommand(CommandContext& c) {
         const auto left = c.text(1);
         const auto right = c.text(4);
         jump = test && holds(test->test, left, right);
+    } else if (const auto wholeLeft = c.wholeNumber(1), wholeRight = c.wholeNumber(4); wholeLeft && wholeRight) {
+        // Exact in Number too, so the comparison is the same.
+        jump = test && holds(test->test, *wholeLeft, *wholeRight);
     } else {
         const auto left = c.number(1);
         const auto right = c.number(4);

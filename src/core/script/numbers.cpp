@@ -161,6 +161,34 @@ void fifteenDigits(Number a, std::string& digits, int& exponent10) {
 
 }  // namespace
 
+std::optional<std::int64_t> readWholeNumber(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t start = i;
+    while (i < n && text[i] == '0') ++i;
+    std::int64_t value = 0;
+    int significant = 0;
+    for (; i < n && isDigit(text[i]); ++i) {
+        if (++significant > 15) return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (i == start) return std::nullopt;  // no digit at all
+    while (i < n && text[i] == ' ') ++i;
+    if (i != n) return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::string formatWholeNumber(std::int64_t x, char separator) {
+    if (x > -kWholeLimit && x < kWholeLimit) {
+        char buffer[24];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
+    }
+    return formatNumber(static_cast<Number>(x), separator);
+}
+
 std::optional<Number> readNumber(std::string_view text, char separator) {
     std::size_t i = 0;
     const std::size_t n = text.size();

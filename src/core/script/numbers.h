@@ -20,6 +20,19 @@ using Number = long double;
 // one too small for it reads as zero.
 std::optional<Number> readNumber(std::string_view text, char separator);
 
+// Whole numbers below 10^15 in magnitude: the texts "[blanks][sign]digits
+// [blanks]" with at most 15 significant digits (leading zeros and "-0"
+// allowed), nothing else. Such a number and any sum, difference or product
+// of two of them that fits in 64 bits is exact in Number, so the arithmetic
+// commands and GoToIf compute them in integers and give the same texts as
+// through Number, without its (in WebAssembly, software) arithmetic.
+constexpr std::int64_t kWholeLimit = 1000000000000000;  // 10^15
+std::optional<std::int64_t> readWholeNumber(std::string_view text);
+
+// formatNumber(Number(x), separator) for any x, without Number arithmetic
+// when |x| < 10^15.
+std::string formatWholeNumber(std::int64_t x, char separator);
+
 // The general printed form: 15 significant digits without trailing zeros,
 // fixed notation for decimal exponents -3 to 15 (0.0001, 999999999999999),
 // scientific otherwise (1E-5, 1E15). Infinities and NaN, which the commands

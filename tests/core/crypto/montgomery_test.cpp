@@ -2,6 +2,7 @@
 // uses only one of them, so the other would otherwise go untested on this machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/crypto/montgomery.h"
 #include "core/crypto/montgomery_adx.h"
+#include "core/crypto/montgomery_word32.h"
 #include "openssl_reference.h"
 
 namespace formsmith::crypto::mont {
@@ -112,6 +114,36 @@ void checkAllWidths(const char* name) {
 }
 
 TEST(MontgomeryKernel, Portable) { checkAllWidths<PortableKernel>("portable"); }
+
+// The WebAssembly build's kernel, run here on every build.
+TEST(MontgomeryKernel, Word32) { checkAllWidths<Word32Kernel>("word32"); }
+
+TEST(MontgomeryKernel, Word32AgreesWithPortableOnRandomOperands) {
+    std::mt19937_64 rng(3232);
+    constexpr int L = 24;
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        Limb m[L];
+        for (Limb& limb : m) limb = rng();
+        m[0] |= 1;
+        if (trial % 4 == 1) m[L - 1] >>= 1 + rng() % 63;  // shorter moduli too
+        m[L - 1] |= trial % 4 == 1 ? 0 : Limb{1} << 63;
+        Context<L> c;
+        initContext<L>(c, m);
+        // b below m: a Montgomery product of random limbs; a below R.
+        Limb a[L], b[L];
+        for (Limb& limb : a) limb = trial % 8 == 3 ? ~Limb{0} : rng();
+        for (Limb& limb : b) limb = rng();
+        PortableKernel::mul<L>(b, b, c.one, c);
+        Limb portable[L], word32[L];
+        PortableKernel::mul<L>(portable, a, b, c);
+        Word32Kernel::mul<L>(word32, a, b, c);
+        ASSERT_TRUE(std::equal(portable, portable + L, word32)) << "mul";
+        PortableKernel::sqr<L>(portable, b, c);
+        Word32Kernel::sqr<L>(word32, b, c);
+        ASSERT_TRUE(std::equal(portable, portable + L, word32)) << "sqr";
+    }
+}
 
 TEST(MontgomeryKernel, Adx) {
 #ifdef FORMSMITH_HAVE_ADX_KERNEL

@@ -185,6 +185,21 @@ const DataCase kArithmeticCases[] = {
     {"truncate negative", {{1, "-1.999"}}, "Truncate(v01,\"2\")", "-1.99"},
     {"truncate to tens", {{1, "59"}}, "Truncate(v01,\"-1\")", "50"},
     {"truncate too large", {{1, "30000000"}}, "Truncate(v01,\"2\")", "30000000", kInvalid},
+    // Whole operands are added in integers: the texts at the edges of that path.
+    {"increment whole to 10^15", {{1, "999999999999999"}}, "Increment(v01,\"1\")", "1E15"},
+    {"decrement whole to -10^15", {{1, "-999999999999999"}}, "Decrement(v01,\"1\")", "-1E15"},
+    {"increment whole below 10^15", {{1, "999999999999998"}}, "Increment(v01,\"1\")", "999999999999999"},
+    {"increment sixteen digits", {{1, "1234567890123456"}}, "Increment(v01,\"1\")", "1.23456789012346E15"},
+    {"increment negative zero", {{1, "-0"}}, "Increment(v01,\"-0\")", "0"},
+    {"multiply negative zero", {{1, "-0"}}, "Multiply(v01,\"5\")", "0"},
+    {"increment 1.0", {{1, "1.0"}}, "Increment(v01,\"1\")", "2"},
+    {"increment leading zeros", {{1, "0000000000000000000007"}}, "Increment(v01,\" +1 \")", "8"},
+    {"decrement below zero", {{1, "5"}}, "Decrement(v01,\"7\")", "-2"},
+    {"multiply whole to 17 digits", {{1, "123456789"}}, "Multiply(v01,\"123456789\")", "1.52415787501905E16"},
+    {"multiply whole past 64 bits", {{1, "999999999999999"}}, "Multiply(v01,\"999999999999999\")",
+     "9.99999999999998E29"},
+    {"multiply whole to a 15-digit tie", {{1, "1000000000000005"}}, "Multiply(v01,\"1\")", "1E15"},
+    {"increment whole by exponent", {{1, "1"}}, "Increment(v01,\"1e2\")", "101"},
 };
 // clang-format on
 
@@ -197,6 +212,12 @@ const DataCase kSeparatorCases[] = {
     {"comma round", {{1, "1,125"}}, "Round(v01,\"2\")", "1,12", {}, 1, ','},
     {"comma divide", {{1, "1"}}, "Divide(v01,\"4\")", "0,25", {}, 1, ','},
     {"comma scientific", {{1, "1"}}, "Divide(v01,\"100000\")", "1E-5", {}, 1, ','},
+    {"comma whole", {{1, "41"}}, "Increment(v01,\"1\")", "42", {}, 1, ','},
+    {"comma whole 1,0", {{1, "1,0"}}, "Increment(v01,\"1\")", "2", {}, 1, ','},
+    {"comma whole to 10^15", {{1, "999999999999999"}}, "Increment(v01,\"1\")", "1E15", {}, 1, ','},
+    {"comma whole to sixteen digits", {{1, "9999999999999999"}}, "Increment(v01,\"1\")", "1E16", {}, 1, ','},
+    {"comma whole past 15 digits", {{1, "1234567890123456"}}, "Increment(v01,\"1\")", "1,23456789012346E15",
+     {}, 1, ','},
 };
 // clang-format on
 

@@ -112,6 +112,17 @@ const GoToIfCase kGoToIfCases[] = {
     {"3", "<=", "number", "2", false},
     {"-1", "<", "number", "1", true},
     {"1e3", "=", "number", "1000", true},
+    // Whole numbers compare as integers; the edges of that path.
+    {"-0", "=", "number", "0", true},
+    {"-0", "<", "number", "0", false},
+    {"007", "=", "number", " 7 ", true},
+    {"999999999999999", "<", "number", "1000000000000000", true},
+    {"-999999999999999", ">", "number", "-1000000000000000", true},
+    {"1000000000000001", ">", "number", "1000000000000000", true},
+    {"12", "<", "number", "9", false},
+    {"-12", "<", "number", "-9", true},
+    {"2.0", "<=", "number", "2", true},
+    {"1,5", "<", "number", "1", true},  // reads as 0 with the point
     {"b", "=", "String", "a", true},  // not exactly "string": both read as 0
     {"b", "=", "text", "a", true},
     {"ab", "<", "string", "abc", true},

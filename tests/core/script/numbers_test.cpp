@@ -6,9 +6,12 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "core/script/extended_math.h"
 #include "core/script/numbers.h"
@@ -98,6 +101,88 @@ TEST(ReadNumber, AcceptsExactlyTheNumberSyntax) {
             EXPECT_EQ(*value, *c.expected);
         }
     }
+}
+
+TEST(ReadWholeNumber, TakesOnlyPlainWholeNumbersBelowTenToTheFifteen) {
+    const std::pair<std::string, std::optional<std::int64_t>> cases[] = {
+        {"0", 0},
+        {"-0", 0},
+        {"+0", 0},
+        {"7", 7},
+        {"  -12  ", -12},
+        {"+3", 3},
+        {"007", 7},
+        {"00000000000000000000001", 1},
+        {"999999999999999", 999999999999999},
+        {"-999999999999999", -999999999999999},
+        {"000999999999999999", 999999999999999},
+        {"1000000000000000", std::nullopt},
+        {"-1000000000000000", std::nullopt},
+        {"1.0", std::nullopt},
+        {"1,0", std::nullopt},
+        {"1.", std::nullopt},
+        {".5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"-", std::nullopt},
+        {"--1", std::nullopt},
+        {"1 2", std::nullopt},
+        {"\t1", std::nullopt},
+        {"1-", std::nullopt},
+        {"abc", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        const auto whole = readWholeNumber(text);
+        EXPECT_EQ(whole, expected);
+        if (!whole) continue;
+        // The same value readNumber gives, whatever the separator.
+        for (const char separator : {'.', ','}) {
+            const auto number = readNumber(text, separator);
+            ASSERT_TRUE(number.has_value());
+            EXPECT_EQ(static_cast<Number>(*whole), *number);
+        }
+    }
+}
+
+// Every sum, difference, product and comparison of whole operands gives the
+// text and the answer Number gives, at the edges of the whole path.
+TEST(ReadWholeNumber, ArithmeticMatchesNumber) {
+    // clang-format off
+    const char* const texts[] = {"0", "-0", "1", "-1", "7", "999999999999999", "-999999999999999",
+                                 "999999999999998", "500000000000000", "123456789", "-31622776", "31622777",
+                                 "4294967296", "3037000500", "1000000000000000", "1.0", "1,0", "1e3"};
+    // clang-format on
+    for (const char separator : {'.', ','}) {
+        for (const char* left : texts) {
+            for (const char* right : texts) {
+                SCOPED_TRACE(std::string(left) + " " + right + " " + separator);
+                const Number x = readNumber(left, separator).value_or(0);
+                const Number y = readNumber(right, separator).value_or(0);
+                const auto a = readWholeNumber(left);
+                const auto b = readWholeNumber(right);
+                if (!a || !b) continue;
+                std::int64_t r = 0;
+                ASSERT_FALSE(__builtin_add_overflow(*a, *b, &r));
+                EXPECT_EQ(formatWholeNumber(r, separator), formatNumber(x + y, separator));
+                ASSERT_FALSE(__builtin_sub_overflow(*a, *b, &r));
+                EXPECT_EQ(formatWholeNumber(r, separator), formatNumber(x - y, separator));
+                if (!__builtin_mul_overflow(*a, *b, &r)) {
+                    EXPECT_EQ(formatWholeNumber(r, separator), formatNumber(x * y, separator));
+                }
+                EXPECT_EQ(*a < *b, x < y);
+                EXPECT_EQ(*a == *b, x == y);
+            }
+        }
+    }
+    // Beyond 10^15 formatWholeNumber rounds to 15 digits as formatNumber does.
+    for (const std::int64_t x : {1000000000000000, 1000000000000005, 1234567890123456789, INT64_MAX, INT64_MIN}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(formatWholeNumber(x, ','), formatNumber(static_cast<Number>(x), ','));
+    }
+    EXPECT_EQ(formatWholeNumber(1234567890123456789, '.'), "1.23456789012346E18");
+    EXPECT_EQ(formatWholeNumber(-999999999999999, '.'), "-999999999999999");
 }
 
 struct FormatCase {
