@@ -439,8 +439,8 @@ TEST_F(ScriptEditor, UndoFromTheEditorAndAfterItClosed) {
     }
     EXPECT_EQ(selector()->currentText(), "B");
     editor.close();
-    document.undoStack()->undo();  // the deleted script comes back, then the cut line
-    document.undoStack()->undo();
+    document.undo();  // the deleted script comes back, then the cut line
+    document.undo();
     EXPECT_EQ(document.model().scripts.size(), 2u);
     EXPECT_EQ(stored(), (std::vector<std::string>{"L0", "L1"}));
     EXPECT_FALSE(document.isModified());
@@ -570,11 +570,11 @@ TEST_F(ScriptEditor, TheLineListFollowsEveryChangeExactly) {
         expectShown();
     }
     for (std::size_t i = 0; i < edits.size(); ++i) {
-        document.undoStack()->undo();
+        document.undo();
         expectShown();
     }
     for (std::size_t i = 0; i < edits.size(); ++i) {
-        document.undoStack()->redo();
+        document.redo();
         expectShown();
     }
 }
@@ -659,8 +659,8 @@ TEST_F(ScriptEditor, InsertionGoesAboveTheCaretLineAndKeepsItsOrder) {
     EXPECT_TRUE(lines()->item(3)->isSelected());
     EXPECT_EQ(document.undoStack()->count(), 2);
     EXPECT_EQ(document.undoStack()->undoText(), "Insert ReportClear");
-    document.undoStack()->undo();
-    document.undoStack()->undo();
+    document.undo();
+    document.undo();
     EXPECT_EQ(stored(), (std::vector<std::string>{"L0", "L1"}));
 }
 

@@ -40,7 +40,7 @@ TEST(ScriptEdits, EveryEditIsOneNamedStepThatUndoesAndRedoesToTheExactText) {
         {"Delete Script Sum", [&] { return deleteScript(document, 0); }},
     };
     std::vector<std::string> texts{document.projectText()};
-    QUndoStack* undo = document.undoStack();
+    const QUndoStack* undo = document.undoStack();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.undoText);
         const int steps = undo->count();
@@ -53,14 +53,14 @@ TEST(ScriptEdits, EveryEditIsOneNamedStepThatUndoesAndRedoesToTheExactText) {
     }
     for (std::size_t i = texts.size() - 1; i > 0; --i) {
         SCOPED_TRACE(i);
-        undo->undo();
+        document.undo();
         EXPECT_EQ(document.projectText(), texts[i - 1]);
     }
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(document.model(), twoScripts());
     for (std::size_t i = 1; i < texts.size(); ++i) {
         SCOPED_TRACE(i);
-        undo->redo();
+        document.redo();
         EXPECT_EQ(document.projectText(), texts[i]);
     }
 }
@@ -75,7 +75,7 @@ TEST(ScriptEdits, TheRightLinesGoAndComeBack) {
     ASSERT_TRUE(deleteScript(document, 0));
     ASSERT_EQ(document.model().scripts.size(), 1u);
     EXPECT_EQ(document.model().scripts[0].name, "Card");
-    document.undoStack()->undo();  // the deleted script comes back with its lines, in its place
+    document.undo();  // the deleted script comes back with its lines, in its place
     EXPECT_EQ(document.model().scripts[0].lines, (std::vector<std::string>{"Assign(v01,\"5\")", "A", "B", ""}));
     EXPECT_EQ(document.model().scripts[1].name, "Card");
 }

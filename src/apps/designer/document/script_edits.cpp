@@ -18,6 +18,8 @@ class ScriptTableAccess {
 public:
     static std::vector<ScriptRecord>& scripts(DesignDocument& document) { return document.m_state.model.scripts; }
     static void changed(DesignDocument& document) { emit document.scriptsChanged(); }
+    // Script steps go on the document's own stack, as its other edits do.
+    static void push(DesignDocument& document, QUndoCommand* step) { document.m_undo.push(step); }
 };
 
 namespace {
@@ -185,7 +187,7 @@ QString linesUndoText(const QString& verb, int count) {
 bool appendScript(DesignDocument& document, const std::string& name) {
     const int index = static_cast<int>(ScriptTableAccess::scripts(document).size());
     if (index >= kMaxScripts) return false;
-    document.undoStack()->push(new ScriptListCommand(document, index, ScriptRecord{name, {}}, true,
+    ScriptTableAccess::push(document, new ScriptListCommand(document, index, ScriptRecord{name, {}}, true,
                                                      QStringLiteral("New Script ") + qtplatform::qstr(name)));
     return true;
 }
@@ -193,14 +195,14 @@ bool appendScript(DesignDocument& document, const std::string& name) {
 bool renameScript(DesignDocument& document, int script, const std::string& name) {
     if (linesOf(document, script) == nullptr) return false;
     const std::string before = ScriptTableAccess::scripts(document)[static_cast<std::size_t>(script)].name;
-    document.undoStack()->push(new RenameScriptCommand(document, script, before, name));
+    ScriptTableAccess::push(document, new RenameScriptCommand(document, script, before, name));
     return true;
 }
 
 bool deleteScript(DesignDocument& document, int script) {
     if (linesOf(document, script) == nullptr) return false;
     const std::string name = ScriptTableAccess::scripts(document)[static_cast<std::size_t>(script)].name;
-    document.undoStack()->push(new ScriptListCommand(document, script, ScriptRecord{name, {}}, false,
+    ScriptTableAccess::push(document, new ScriptListCommand(document, script, ScriptRecord{name, {}}, false,
                                                      QStringLiteral("Delete Script ") + qtplatform::qstr(name)));
     return true;
 }
@@ -217,7 +219,7 @@ bool insertScriptLines(DesignDocument& document, int script, int at, const std::
     if (name.isEmpty())
         name = lines.size() == 1 ? lineUndoText(QStringLiteral("Insert"), lines.front())
                                  : linesUndoText(QStringLiteral("Insert"), static_cast<int>(lines.size()));
-    document.undoStack()->push(new ScriptLinesCommand(document, script, {}, std::move(inserted), name));
+    ScriptTableAccess::push(document, new ScriptLinesCommand(document, script, {}, std::move(inserted), name));
     return true;
 }
 
@@ -226,7 +228,7 @@ bool replaceScriptLine(DesignDocument& document, int script, int at, const std::
     if (current == nullptr || at < 0 || at >= static_cast<int>(current->size()) || !isStorableLine(line)) return false;
     Rows removed{{at, (*current)[static_cast<std::size_t>(at)]}};
     Rows inserted{{at, line}};
-    document.undoStack()->push(new ScriptLinesCommand(document, script, std::move(removed), std::move(inserted),
+    ScriptTableAccess::push(document, new ScriptLinesCommand(document, script, std::move(removed), std::move(inserted),
                                                       lineUndoText(QStringLiteral("Edit"), line)));
     return true;
 }
@@ -243,7 +245,7 @@ bool deleteScriptLines(DesignDocument& document, int script, std::vector<int> ro
             removed.emplace_back(row, (*current)[static_cast<std::size_t>(row)]);
     if (removed.empty()) return false;
     const QString text = linesUndoText(verb, static_cast<int>(removed.size()));
-    document.undoStack()->push(new ScriptLinesCommand(document, script, std::move(removed), {}, text));
+    ScriptTableAccess::push(document, new ScriptLinesCommand(document, script, std::move(removed), {}, text));
     return true;
 }
 
@@ -255,7 +257,7 @@ bool replaceScriptLines(DesignDocument& document, int script, const std::vector<
     Rows inserted;
     for (std::size_t i = 0; i < current->size(); ++i) removed.emplace_back(static_cast<int>(i), (*current)[i]);
     for (std::size_t i = 0; i < lines.size(); ++i) inserted.emplace_back(static_cast<int>(i), lines[i]);
-    document.undoStack()->push(
+    ScriptTableAccess::push(document, 
         new ScriptLinesCommand(document, script, std::move(removed), std::move(inserted), text));
     return true;
 }

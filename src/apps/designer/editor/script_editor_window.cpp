@@ -217,9 +217,9 @@ void ScriptEditorWindow::buildMenus() {
     // The designer's own Undo and Redo do not reach a modal window.
     m_undo = addItem(edit, "&Undo", "Undo1", QKeySequence::Undo);
     m_redo = addItem(edit, "&Redo", "Redo1", QKeySequence::Redo);
-    QUndoStack* stack = m_document->undoStack();
-    connect(m_undo, &QAction::triggered, stack, &QUndoStack::undo);
-    connect(m_redo, &QAction::triggered, stack, &QUndoStack::redo);
+    const QUndoStack* stack = m_document->undoStack();
+    connect(m_undo, &QAction::triggered, m_document, &DesignDocument::undo);
+    connect(m_redo, &QAction::triggered, m_document, &DesignDocument::redo);
     auto followStack = [this, stack] {
         m_undo->setEnabled(stack->canUndo());
         m_redo->setEnabled(stack->canRedo());
