@@ -13,6 +13,7 @@
 #include "core/script/mailto.h"
 #include "core/script/script_fault.h"
 #include "core/script/utf8_text.h"
+#include "core/text/base64.h"
 
 namespace formsmith::web {
 
@@ -42,20 +43,6 @@ std::string call(const char* method, const std::string& arguments) {
     std::free(raw);
     if (!answer.empty() && answer.front() == '\x01') throw ScriptFault(answer.substr(1));
     return answer;
-}
-
-std::string base64(std::string_view bytes) {
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        std::uint32_t group = 0;
-        for (std::size_t k = 0; k < 3; ++k)
-            group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(group >> (18 - 6 * k)) & 63] : '=';
-    }
-    return out;
 }
 
 class Arguments {

@@ -143,23 +143,13 @@ bool writeCompiledForm(const std::string& templatePath, const std::string& outPa
         }
         return true;
     });
-    const std::string reason = std::strerror(result.error);
-    switch (result.stage) {
-    case platform::FileReplaceResult::Stage::Done:
+    if (result.ok()) {
         error.clear();
         return true;
-    case platform::FileReplaceResult::Stage::Create:
-        error = "Unable to create " + outPath + ": " + reason;
-        break;
-    case platform::FileReplaceResult::Stage::Fill:
-        break;  // the copy said what went wrong
-    case platform::FileReplaceResult::Stage::Finish:
-        error = "Unable to write " + outPath + ": " + reason;
-        break;
-    case platform::FileReplaceResult::Stage::Rename:
-        error = "Unable to create " + outPath + ": " + reason;
-        break;
     }
+    // A failed copy has already said what went wrong.
+    if (result.stage != platform::FileReplaceResult::Stage::Fill)
+        error = platform::replaceFailureMessage(result, outPath);
     return false;
 }
 

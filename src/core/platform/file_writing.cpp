@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <ctime>
@@ -99,7 +100,7 @@ void startWriteback(int fd, std::uint64_t offset, std::uint64_t length) {
 }
 
 static FileReplaceResult writeFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill,
-                            bool replace) {
+                                   bool replace) {
     using Stage = FileReplaceResult::Stage;
     // In the target's folder, so the link stays on one file system. An
     // unnamed file has no name to leave behind, whatever ends the program.
@@ -138,7 +139,8 @@ static FileReplaceResult writeFile(const std::string& path, mode_t mode, const s
         if (::close(fd) != 0 && result.ok()) result = failed(Stage::Finish, errno);
         if (result.ok()) {
             // link() never replaces; the temporary name goes either way.
-            const int moved = replace ? ::rename(namedTemp.c_str(), path.c_str()) : ::link(namedTemp.c_str(), path.c_str());
+            const int moved =
+                replace ? ::rename(namedTemp.c_str(), path.c_str()) : ::link(namedTemp.c_str(), path.c_str());
             if (moved != 0) result = failed(Stage::Rename, errno);
             if (!replace) ::unlink(namedTemp.c_str());
         }
@@ -163,6 +165,20 @@ FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::f
 
 FileReplaceResult createNewFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill) {
     return writeFile(path, mode, fill, false);
+}
+
+std::string replaceFailureMessage(const FileReplaceResult& result, const std::string& path) {
+    switch (result.stage) {
+    case FileReplaceResult::Stage::Done:
+        return {};
+    case FileReplaceResult::Stage::Create:
+    case FileReplaceResult::Stage::Rename:
+        return "Unable to create " + path + ": " + std::strerror(result.error);
+    case FileReplaceResult::Stage::Fill:
+    case FileReplaceResult::Stage::Finish:
+        return "Unable to write " + path + ": " + std::strerror(result.error);
+    }
+    return {};
 }
 
 }  // namespace formsmith::platform

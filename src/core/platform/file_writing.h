@@ -47,4 +47,10 @@ FileReplaceResult replaceFile(const std::string& path, mode_t mode, const std::f
 // `path` is kept, and the result fails at the Rename stage with EEXIST.
 FileReplaceResult createNewFile(const std::string& path, mode_t mode, const std::function<bool(int fd)>& fill);
 
+// What a failed replaceFile or createNewFile of `path` tells the user:
+// "Unable to create PATH: <reason>" when the file could not be made or given
+// its name, "Unable to write PATH: <reason>" when its content could not be
+// written or finished; empty when it succeeded.
+std::string replaceFailureMessage(const FileReplaceResult& result, const std::string& path);
+
 }  // namespace formsmith::platform

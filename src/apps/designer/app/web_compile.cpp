@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/platform/file_writing.h"
+#include "core/text/base64.h"
 
 namespace formsmith::designer {
 
@@ -18,20 +19,6 @@ namespace {
 
 // The template is a few hundred kilobytes; anything far larger is not one.
 constexpr std::size_t kMaxTemplateBytes = 64u << 20;
-
-std::string base64(std::string_view bytes) {
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        std::uint32_t group = 0;
-        for (std::size_t k = 0; k < 3; ++k)
-            group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(group >> (18 - 6 * k)) & 63] : '=';
-    }
-    return out;
-}
 
 struct Fd {
     int fd;
@@ -125,26 +112,10 @@ bool compileWebPage(const std::string& projectPath, const std::string& templateP
     }
     page.replace(marker, kWebProjectMarker.size(), base64(projectText));
 
-    const platform::FileReplaceResult result = platform::replaceFile(target, 0644, [&](int fd) {
-        return platform::writeAll(fd, page.data(), page.size());
-    });
-    const std::string reason = std::strerror(result.error);
-    switch (result.stage) {
-    case platform::FileReplaceResult::Stage::Done:
-        error.clear();
-        return true;
-    case platform::FileReplaceResult::Stage::Create:
-        error = "Unable to create " + target + ": " + reason;
-        break;
-    case platform::FileReplaceResult::Stage::Fill:
-    case platform::FileReplaceResult::Stage::Finish:
-        error = "Unable to write " + target + ": " + reason;
-        break;
-    case platform::FileReplaceResult::Stage::Rename:
-        error = "Unable to create " + target + ": " + reason;
-        break;
-    }
-    return false;
+    const platform::FileReplaceResult result =
+        platform::replaceFile(target, 0644, [&](int fd) { return platform::writeAll(fd, page.data(), page.size()); });
+    error = platform::replaceFailureMessage(result, target);
+    return result.ok();
 }
 
 }  // namespace formsmith::designer
