@@ -15,7 +15,7 @@ NameCheck checkComponentName(const ProjectModel& model, int index, std::string_v
     // that letter, not for its length.
     const auto characters =
         std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    if (characters < 1 || characters > kMaxNameLength) return NameCheck::Length;
+    if (characters < 1 || static_cast<std::size_t>(characters) > kMaxNameLength) return NameCheck::Length;
     const auto allowed = [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     };

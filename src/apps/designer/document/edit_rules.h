@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/project/project_model.h"
+#include "core/script/script_vocabulary.h"
 
 namespace formsmith {
 
@@ -23,8 +24,6 @@ struct DocumentState {
 
     bool operator==(const DocumentState&) const = default;
 };
-
-inline constexpr int kMaxNameLength = 20;
 
 // The checks of a new component name, in the order they are made.
 enum class NameCheck { Ok, Length, Characters, InUse };

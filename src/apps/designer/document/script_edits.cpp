@@ -9,6 +9,8 @@
 
 #include "apps/designer/document/design_document.h"
 #include "apps/designer/document/edit_rules.h"
+#include "core/script/script_vocabulary.h"
+#include "core/text/ascii_case.h"
 #include "formkit/platform_qt.h"
 
 namespace formsmith {
@@ -25,18 +27,6 @@ public:
 namespace {
 
 using Rows = std::vector<std::pair<int, std::string>>;  // ascending rows
-
-bool isNameCharacter(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
 
 // Adds or removes one script at its table position.
 class ScriptListCommand : public QUndoCommand {
@@ -140,10 +130,10 @@ const std::vector<std::string>* linesOf(DesignDocument& document, int script) {
 }  // namespace
 
 ScriptNameCheck checkScriptName(const ProjectModel& model, int except, std::string_view name) {
-    if (name.empty() || name.size() > static_cast<std::size_t>(kMaxNameLength)) return ScriptNameCheck::Length;
-    if (!std::all_of(name.begin(), name.end(), isNameCharacter)) return ScriptNameCheck::Characters;
+    if (name.empty() || name.size() > kMaxNameLength) return ScriptNameCheck::Length;
+    if (!isNameCharacters(name)) return ScriptNameCheck::Characters;
     for (std::size_t i = 0; i < model.scripts.size(); ++i) {
-        if (static_cast<int>(i) != except && equalIgnoringCase(model.scripts[i].name, name))
+        if (static_cast<int>(i) != except && toLowerAscii(model.scripts[i].name) == toLowerAscii(name))
             return ScriptNameCheck::InUse;
     }
     return ScriptNameCheck::Ok;
@@ -188,7 +178,7 @@ bool appendScript(DesignDocument& document, const std::string& name) {
     const int index = static_cast<int>(ScriptTableAccess::scripts(document).size());
     if (index >= kMaxScripts) return false;
     ScriptTableAccess::push(document, new ScriptListCommand(document, index, ScriptRecord{name, {}}, true,
-                                                     QStringLiteral("New Script ") + qtplatform::qstr(name)));
+                                                            QStringLiteral("New Script ") + qtplatform::qstr(name)));
     return true;
 }
 
@@ -203,7 +193,7 @@ bool deleteScript(DesignDocument& document, int script) {
     if (linesOf(document, script) == nullptr) return false;
     const std::string name = ScriptTableAccess::scripts(document)[static_cast<std::size_t>(script)].name;
     ScriptTableAccess::push(document, new ScriptListCommand(document, script, ScriptRecord{name, {}}, false,
-                                                     QStringLiteral("Delete Script ") + qtplatform::qstr(name)));
+                                                            QStringLiteral("Delete Script ") + qtplatform::qstr(name)));
     return true;
 }
 
@@ -229,7 +219,7 @@ bool replaceScriptLine(DesignDocument& document, int script, int at, const std::
     Rows removed{{at, (*current)[static_cast<std::size_t>(at)]}};
     Rows inserted{{at, line}};
     ScriptTableAccess::push(document, new ScriptLinesCommand(document, script, std::move(removed), std::move(inserted),
-                                                      lineUndoText(QStringLiteral("Edit"), line)));
+                                                             lineUndoText(QStringLiteral("Edit"), line)));
     return true;
 }
 
@@ -257,8 +247,8 @@ bool replaceScriptLines(DesignDocument& document, int script, const std::vector<
     Rows inserted;
     for (std::size_t i = 0; i < current->size(); ++i) removed.emplace_back(static_cast<int>(i), (*current)[i]);
     for (std::size_t i = 0; i < lines.size(); ++i) inserted.emplace_back(static_cast<int>(i), lines[i]);
-    ScriptTableAccess::push(document, 
-        new ScriptLinesCommand(document, script, std::move(removed), std::move(inserted), text));
+    ScriptTableAccess::push(document,
+                            new ScriptLinesCommand(document, script, std::move(removed), std::move(inserted), text));
     return true;
 }
 
