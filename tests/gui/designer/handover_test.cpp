@@ -33,7 +33,8 @@ namespace {
 constexpr char kProjectA[] =
     "control=form\r\ncaption=Shop A\r\nwidth=400\r\nheight=300\r\n"
     "control=label\r\npage=-1\r\nname=Label1\r\ncaption=Total\r\nleft=8\r\ntop=8\r\n"
-    "control=listbox\r\npage=-1\r\nname=ListBox1\r\nleft=8\r\ntop=40\r\nwidth=120\r\nheight=80\r\nline=Tea\r\n";
+    "control=listbox\r\npage=-1\r\nname=ListBox1\r\nleft=8\r\ntop=40\r\nwidth=120\r\nheight=80\r\nline=Tea\r\n"
+    "control=script\r\nname=Sum\r\nline=Assign(v01,\"1\")\r\n";
 constexpr char kProjectB[] =
     "control=form\r\ncaption=Shop B\r\nwidth=420\r\nheight=320\r\n"
     "control=label\r\npage=-1\r\nname=Label1\r\ncaption=Sum\r\nleft=16\r\ntop=8\r\n"
@@ -96,6 +97,21 @@ void propertiesItems(designer::MainWindow& window) {
     button->click();
 }
 
+// In the script editor: ReportClear inserted into the shown script (it asks
+// for nothing more), then the editor closed.
+void insertReportClear(QWidget* editor) {
+    auto* commands = editor->findChild<QListWidget*>("ListBox1");
+    auto* scripts = editor->findChild<QComboBox*>("ComboBox1");
+    ASSERT_NE(commands, nullptr);
+    ASSERT_NE(scripts, nullptr);
+    const auto found = commands->findItems("ReportClear", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    commands->setCurrentItem(found.first());
+    // A project without scripts (the replaced one) has nothing to insert into.
+    if (scripts->count() > 0) editor->findChild<QAbstractButton*>("InsertBtn")->click();
+    qobject_cast<QDialog*>(editor)->accept();
+}
+
 const DialogCase kDialogCases[] = {
     {"Project/Form caption", projectItem("Title1"), typeAnswer("Typed for A"), "caption=Typed for A"},
     {"Project/Startup script", projectItem("Startupscript1"),
@@ -149,6 +165,7 @@ const DialogCase kDialogCases[] = {
          pressOk(modal);
      },
      "line=Juice"},
+    {"Project/Script editor", projectItem("Scripteditor1"), insertReportClear, "line=ReportClear"},
 };
 
 class HandOverTest : public DesignerAppTest, public ::testing::WithParamInterface<DialogCase> {

@@ -681,6 +681,49 @@ TEST_F(ScriptEditor, WithNoCaretLineInsertionGoesBeforeTheEndLineInView) {
     EXPECT_TRUE(lines()->viewport()->rect().contains(shown)) << "the inserted line is out of view";
 }
 
+// A project opened under a parameter dialog (by whatever way) takes no
+// answer given for the one the dialog asked about, whether inserting or
+// editing.
+TEST_F(ScriptEditor, AnAnswerForAReplacedProjectIsDropped) {
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+    } cases[] = {
+        {"insert Assign",
+         [this] {
+             lines()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+             commands()->setCurrentRow(1);  // Assign: its dialog asks, its fresh answer is whole
+             editor.insertCommand();
+         }},
+        {"edit Assign",
+         [this] {
+             lines()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+             editor.editLine();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(scripts({{"A", {"Assign(v01,\"5\")"}}}));
+        // Closed once on A, the editor shows a script of that name in the
+        // other project too, at the same place: only the project tells them apart.
+        editor.accept();
+        editor.prepare();
+        editor.show();
+        const ProjectModel other = scripts({{"A", {"Exit"}}});
+        ModalAnswerer answers;
+        answers.then([&](QWidget* dialog) {
+            document.reset(other);
+            auto* ok = dialog->findChild<QPushButton*>("OkButton");
+            ASSERT_NE(ok, nullptr) << dialog->windowTitle().toStdString();
+            ok->click();
+        });
+        c.ask();
+        expectNoStrayDialogs(answers);
+        EXPECT_EQ(document.model().scripts, other.scripts) << document.projectText();
+        EXPECT_FALSE(document.isModified());
+    }
+}
+
 TEST_F(ScriptEditor, EditingKeepsTheCaretLineAndIsOneStep) {
     open(scripts({{"A", {"Assign(v01,\"5\")", "Exit"}}}));
     QStringList captions;

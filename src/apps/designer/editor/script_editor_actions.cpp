@@ -39,8 +39,9 @@ void ScriptEditorWindow::newScript() {
         showInformation("Maximum of 100 scripts allowed.");
         return;
     }
+    const DesignDocument::Asked asked = m_document->asked();
     const std::optional<QString> answer = designer::askText(this, "New script", "Name for new script:", {});
-    if (!answer || answer->isEmpty()) return;
+    if (!answer || answer->isEmpty() || !m_document->stillAsked(asked)) return;
     const std::string name = qtplatform::stdstr(*answer);
     const ScriptNameCheck check = checkScriptName(m_document->model(), -1, name);
     if (check != ScriptNameCheck::Ok) {
@@ -58,9 +59,10 @@ void ScriptEditorWindow::renameScript() {
         showError("No script selected for renaming.");
         return;
     }
+    const DesignDocument::Asked asked = m_document->asked();
     const std::optional<QString> answer =
         designer::askText(this, "Rename script", "Enter new name for script:", m_currentName);
-    if (!answer) return;
+    if (!answer || !m_document->stillAsked(asked) || m_current < 0) return;
     const std::string name = qtplatform::stdstr(*answer);
     const ScriptNameCheck check = checkScriptName(m_document->model(), m_current, name);
     if (check != ScriptNameCheck::Ok) {
@@ -132,7 +134,8 @@ void ScriptEditorWindow::editAsText() {
         QSize(editor->fontMetrics().averageCharWidth() * 84, editor->fontMetrics().height() * 22));
     if (const QScreen* shown = screen()) room = room.boundedTo(shown->availableGeometry().size() * 9 / 10);
     dialog.resize(room);
-    if (dialog.exec() != QDialog::Accepted || m_current < 0) return;
+    const DesignDocument::Asked asked = m_document->asked();
+    if (dialog.exec() != QDialog::Accepted || m_current < 0 || !m_document->stillAsked(asked)) return;
     if (lines == linesOf(m_current)) return;
     replaceScriptLines(*m_document, m_current, lines, "Edit Script " + m_currentName + " as Text");
     selectLine(0, true);
@@ -166,8 +169,10 @@ void ScriptEditorWindow::insertCommand() {
     context.project = &m_document->model();
     for (const std::string& line : linesOf(m_current)) context.workingLines << qtplatform::qstr(line);
     const int script = m_current;
+    const DesignDocument::Asked asked = m_document->asked();
     const Composed composed = m_composer->insert(commandTable()[static_cast<std::size_t>(command)], context);
-    if (!composed.line || m_current != script) return;
+    // An answer given for a project that was replaced meanwhile is dropped.
+    if (!composed.line || m_current != script || !m_document->stillAsked(asked)) return;
     // With no caret line the line goes before the end line, in view.
     int at = caretRow();
     const bool noCaret = at < 0;
@@ -190,8 +195,9 @@ void ScriptEditorWindow::editLine() {
     for (const std::string& each : linesOf(m_current)) context.workingLines << qtplatform::qstr(each);
     context.editedLine = at;
     const int script = m_current;
+    const DesignDocument::Asked asked = m_document->asked();
     const Composed composed = m_composer->edit(qtplatform::qstr(line), context);
-    if (m_current != script) return;
+    if (m_current != script || !m_document->stillAsked(asked)) return;
     if (composed.line) {
         if (!replaceScriptLine(*m_document, m_current, at, qtplatform::stdstr(*composed.line))) {
             showError(kUnstorable);
