@@ -131,14 +131,17 @@ async function main() {
   console.log("counting loop: page " + (pageRate / 1e6).toFixed(2) + " M lines/s, desktop " +
     (nativeRate / 1e6).toFixed(2) + " M lines/s, ratio " + (pageRate / nativeRate).toFixed(2) + " (goal at least 0.5)");
 
-  const blocks = 200;
+  // 1000 blocks (999 jumps, within the interpreter's 1000 per label): with
+  // 200 the desktop's 15 to 40 ms of blocks drowned in the jitter of its
+  // start-up on a busy machine and the difference could come out negative.
+  const blocks = 1000;
   const blocksLong = await medianSeconds("BlocksButton", blocks);
   const blocksShort = await medianSeconds("BlocksButton", 1);
   const pageBlocks = blocksLong.page - blocksShort.page;
   const nativeBlocks = blocksLong.native - blocksShort.native;
+  const ratio = pageBlocks > 0 && nativeBlocks > 0 ? (pageBlocks / nativeBlocks).toFixed(2) : "not measured (a difference below zero; run again)";
   console.log("1536-bit block: page " + (1000 * pageBlocks / (blocks - 1)).toFixed(2) + " ms, desktop " +
-    (1000 * nativeBlocks / (blocks - 1)).toFixed(2) + " ms, ratio " + (pageBlocks / nativeBlocks).toFixed(2) +
-    " (goal at most 3)");
+    (1000 * nativeBlocks / (blocks - 1)).toFixed(2) + " ms, ratio " + ratio + " (goal at most 3)");
   await browser.close();
   fs.rmSync(work, { recursive: true, force: true });
 }
