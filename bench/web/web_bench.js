@@ -6,7 +6,8 @@
 //   - the interpreter's counting loop, lines per second in the page against
 //     the desktop form (goal: at least 0.5x);
 //   - writing a 1536-bit encrypted block, page against desktop (goal: at
-//     most 3x).
+//     most 3x), after the page has built its key tables; the one-off time
+//     of those tables is printed beside it.
 // Loop and block figures take the difference of a long and a short run on
 // each side (each the median of five), so start-up costs cancel out.
 // Usage: node bench/web/web_bench.js BUILD_DIR
@@ -107,7 +108,10 @@ async function main() {
   const context = await browser.newContext({ acceptDownloads: true });
   const page = await context.newPage();
   await page.goto("file://" + benchPage);
-  await page.waitForFunction(() => document.documentElement.dataset.formsmith === "started");
+  // The page builds its key tables once, while the customer fills the form;
+  // blocks are measured after that, as a customer's Send comes.
+  await page.waitForFunction(() => document.documentElement.dataset.formsmithKeys === "prepared");
+  const tableMs = await page.evaluate(() => performance.getEntriesByName("Formsmith key tables")[0].duration);
   // The machine is shared, so each figure is the median of five long and
   // five short runs, page and desktop taken in turn.
   async function medianSeconds(button, times) {
@@ -141,7 +145,8 @@ async function main() {
   const nativeBlocks = blocksLong.native - blocksShort.native;
   const ratio = pageBlocks > 0 && nativeBlocks > 0 ? (pageBlocks / nativeBlocks).toFixed(2) : "not measured (a difference below zero; run again)";
   console.log("1536-bit block: page " + (1000 * pageBlocks / (blocks - 1)).toFixed(2) + " ms, desktop " +
-    (1000 * nativeBlocks / (blocks - 1)).toFixed(2) + " ms, ratio " + ratio + " (goal at most 3)");
+    (1000 * nativeBlocks / (blocks - 1)).toFixed(2) + " ms, ratio " + ratio + " (goal at most 3); the page's key tables took " +
+    tableMs.toFixed(1) + " ms once, after the start");
   await browser.close();
   fs.rmSync(work, { recursive: true, force: true });
 }

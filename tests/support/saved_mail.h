@@ -10,6 +10,7 @@
 
 #include "core/mail/message.h"
 #include "core/mail/mime_encoding.h"
+#include "core/text/base64.h"
 
 namespace formsmith::test {
 
@@ -56,7 +57,7 @@ inline std::vector<SavedMail> savedOrderMails(const std::vector<std::string>& re
     std::string text;
     for (const std::string& line : reportLines) text += line + "\r\n";
     std::string base64Body;
-    const std::string encoded = mail::base64(text);
+    const std::string encoded = base64(text);
     for (std::size_t at = 0; at < encoded.size(); at += 76) base64Body += encoded.substr(at, 76) + "\r\n";
     std::string base64Headers = headers;
     base64Headers.replace(base64Headers.find("quoted-printable"), 16, "base64");
@@ -92,7 +93,7 @@ inline std::vector<SavedMail> savedOrderMails(const std::vector<std::string>& re
                                   "--=_order_42\r\n"
                                   "Content-Type: text/html; charset=UTF-8\r\n"
                                   "Content-Transfer-Encoding: base64\r\n\r\n" +
-                                  mail::base64("<html><body><pre>Order</pre></body></html>") +
+                                  base64("<html><body><pre>Order</pre></body></html>") +
                                   "\r\n"
                                   "--=_order_42--\r\n";
 

@@ -75,7 +75,9 @@ TEST_F(WebCompileCommandTest, RefusalsLeaveTheTargetAsItWas) {
         std::string message;
     };
     const Case cases[] = {
-        {"no template", {}, path("old.html"),
+        {"no template",
+         {},
+         path("old.html"),
          "Unable to open " + path("Formsmith-web.html") + ": No such file or directory"},
         {"template without its marker", "<html></html>", path("old.html"),
          "Unable to read " + path("Formsmith-web.html") + ": it is not a web page template"},
@@ -109,25 +111,10 @@ TEST_F(WebCompileCommandTest, StrictWarningsAndReadErrorsWriteNoPage) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("warn.html"))));
 }
 
-class CompileWebWindowTest : public DesignerAppTest {
-protected:
-    void openShop() {
-        writeBytes(path("Formsmith.dat"), "plain template");
-        writeBytes(path("shop.fss"), "control=form\r\ncaption=Shop\r\n");
-        window().openProjectFile(path("shop.fss"));
-        ASSERT_TRUE(window().projectOpen());
-    }
-};
+using CompileWebWindowTest = DesignerAppTest;
 
 TEST_F(CompileWebWindowTest, EnabledExactlyWhileAProjectIsOpen) {
-    QAction* item = action("Compilewebpage1");
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), "Compile &web page...");
-    EXPECT_FALSE(item->isEnabled());
-    openShop();
-    EXPECT_TRUE(item->isEnabled());
-    window().closeProject();
-    EXPECT_FALSE(item->isEnabled());
+    expectEnabledExactlyWhileAProjectIsOpen("Compilewebpage1", "Compile &web page...");
 }
 
 TEST_F(CompileWebWindowTest, WritesTheProjectIntoTheWebTemplate) {

@@ -159,6 +159,9 @@ async function main() {
       const expected = native.report;
       const { page, problems } = await openForm(context, compiledPage(project));
       boxesSeen.length = 0;
+      // A classic key's tables are built while the customer fills the form;
+      // the block is written with them here (the core's tests cover both ways).
+      if (c.encrypted) await page.waitForFunction(() => document.documentElement.dataset.formsmithKeys === "prepared");
       const saved = await saveByLastAction(page, c.actions);
       await answerBoxes(page);
       await page.close();

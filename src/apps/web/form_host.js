@@ -142,6 +142,13 @@ function startOrderForm(createCore, wasmBase64) {
   }
 
   function fitToWidth() {
+    // A form well inside the window needs no scaling: decided from its
+    // declared width, so loading the page forces no early layout.
+    if ((parseFloat(formRoot.style.width) || 0) + 48 <= window.innerWidth) {
+      formRoot.style.transform = "";
+      main.style.height = "";
+      return;
+    }
     const width = formRoot.offsetWidth;
     const available = document.documentElement.clientWidth - 16;
     const scale = width > available && width > 0 ? available / width : 1;
@@ -181,6 +188,16 @@ function startOrderForm(createCore, wasmBase64) {
     document.documentElement.dataset.formsmith = "ready";
     run(core._formsmith_run_start);
     document.documentElement.dataset.formsmith = "started";
+    // The tables that make a block for the merchant's classic key quick are
+    // built once, while the customer fills the form (a few milliseconds).
+    const prepareKeys = () => {
+      const start = performance.now();
+      core._formsmith_prepare_keys();
+      performance.measure("Formsmith key tables", { start: start, end: performance.now() });
+      document.documentElement.dataset.formsmithKeys = "prepared";
+    };
+    if (window.requestIdleCallback) window.requestIdleCallback(prepareKeys, { timeout: 1000 });
+    else window.setTimeout(prepareKeys, 50);
     return description;
   }).catch((error) => {
     // A browser without WebAssembly (and its exception handling) or WebCrypto:

@@ -14,6 +14,7 @@
 #include "core/block/modern_block.h"
 #include "core/crypto/hpke.h"
 #include "core/crypto/modern_key.h"
+#include "core/text/base64.h"
 
 namespace formsmith {
 
@@ -50,18 +51,6 @@ void fillPlaceholder(std::uint8_t kind, std::uint32_t number, std::uint8_t* out,
                                      static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 8),
                                      static_cast<std::uint8_t>(number), 0x5A};
     for (std::size_t i = 0; i < size; ++i) out[i] = pattern[i % 8];
-}
-
-std::string base64(const std::uint8_t* bytes, std::size_t size) {
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < size; i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, size - i);
-        std::uint32_t group = 0;
-        for (std::size_t k = 0; k < 3; ++k) group = (group << 8) | (k < n ? bytes[i + k] : 0u);
-        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(group >> (18 - 6 * k)) & 63] : '=';
-    }
-    return out;
 }
 
 }  // namespace
@@ -124,7 +113,8 @@ std::string pendingSeals() {
         pushRecordLines(sealed, lines);
         if (i > 0) out += ',';
         out += "{\"block\":" + std::to_string(r.block) + ",\"sequence\":" + std::to_string(r.sequence) +
-               ",\"aad\":" + jsonString(r.aad) + ",\"plain\":" + jsonString(base64(r.plain.data(), r.plain.size())) +
+               ",\"aad\":" + jsonString(r.aad) + ",\"plain\":" +
+               jsonString(base64(std::string_view(reinterpret_cast<const char*>(r.plain.data()), r.plain.size()))) +
                ",\"first\":" + jsonString(lines[0]) + ",\"second\":" + jsonString(lines[1]) + "}";
     }
     return out + "]}";

@@ -12,6 +12,7 @@
 #include "apps/web/form_description.h"
 #include "core/script/mailto.h"
 #include "core/script/script_fault.h"
+#include "core/script/script_line.h"
 #include "core/script/utf8_text.h"
 #include "core/text/base64.h"
 
@@ -271,6 +272,17 @@ bool WebForm::runStart() {
         return false;
     }
     return m_interpreter->runEvent(m_result.model.form.startEvent);
+}
+
+int WebForm::prepareKeys() {
+    int prepared = 0;
+    for (const ScriptRecord& script : m_scripts) {
+        for (const std::string& line : script.lines) {
+            const ParsedLine parsed = parseScriptLine(line);
+            if (parsed.command == "reportencryptstart" && prepareEncryptionKey(parsed.parameter(1))) ++prepared;
+        }
+    }
+    return prepared;
 }
 
 bool WebForm::runFromPage(const std::string& name) {

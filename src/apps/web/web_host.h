@@ -65,6 +65,10 @@ public:
     // SetComponent changed a control: its event runs inside the current run.
     void raiseControlEvent(int position);
     void stir(std::uint8_t tickLowByte) { m_pool.stir(tickLowByte); }
+    // Prepares every classic key a ReportEncryptStart line of the scripts
+    // names, so the block at Send is quick; the page calls it once, when
+    // idle after the start. The number of keys prepared.
+    int prepareKeys();
 
     const ProjectModel& model() const { return m_result.model; }
     Interpreter& interpreter() { return *m_interpreter; }

@@ -46,6 +46,9 @@ EMSCRIPTEN_KEEPALIVE int formsmith_run_control_event(int position) {
 // key press, as the runtime does.
 EMSCRIPTEN_KEEPALIVE void formsmith_stir(int tickLowByte) { form().stir(static_cast<std::uint8_t>(tickLowByte)); }
 
+// Builds the tables for the scripts' classic keys; the number prepared.
+EMSCRIPTEN_KEEPALIVE int formsmith_prepare_keys() { return form().prepareKeys(); }
+
 // The modern blocks' records still to be sealed (see pending_seal.h).
 EMSCRIPTEN_KEEPALIVE char* formsmith_pending_seals() { return copyOut(formsmith::web::pendingSeals()); }
 

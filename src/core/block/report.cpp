@@ -38,6 +38,13 @@ std::optional<std::string> parsePublicKey(std::string_view text, crypto::KeySize
 
 }  // namespace
 
+bool prepareEncryptionKey(std::string_view publicKeyHex) {
+    crypto::KeySize size{};
+    crypto::BigNum publicKey;
+    if (parsePublicKey(publicKeyHex, size, publicKey)) return false;
+    return crypto::prepareBase(publicKey, size);
+}
+
 void Report::push(std::string line) {
     m_textBytes += line.size() + 2;
     m_lines.push_back(std::move(line));

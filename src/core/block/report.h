@@ -53,6 +53,12 @@ private:
     ModernBlockWriter m_modernWriter;
 };
 
+// Builds the tables that make later classic blocks for `publicKeyHex` about
+// three times cheaper to open (see crypto::prepareBase). True when the key is
+// a classic key that is now prepared; a modern key, a bad key or one past
+// the limit of prepared keys gives false and changes nothing.
+bool prepareEncryptionKey(std::string_view publicKeyHex);
+
 inline constexpr std::string_view kStartEncryptMarker = "-----Start Encrypt ";
 inline constexpr std::string_view kStopEncryptLine = "-----Stop Encrypt-----";
 inline constexpr std::string_view kStartDecryptLine = "-----Start Decrypt-----";

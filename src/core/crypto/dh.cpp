@@ -1,7 +1,14 @@
 // Modular powers over fixed-size numbers and the Diffie-Hellman operations:
 // Montgomery arithmetic in 64-bit limbs, a 4-bit fixed window with
-// constant-time table reads, and a precomputed table for the fixed base 2.
+// constant-time table reads, and precomputed tables for the fixed base 2 and
+// for the public bases a caller prepares.
 #include "core/crypto/dh.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "core/crypto/montgomery.h"
 #include "core/crypto/montgomery_adx.h"
@@ -166,18 +173,19 @@ using BaseKernel = mont::Word32Kernel;
 using BaseKernel = mont::PortableKernel;
 #endif
 
-// Fixed-base table for 2 under a table modulus: entry [i][d] is 2^(d * 16^i)
-// in Montgomery form, so 2^e for a 160-bit e is a product of 40 entries, one
-// per exponent digit, without any squaring. Built once, on first use; the
-// entries are public values.
+// Fixed-base table for a public base g under a table modulus: entry [i][d]
+// is g^(d * 16^i) in Montgomery form, so g^e for a 160-bit e is a product of
+// 40 entries, one per exponent digit, without any squaring. The entries are
+// public values.
 template <int L>
 struct FixedBaseTable {
     Limb entries[kExponentWindows][kWindowEntries][L];
 
-    FixedBaseTable() {
+    // `base` in Montgomery form, below the modulus.
+    explicit FixedBaseTable(const Limb* base) {
         const Context<L>& c = tableContext<L>();
-        Limb power[L];  // 2^(16^i) in Montgomery form
-        mont::twice<L>(power, c.one, c);
+        Limb power[L];  // g^(16^i) in Montgomery form
+        for (int j = 0; j < L; ++j) power[j] = base[j];
         for (int i = 0; i < kExponentWindows; ++i) {
             for (int j = 0; j < L; ++j) {
                 entries[i][0][j] = c.one[j];
@@ -190,22 +198,53 @@ struct FixedBaseTable {
                     BaseKernel::mul<L>(entries[i][d], entries[i][d - 1], power, c);
                 }
             }
-            BaseKernel::sqr<L>(power, entries[i][8], c);  // (2^(8 * 16^i))^2 = 2^(16^(i+1))
+            BaseKernel::sqr<L>(power, entries[i][8], c);  // (g^(8 * 16^i))^2 = g^(16^(i+1))
         }
     }
 };
 
+// The table for the generator 2, built once, on first use.
 template <int L>
-const FixedBaseTable<L>& fixedBaseTable() {
-    static const FixedBaseTable<L> table;
+const FixedBaseTable<L>& generatorTable() {
+    static const FixedBaseTable<L> table = [] {
+        Limb two[L];
+        mont::twice<L>(two, tableContext<L>().one, tableContext<L>());
+        return FixedBaseTable<L>(two);
+    }();
     return table;
 }
 
+// Public bases given to prepareBase, each with its table. Entries are only
+// ever added, so a table found stays valid for the life of the process.
+template <int L>
+struct PreparedBases {
+    struct Entry {
+        Limb base[L];  // as given, not reduced
+        std::unique_ptr<const FixedBaseTable<L>> table;
+    };
+    std::mutex lock;
+    std::vector<Entry> entries;
+    std::atomic<int> count{0};  // lets the common case (nothing prepared) skip the lock
+
+    const FixedBaseTable<L>* find(const Limb* base) {
+        if (count.load(std::memory_order_acquire) == 0) return nullptr;
+        const std::lock_guard<std::mutex> guard(lock);
+        for (const Entry& entry : entries) {
+            if (std::equal(entry.base, entry.base + L, base)) return entry.table.get();
+        }
+        return nullptr;
+    }
+};
+
+template <int L>
+PreparedBases<L>& preparedBases() {
+    static PreparedBases<L> bases;
+    return bases;
+}
+
+// g^e for an e of up to 160 bits from g's table.
 template <int L, typename K>
-BigNum publicValueFor(const BigNum& e) {
-    const Context<L>& c = tableContext<L>();
-    if (!fitsExponentBits(e)) return powerOfTwo<L, K>(e, c);
-    const FixedBaseTable<L>& table = fixedBaseTable<L>();
+BigNum tablePower(const FixedBaseTable<L>& table, const BigNum& e, const Context<L>& c) {
     Limb acc[L];
     Limb entry[L];
     mont::select<L>(acc, &table.entries[0][0][0], kWindowEntries, exponentDigit(e, 0));
@@ -220,9 +259,20 @@ BigNum publicValueFor(const BigNum& e) {
 }
 
 template <int L, typename K>
+BigNum publicValueFor(const BigNum& e) {
+    const Context<L>& c = tableContext<L>();
+    if (!fitsExponentBits(e)) return powerOfTwo<L, K>(e, c);
+    return tablePower<L, K>(generatorTable<L>(), e, c);
+}
+
+template <int L, typename K>
 SessionKey sharedKeyFor(const BigNum& e, const BigNum& base) {
     constexpr int kBytes = 8 * L;
-    BigNum value = powerWith<L, K>(base, 2 * L, e, tableContext<L>());
+    const Context<L>& c = tableContext<L>();
+    Limb given[L];
+    toLimbs<L>(given, base, 2 * L);
+    const FixedBaseTable<L>* table = fitsExponentBits(e) ? preparedBases<L>().find(given) : nullptr;
+    BigNum value = table != nullptr ? tablePower<L, K>(*table, e, c) : powerWith<L, K>(base, 2 * L, e, c);
     std::uint8_t bytes[kBytes];
     for (int i = 0; i < kBytes; ++i) bytes[i] = static_cast<std::uint8_t>(value.w[i / 4] >> (8 * (i % 4)));
     Sha1 hash;
@@ -233,6 +283,28 @@ SessionKey sharedKeyFor(const BigNum& e, const BigNum& base) {
     wipe(value);
     wipe(digest);
     return key;
+}
+
+template <int L>
+bool prepareBaseSized(const BigNum& base) {
+    const Context<L>& c = tableContext<L>();
+    generatorTable<L>();
+    PreparedBases<L>& bases = preparedBases<L>();
+    typename PreparedBases<L>::Entry entry;
+    toLimbs<L>(entry.base, base, 2 * L);
+    if (bases.find(entry.base) != nullptr) return true;
+    if (bases.count.load(std::memory_order_acquire) >= kMaxPreparedBases) return false;
+    Limb reduced[L];
+    BaseKernel::mul<L>(reduced, entry.base, c.r2, c);  // into Montgomery form, reduced
+    entry.table = std::make_unique<const FixedBaseTable<L>>(reduced);
+    const std::lock_guard<std::mutex> guard(bases.lock);
+    for (const auto& kept : bases.entries) {
+        if (std::equal(kept.base, kept.base + L, entry.base)) return true;  // prepared meanwhile
+    }
+    if (static_cast<int>(bases.entries.size()) >= kMaxPreparedBases) return false;
+    bases.entries.push_back(std::move(entry));
+    bases.count.store(static_cast<int>(bases.entries.size()), std::memory_order_release);
+    return true;
 }
 
 template <int L, typename K>
@@ -297,32 +369,28 @@ template <int L>
 
 namespace {
 
-BigNum publicValueOf(const BigNum& e, KeySize size) {
+// Runs op.operator()<L>() with the limb count of the size's modulus.
+template <typename Op>
+auto bySize(KeySize size, Op op) {
     switch (size) {
     case KeySize::Bits512:
-        return publicValueSized<8>(e);
+        return op.template operator()<8>();
     case KeySize::Bits768:
-        return publicValueSized<12>(e);
+        return op.template operator()<12>();
     case KeySize::Bits1024:
-        return publicValueSized<16>(e);
+        return op.template operator()<16>();
     case KeySize::Bits1536:
-        return publicValueSized<24>(e);
+        return op.template operator()<24>();
     }
-    return BigNum{};
+    return decltype(op.template operator()<8>()){};
+}
+
+BigNum publicValueOf(const BigNum& e, KeySize size) {
+    return bySize(size, [&]<int L>() { return publicValueSized<L>(e); });
 }
 
 SessionKey sharedKeyOf(const BigNum& e, const BigNum& base, KeySize size) {
-    switch (size) {
-    case KeySize::Bits512:
-        return sharedKeySized<8>(e, base);
-    case KeySize::Bits768:
-        return sharedKeySized<12>(e, base);
-    case KeySize::Bits1024:
-        return sharedKeySized<16>(e, base);
-    case KeySize::Bits1536:
-        return sharedKeySized<24>(e, base);
-    }
-    return SessionKey{};
+    return bySize(size, [&]<int L>() { return sharedKeySized<L>(e, base); });
 }
 
 BigNum powModOf(const BigNum& base, const BigNum& e, const BigNum& m, int n) {
@@ -348,6 +416,11 @@ SessionKey sharedKey(const BigNum& e, const BigNum& base, KeySize size) {
     const SessionKey result = sharedKeyOf(e, base, size);
     wipeOperationStack();
     return result;
+}
+
+bool prepareBase(const BigNum& base, KeySize size) {
+    // Only public values are handled here: nothing to wipe.
+    return bySize(size, [&]<int L>() { return prepareBaseSized<L>(base); });
 }
 
 BigNum powMod(const BigNum& base, const BigNum& e, const BigNum& m, int n) {

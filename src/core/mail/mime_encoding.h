@@ -26,8 +26,6 @@ std::string cleanHeaderText(std::string_view text);
 // a mistyped address is still visible to the server that rejects it.
 std::string cleanAddress(std::string_view address);
 
-std::string base64(std::string_view bytes);
-
 // One body line, without its line break, in quoted-printable: "=" and
 // non-printable bytes as =XX, a blank or tab at the end encoded, soft breaks
 // "=\r\n" so that no output line exceeds 76 characters. The "F" of an output

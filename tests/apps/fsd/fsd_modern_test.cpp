@@ -40,19 +40,15 @@ protected:
 
     // An order with a modern block, a classic block and a second modern one.
     std::string mixedOrder() {
-        EntropyPool pool;
-        Report report;
-        report.addLine("Order from Jane");
-        const auto block = [&](const std::string& key, const std::string& secret) {
-            EXPECT_FALSE(report.startEncrypt(key, pool).has_value());
-            report.addLine(secret);
-            report.stopEncrypt();
-        };
-        block(crypto::modernKeyText(modern.modernPublic), "Card 4111 1111 1111 1111");
-        block(publicKeyText(classic), "CVC 123");
-        report.addLine("Total 12.50");
-        block(crypto::modernKeyText(modern.modernPublic), "Expires 12/29");
-        return report.text();
+        const std::string modernKey = crypto::modernKeyText(modern.modernPublic);
+        std::string text;
+        for (const std::string& line : writtenOrder({{"", "Order from Jane"},
+                                                     {modernKey, "Card 4111 1111 1111 1111"},
+                                                     {publicKeyText(classic), "CVC 123"},
+                                                     {"", "Total 12.50"},
+                                                     {modernKey, "Expires 12/29"}}))
+            text += line + "\r\n";
+        return text;
     }
 
     // A key file with both pairs: the modern file's lines, then the classic ones.

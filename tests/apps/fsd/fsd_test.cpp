@@ -18,6 +18,7 @@
 #include "core/block/entropy_pool.h"
 #include "core/block/report.h"
 #include "core/crypto/key_file.h"
+#include "core/text/base64.h"
 #include "tests/apps/fsd/fsd_process.h"
 #include "tests/core/block/block_fixture.h"
 #include "tests/support/mailed_order.h"
@@ -579,7 +580,7 @@ TEST_F(Fsd, ADamagedLineOfASavedMailIsNamedByItsLineInTheText) {
     Lines lines = orderLines(order(key, {"Card 4111 1111 1111 1111"}));
     lines[4][0] = 'Z';
     const std::string message =
-        "MIME-Version: 1.0\r\nContent-Transfer-Encoding: base64\r\n\r\n" + mail::base64(crlf(lines)) + "\r\n";
+        "MIME-Version: 1.0\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64(crlf(lines)) + "\r\n";
     writeFile(dir / "in.eml", message);
     const FsdRun r = runFsd({(dir / "in.eml").string(), (dir / "out.txt").string(), writeKey(key).string()});
     EXPECT_EQ(r.status, 1);

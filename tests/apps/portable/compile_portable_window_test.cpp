@@ -12,25 +12,10 @@ namespace {
 
 const QByteArray kPortable("launcher\0bundle trailer", 23);
 
-class CompilePortableWindowTest : public DesignerAppTest {
-protected:
-    void openShop() {
-        writeBytes(path("Formsmith.dat"), "plain template");
-        writeBytes(path("shop.fss"), "control=form\r\ncaption=Shop\r\n");
-        window().openProjectFile(path("shop.fss"));
-        ASSERT_TRUE(window().projectOpen());
-    }
-};
+using CompilePortableWindowTest = DesignerAppTest;
 
 TEST_F(CompilePortableWindowTest, EnabledExactlyWhileAProjectIsOpen) {
-    QAction* item = action("Compileportable1");
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), "Compile &portable...");
-    EXPECT_FALSE(item->isEnabled());
-    openShop();
-    EXPECT_TRUE(item->isEnabled());
-    window().closeProject();
-    EXPECT_FALSE(item->isEnabled());
+    expectEnabledExactlyWhileAProjectIsOpen("Compileportable1", "Compile &portable...");
 }
 
 TEST_F(CompilePortableWindowTest, WritesThePayloadOntoThePortableTemplate) {

@@ -2,11 +2,15 @@
 // collects its output lines.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <vector>
 
 #include "core/block/block_reader.h"
+#include "core/block/entropy_pool.h"
+#include "core/block/report.h"
 #include "core/crypto/key_file.h"
 
 namespace formsmith::test {
@@ -31,6 +35,29 @@ inline std::string publicKeyText(const crypto::KeyMaterial& key) {
     return crypto::toText(key.publicKey, crypto::wordCount(key.size));
 }
 
+// One line of an order written by the runtime's report: a plain line where
+// `key` is empty, otherwise a block for that public key (classic or modern
+// text) holding `line`.
+struct OrderLine {
+    std::string key;
+    std::string line;
+};
+
+inline std::vector<std::string> writtenOrder(const std::vector<OrderLine>& order) {
+    EntropyPool pool;
+    Report report;
+    for (const auto& [key, line] : order) {
+        if (key.empty()) {
+            report.addLine(line);
+            continue;
+        }
+        EXPECT_FALSE(report.startEncrypt(key, pool).has_value());
+        report.addLine(line);
+        report.stopEncrypt();
+    }
+    return report.lines();
+}
+
 struct ReadOutcome {
     bool ok = false;
     BlockReader::Status status = BlockReader::Status::Ok;
@@ -40,6 +67,7 @@ struct ReadOutcome {
     bool unpairedLastLine = false;
     std::uint64_t blockCount = 0;
     std::uint64_t linesRead = 0;
+    std::vector<std::uint64_t> damagedBlocks;
 };
 
 inline ReadOutcome readBlocks(const crypto::KeyMaterial& key, const std::vector<std::string>& input,
@@ -56,6 +84,7 @@ inline ReadOutcome readBlocks(const crypto::KeyMaterial& key, const std::vector<
     outcome.unpairedLastLine = reader.unpairedLastLine();
     outcome.blockCount = reader.blockCount();
     outcome.linesRead = reader.linesRead();
+    outcome.damagedBlocks = reader.damagedBlocks();
     return outcome;
 }
 

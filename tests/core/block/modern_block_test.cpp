@@ -50,21 +50,6 @@ std::vector<std::string> decrypted(const std::vector<std::string>& plain) {
     return out;
 }
 
-ReadOutcome readWithDamage(const crypto::KeyMaterial& key, const std::vector<std::string>& input,
-                           std::vector<std::uint64_t>& damagedBlocks,
-                           BlockReader::Mode mode = BlockReader::Mode::Console) {
-    ReadOutcome outcome;
-    BlockReader reader(key, mode, [&](std::string_view line) { outcome.lines.emplace_back(line); });
-    for (const auto& line : input) {
-        if (!reader.feed(line)) break;
-    }
-    outcome.ok = reader.finish();
-    outcome.status = reader.status();
-    outcome.message = reader.message();
-    damagedBlocks = reader.damagedBlocks();
-    return outcome;
-}
-
 TEST(ModernBlock, WrittenInTheAgreedShape) {
     const crypto::KeyMaterial key = modernKey();
     const auto lines = modernReport(key, {"AB"});
@@ -110,10 +95,9 @@ TEST(ModernBlock, BothKindsInOneTextDecryptInAnyOrder) {
     report.addLine("between");
     block(modern, true, "m2");
     for (const auto mode : {BlockReader::Mode::Console, BlockReader::Mode::Window}) {
-        std::vector<std::uint64_t> damaged;
-        const auto out = readWithDamage(key, report.lines(), damaged, mode);
+        const auto out = readBlocks(key, report.lines(), mode);
         EXPECT_TRUE(out.ok) << out.message;
-        EXPECT_TRUE(damaged.empty());
+        EXPECT_TRUE(out.damagedBlocks.empty());
         EXPECT_EQ(out.lines,
                   (std::vector<std::string>{"head", "-----Start Decrypt-----", "m1", "-----Stop Decrypt-----",
                                             "-----Start Decrypt-----", "c1", "-----Stop Decrypt-----", "between",
@@ -132,10 +116,9 @@ TEST(ModernBlock, MailQuotingCaseAndBlankLinesDoNotMatter) {
     }
     lines[1] = "> " + lines[1];
     lines.insert(lines.begin() + 4, "");
-    std::vector<std::uint64_t> damaged;
-    const auto out = readWithDamage(key, lines, damaged);
+    const auto out = readBlocks(key, lines);
     EXPECT_TRUE(out.ok) << out.message;
-    EXPECT_TRUE(damaged.empty());
+    EXPECT_TRUE(out.damagedBlocks.empty());
     EXPECT_EQ(out.lines, decrypted(kCard));
 }
 
@@ -143,10 +126,9 @@ TEST(ModernBlock, MailQuotingCaseAndBlankLinesDoNotMatter) {
 void expectDamaged(const crypto::KeyMaterial& key, const std::vector<std::string>& input, const std::string& what) {
     SCOPED_TRACE(what);
     for (const auto mode : {BlockReader::Mode::Console, BlockReader::Mode::Window}) {
-        std::vector<std::uint64_t> damaged;
-        const auto out = readWithDamage(key, input, damaged, mode);
+        const auto out = readBlocks(key, input, mode);
         EXPECT_TRUE(out.ok) << out.message;
-        EXPECT_EQ(damaged, std::vector<std::uint64_t>{2});
+        EXPECT_EQ(out.damagedBlocks, std::vector<std::uint64_t>{2});
         for (const auto& line : out.lines) {
             for (const auto& secret : kCard) {
                 if (secret.empty()) continue;
@@ -218,10 +200,9 @@ TEST(ModernBlock, ClearedReportAndHeaderInsideABlockLeaveItDamaged) {
     auto twice = open;
     const auto again = modernReport(key, {"second"});
     twice.insert(twice.end(), again.begin() + 1, again.end());
-    std::vector<std::uint64_t> damaged;
-    const auto out = readWithDamage(key, twice, damaged);
+    const auto out = readBlocks(key, twice);
     EXPECT_TRUE(out.ok);
-    EXPECT_EQ(damaged, std::vector<std::uint64_t>{2});
+    EXPECT_EQ(out.damagedBlocks, std::vector<std::uint64_t>{2});
     EXPECT_EQ(out.lines, (std::vector<std::string>{"Order 17", "-----Start Decrypt-----", "second",
                                                    "-----Stop Decrypt-----", "Thank you"}));
 }
@@ -230,10 +211,9 @@ TEST(ModernBlock, ABlockTooLongToHoldIsDamaged) {
     const crypto::KeyMaterial key = modernKey();
     const std::string big(64 * 1024, 'x');
     const std::vector<std::string> plain(kMaxModernBlockBytes / big.size() + 1, big);
-    std::vector<std::uint64_t> damaged;
-    const auto out = readWithDamage(key, modernReport(key, plain), damaged);
+    const auto out = readBlocks(key, modernReport(key, plain));
     EXPECT_TRUE(out.ok);
-    EXPECT_EQ(damaged, std::vector<std::uint64_t>{2});
+    EXPECT_EQ(out.damagedBlocks, std::vector<std::uint64_t>{2});
     EXPECT_EQ(out.lines, (std::vector<std::string>{"Order 17", "Thank you"}));
 }
 

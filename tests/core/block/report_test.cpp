@@ -131,7 +131,8 @@ TEST(Report, BadPublicKeysAreFaultsThatAddNothing) {
     const std::vector<Case> cases = {
         {"Error", "The public key has 5 characters; a public key has 64, 128, 192, 256 or 384 hexadecimal digits"},
         {"", "The public key has 0 characters; a public key has 64, 128, 192, 256 or 384 hexadecimal digits"},
-        {good.substr(1), "The public key has 127 characters; a public key has 64, 128, 192, 256 or 384 hexadecimal digits"},
+        {good.substr(1),
+         "The public key has 127 characters; a public key has 64, 128, 192, 256 or 384 hexadecimal digits"},
         {"G" + good.substr(1), "Invalid hexadecimal number 'G" + good.substr(1, 7) + "' in the public key"},
         {good.substr(0, 120) + "12 45678", "Invalid hexadecimal number '12 45678' in the public key"},
     };
@@ -145,6 +146,28 @@ TEST(Report, BadPublicKeysAreFaultsThatAddNothing) {
         EXPECT_EQ(*fault, c.fault);
         EXPECT_FALSE(report.encrypting());
         EXPECT_EQ(report.lines(), std::vector<std::string>{"kept"});
+    }
+}
+
+TEST(Report, OnlyClassicKeysArePreparedAndTheirBlocksStillDecrypt) {
+    EXPECT_FALSE(prepareEncryptionKey("Error"));
+    EXPECT_FALSE(prepareEncryptionKey(std::string(64, 'A'))) << "a modern key has no table";
+    const std::string good = test::publicKeyText(test::testKey(KeySize::Bits768));
+    EXPECT_FALSE(prepareEncryptionKey("G" + good.substr(1)));
+    for (KeySize size : crypto::kAllKeySizes) {
+        SCOPED_TRACE(crypto::bitsOf(size));
+        const auto key = test::testKey(size, 7);
+        ASSERT_TRUE(prepareEncryptionKey(test::publicKeyText(key)));
+        EntropyPool pool;
+        Report report;
+        ASSERT_FALSE(report.startEncrypt(test::publicKeyText(key), pool));
+        report.addLine("4111 1111 1111 1111");
+        report.addLine("12/29");
+        report.stopEncrypt();
+        const auto outcome = test::readBlocks(key, report.lines());
+        ASSERT_TRUE(outcome.ok) << outcome.message;
+        EXPECT_EQ(outcome.lines, (std::vector<std::string>{"-----Start Decrypt-----", "4111 1111 1111 1111", "12/29",
+                                                           "-----Stop Decrypt-----"}));
     }
 }
 

@@ -171,6 +171,47 @@ TEST_P(DhBySize, BothSidesAgreeOnTheSessionKey) {
     }
 }
 
+// A prepared base takes another route to the same keys: every exponent of
+// the table (160-bit ones through the table, longer ones the window way),
+// for reduced and unreduced bases, each checked before and after preparing.
+// Only this test prepares bases, so the limit per size is its own.
+TEST_P(DhBySize, PreparedBasesGiveTheSameKeys) {
+    Bn reduced(BN_new());
+    Bn pBn = toBn(p(), words());
+    ASSERT_EQ(BN_rand_range(reduced.get(), pBn.get()), 1);
+    BigNum pMinusOne = p();
+    pMinusOne.w[0] -= 1;
+    const std::vector<BigNum> bases = {fromBn(reduced.get()), allOnes(words()), pMinusOne, p()};
+    ASSERT_EQ(static_cast<int>(bases.size()), kMaxPreparedBases);
+    const std::vector<BigNum> es = exponents(m_rng, words());
+    for (const BigNum& b : bases) {
+        SCOPED_TRACE("base " + toText(b, words()));
+        std::vector<SessionKey> before;
+        for (const BigNum& e : es) before.push_back(sharedKey(e, b, size()));
+        EXPECT_TRUE(prepareBase(b, size()));
+        EXPECT_TRUE(prepareBase(b, size())) << "a base prepared before stays prepared";
+        for (std::size_t k = 0; k < es.size(); ++k) {
+            SCOPED_TRACE("exponent " + toText(es[k], kMaxWords));
+            const BigNum value = referencePower(b, es[k], p(), words(), m_ctx.get());
+            EXPECT_EQ(sharedKey(es[k], b, size()), referenceSessionKey(value, size()));
+            EXPECT_EQ(sharedKey(es[k], b, size()), before[k]);
+        }
+    }
+    // Past the limit a base is refused and still gives the right keys.
+    const BigNum extra = randomWords(m_rng, words());
+    EXPECT_FALSE(prepareBase(extra, size()));
+    const BigNum e = randomWords(m_rng, 5);
+    EXPECT_EQ(sharedKey(e, extra, size()),
+              referenceSessionKey(referencePower(extra, e, p(), words(), m_ctx.get()), size()));
+    // Words above the size's own are not part of the base, prepared or not.
+    if (words() < kMaxWords) {
+        BigNum widened = bases[0];
+        widened.w[static_cast<std::size_t>(words())] = 0xFFFFFFFFu;
+        EXPECT_TRUE(prepareBase(widened, size()));
+        EXPECT_EQ(sharedKey(e, widened, size()), sharedKey(e, bases[0], size()));
+    }
+}
+
 TEST_P(DhBySize, ModulusIsASafePrimeOfTheExactSize) {
     const Bn pBn = toBn(p());
     EXPECT_EQ(BN_num_bits(pBn.get()), bitsOf(size()));

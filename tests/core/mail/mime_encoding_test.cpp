@@ -1,4 +1,4 @@
-// Header cleaning, base64, encoded-words, quoted-printable and folding, each
+// Header cleaning, encoded-words, quoted-printable and folding, each
 // checked against hand-derived text and, for long inputs, by decoding again.
 #include <gtest/gtest.h>
 
@@ -58,23 +58,6 @@ bool isCompleteUtf8(std::string_view s) {
         i += len;
     }
     return true;
-}
-
-TEST(Base64, MatchesTheRfc4648Vectors) {
-    const std::vector<std::pair<std::string, std::string>> vectors = {
-        {"", ""},
-        {"f", "Zg=="},
-        {"fo", "Zm8="},
-        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"},
-        {"\xFF\xFE", "//4="},
-    };
-    for (const auto& [plain, encoded] : vectors) {
-        SCOPED_TRACE(plain);
-        EXPECT_EQ(base64(plain), encoded);
-    }
 }
 
 TEST(CleanHeaderText, NoLineBreakOrControlSurvives) {

@@ -24,6 +24,7 @@ TEST(Base64, EncodesTheRfcVectorsAndAnyByte) {
         {"fooba", "Zm9vYmE="},
         {"foobar", "Zm9vYmFy"},
         {std::string("\0\xff\xfe", 3), "AP/+"},
+        {"\xFF\xFE", "//4="},
         {"\xc3\xa4\r\n", "w6QNCg=="},
     };
     for (const auto& c : cases) {

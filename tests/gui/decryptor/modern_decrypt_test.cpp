@@ -28,20 +28,14 @@ protected:
 
     // "Order 5", a modern block, a classic block, "Total", a modern block.
     QStringList mixedOrder() {
-        EntropyPool pool;
-        Report report;
-        report.addLine("Order 5");
-        const auto block = [&](const std::string& key, const std::string& secret) {
-            EXPECT_FALSE(report.startEncrypt(key, pool).has_value());
-            report.addLine(secret);
-            report.stopEncrypt();
-        };
-        block(crypto::modernKeyText(modern.modernPublic), "Card 4111 1111 1111 1111");
-        block(publicKeyText(classic), "CVC 123");
-        report.addLine("Total 9.90");
-        block(crypto::modernKeyText(modern.modernPublic), "Name Zoë");
+        const std::string modernKey = crypto::modernKeyText(modern.modernPublic);
         QStringList lines;
-        for (const std::string& line : report.lines()) lines << QString::fromStdString(line);
+        for (const std::string& line : writtenOrder({{"", "Order 5"},
+                                                     {modernKey, "Card 4111 1111 1111 1111"},
+                                                     {publicKeyText(classic), "CVC 123"},
+                                                     {"", "Total 9.90"},
+                                                     {modernKey, "Name Zoë"}}))
+            lines << QString::fromStdString(line);
         return lines;
     }
 

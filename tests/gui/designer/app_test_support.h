@@ -82,6 +82,25 @@ protected:
     }
     void editCaption(const std::string& caption) { FormEdits(&document()).setCaption(QString::fromStdString(caption)); }
     QString caption() const { return m_window->windowTitle(); }
+    // A small project "shop.fss" (caption Shop) beside a plain runtime template, opened.
+    void openShop() {
+        writeBytes(path("Formsmith.dat"), "plain template");
+        writeBytes(path("shop.fss"), "control=form\r\ncaption=Shop\r\n");
+        window().openProjectFile(path("shop.fss"));
+        ASSERT_TRUE(window().projectOpen());
+    }
+    // A Project menu item that needs a project: disabled, enabled once one is
+    // open, disabled again when it is closed.
+    void expectEnabledExactlyWhileAProjectIsOpen(const QString& name, const QString& text) {
+        QAction* item = action(name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), text);
+        EXPECT_FALSE(item->isEnabled());
+        openShop();
+        EXPECT_TRUE(item->isEnabled());
+        window().closeProject();
+        EXPECT_FALSE(item->isEnabled());
+    }
 
     QTemporaryDir m_dir;
     QString m_oldCurrent;
