@@ -2,7 +2,9 @@
 // reference in one run and given as a ratio:
 //   - the example form's page size (goal: at most 1 MB);
 //   - time until the form answers input in headless Chromium against a plain
-//     HTML page with the same controls and no script (goal: at most 1.5x);
+//     HTML page with the same controls and no script: the example form's
+//     controls as the page builds them, saved as static HTML (goal: at most
+//     1.5x);
 //   - the interpreter's counting loop, lines per second in the page against
 //     the desktop form (goal: at least 0.5x);
 //   - writing a 1536-bit encrypted block, page against desktop (goal: at
@@ -50,33 +52,57 @@ async function pageSeconds(page, button, times) {
   return (Date.now() - start) / 1000;
 }
 
-function plainPage(description) {
-  // The same controls at the same places, no script.
-  const controls = description.map((c) => {
-    const style = "position:absolute;left:" + c.left + "px;top:" + c.top + "px;width:" + c.width + "px;height:" + c.height + "px";
-    return "<input style=\"" + style + "\" aria-label=\"" + c.name + "\">";
+// The reference page: the example form's own controls, as the page builds
+// them (every label, field, list, button and tab page, with the page's
+// style), saved as static HTML with no script at all.
+async function plainPage(browser, formFile) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto("file://" + formFile);
+  await page.waitForFunction(() => document.documentElement.dataset.formsmith === "started");
+  const html = await page.evaluate(() => {
+    const copy = document.documentElement.cloneNode(true);
+    for (const node of copy.querySelectorAll("script, meta[http-equiv]")) node.remove();
+    delete copy.dataset.formsmith;
+    delete copy.dataset.formsmithKeys;
+    return "<!DOCTYPE html>" + copy.outerHTML;
   });
+  await context.close();
+  if (/<script/i.test(html)) throw new Error("the reference page must hold no script");
   const file = path.join(work, "plain.html");
-  fs.writeFileSync(file, "<!DOCTYPE html><html><head><meta charset=utf-8><title>plain</title></head><body>" +
-    "<div style=\"position:relative;width:468px;height:380px\">" + controls.join("") + "</div></body></html>");
+  fs.writeFileSync(file, html);
   return file;
 }
 
-async function answersInput(browser, file, ready) {
-  const times = [];
-  for (let i = 0; i < 7; ++i) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    const start = Date.now();
-    await page.goto("file://" + file);
-    await page.waitForFunction(ready);
-    await page.locator("input").first().focus();
-    await page.keyboard.type("1");
-    times.push(Date.now() - start);
-    await context.close();
+// One load: a fresh context, the page opened from disk, the ready test, then
+// a key typed into the first field; milliseconds until the key is taken.
+async function answerTime(browser, file, ready) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const start = Date.now();
+  await page.goto("file://" + file);
+  await page.waitForFunction(ready);
+  await page.locator("input").first().focus();
+  await page.keyboard.type("1");
+  const time = Date.now() - start;
+  await context.close();
+  return time;
+}
+
+// The two pages loaded in turn, so a change in the machine's load reaches
+// both alike; the medians of `rounds` loads each, after one load of each
+// that is not counted.
+async function answersInput(browser, plainFile, formFile, formReady, rounds) {
+  const plain = [];
+  const form = [];
+  await answerTime(browser, plainFile, () => true);
+  await answerTime(browser, formFile, formReady);
+  for (let i = 0; i < rounds; ++i) {
+    plain.push(await answerTime(browser, plainFile, () => true));
+    form.push(await answerTime(browser, formFile, formReady));
   }
-  times.sort((a, b) => a - b);
-  return times[3];
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  return { plain: median(plain), form: median(form) };
 }
 
 async function main() {
@@ -90,20 +116,10 @@ async function main() {
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync"],
   });
-  const exampleText = fs.readFileSync(example, "utf8");
-  const places = [];
-  let current = null;
-  for (const line of exampleText.split(/\r?\n/)) {
-    if (line.startsWith("control=")) current = line === "control=edit" || line === "control=spinedit" ? { name: "" } : null;
-    if (!current) continue;
-    const [key, value] = line.split("=");
-    if (["name", "left", "top", "width", "height"].includes(key)) current[key] = value;
-    if (key === "height") places.push(current);
-  }
-  const plain = await answersInput(browser, plainPage(places), () => true);
-  const form = await answersInput(browser, examplePage, () => document.documentElement.dataset.formsmith === "started");
-  console.log("answers input: page " + form + " ms, plain HTML " + plain + " ms, ratio " + (form / plain).toFixed(2) +
-    " (goal at most 1.5)");
+  const answers = await answersInput(browser, await plainPage(browser, examplePage), examplePage,
+    () => document.documentElement.dataset.formsmith === "started", 15);
+  console.log("answers input: page " + answers.form + " ms, plain HTML " + answers.plain + " ms, ratio " +
+    (answers.form / answers.plain).toFixed(2) + " (goal at most 1.5; medians of 15 loads each, taken in turn)");
 
   const context = await browser.newContext({ acceptDownloads: true });
   const page = await context.newPage();

@@ -126,6 +126,9 @@ function downloadBytes(name, bytes) {
 }
 
 function bytesFromBase64(text) {
+  // The browser's own decoder where it has one: the core's bytes are
+  // decoded at every start, and the loop below takes several milliseconds.
+  if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
   const binary = atob(text);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);

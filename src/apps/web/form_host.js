@@ -142,13 +142,6 @@ function startOrderForm(createCore, wasmBase64) {
   }
 
   function fitToWidth() {
-    // A form well inside the window needs no scaling: decided from its
-    // declared width, so loading the page forces no early layout.
-    if ((parseFloat(formRoot.style.width) || 0) + 48 <= window.innerWidth) {
-      formRoot.style.transform = "";
-      main.style.height = "";
-      return;
-    }
     const width = formRoot.offsetWidth;
     const available = document.documentElement.clientWidth - 16;
     const scale = width > available && width > 0 ? available / width : 1;
@@ -168,7 +161,12 @@ function startOrderForm(createCore, wasmBase64) {
   }
 
   const project = bytesFromBase64(document.getElementById("fs-project").textContent.replace(/\s+/g, ""));
-  return createCore({ wasmBinary: bytesFromBase64(wasmBase64), formHost: host }).then((instance) => {
+  // The core is compiled and started at once, inside this script (it is
+  // small, and the browser compiles its functions as they are first called),
+  // so the form is built and its start script run before the first paint.
+  // A failure to compile or start rejects, and the catch below says so.
+  const created = new Promise((resolve) => resolve(createCore({ wasmBinary: bytesFromBase64(wasmBase64), formHost: host })));
+  return created.then((instance) => {
     core = instance;
     const description = JSON.parse(callWithText("formsmith_load", project));
     description.properties.forEach((row) => { wordsByProperty[row.property] = row.word; });
@@ -189,15 +187,20 @@ function startOrderForm(createCore, wasmBase64) {
     run(core._formsmith_run_start);
     document.documentElement.dataset.formsmith = "started";
     // The tables that make a block for the merchant's classic key quick are
-    // built once, while the customer fills the form (a few milliseconds).
+    // built once, while the customer fills the form: a second after the
+    // start, when the page is idle, so they never hold up the first key
+    // presses (they take a few milliseconds). A block written before they
+    // are ready is only slower.
     const prepareKeys = () => {
       const start = performance.now();
       core._formsmith_prepare_keys();
       performance.measure("Formsmith key tables", { start: start, end: performance.now() });
       document.documentElement.dataset.formsmithKeys = "prepared";
     };
-    if (window.requestIdleCallback) window.requestIdleCallback(prepareKeys, { timeout: 1000 });
-    else window.setTimeout(prepareKeys, 50);
+    window.setTimeout(() => {
+      if (window.requestIdleCallback) window.requestIdleCallback(prepareKeys, { timeout: 2000 });
+      else prepareKeys();
+    }, 1000);
     return description;
   }).catch((error) => {
     // A browser without WebAssembly (and its exception handling) or WebCrypto:
