@@ -27,7 +27,7 @@ function startOrderForm(createCore, wasmBase64) {
   // Modern blocks are sealed with WebCrypto before any output shows them.
   const sealer = new ModernSealer(() => {
     const pointer = core._formsmith_pending_seals();
-    const text = core.UTF8ToString(pointer);
+    const text = textAt(pointer);
     core._formsmith_free(pointer);
     return JSON.parse(text);
   });
@@ -149,13 +149,19 @@ function startOrderForm(createCore, wasmBase64) {
     main.style.height = scale < 1 ? Math.ceil(formRoot.offsetHeight * scale) + 16 + "px" : "";
   }
 
+  // The NUL-terminated UTF-8 text the core wrote at `pointer`.
+  const utf8 = new TextDecoder();
+  function textAt(pointer) {
+    return utf8.decode(core.HEAPU8.subarray(pointer, core.HEAPU8.indexOf(0, pointer)));
+  }
+
   function callWithText(name, bytes) {
     const pointer = core._malloc(bytes.length + 1);
     core.HEAPU8.set(bytes, pointer);
     core.HEAPU8[pointer + bytes.length] = 0;
     const result = core["_" + name](pointer, bytes.length);
     core._free(pointer);
-    const text = core.UTF8ToString(result);
+    const text = textAt(result);
     core._formsmith_free(result);
     return text;
   }

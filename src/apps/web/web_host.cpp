@@ -21,17 +21,21 @@ namespace formsmith::web {
 namespace {
 
 // clang-format off
+// Texts cross as UTF-8 through the browser's own encoder and decoder: the
+// arguments' end is found with a native search, not a loop in JavaScript.
 EM_JS(char*, formsmith_host_call, (const char* method, const char* arguments), {
     let text;
     try {
-        const result = Module.formHost[UTF8ToString(method)](...JSON.parse(UTF8ToString(arguments)));
+        const json = new TextDecoder().decode(HEAPU8.subarray(arguments, HEAPU8.indexOf(0, arguments)));
+        const result = Module.formHost[UTF8ToString(method)](...JSON.parse(json));
         text = result === undefined || result === null ? "" : String(result);
     } catch (e) {
         text = String.fromCharCode(1) + (e && e.message ? e.message : String(e));
     }
-    const size = lengthBytesUTF8(text) + 1;
-    const out = _malloc(size);
-    stringToUTF8(text, out, size);
+    const bytes = new TextEncoder().encode(text);
+    const out = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, out);
+    HEAPU8[out + bytes.length] = 0;
     return out;
 });
 // clang-format on
