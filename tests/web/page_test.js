@@ -290,6 +290,29 @@ async function main() {
     }
   });
 
+  await check("the form follows the window: scaled when it narrows, full size again when it widens", async () => {
+    const resized = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+    const { page, problems } = await openForm(resized, compiledPage(example));
+    const state = () => page.evaluate(() => ({
+      transform: document.getElementById("fs-form").style.transform,
+      overflow: document.documentElement.scrollWidth - window.innerWidth,
+    }));
+    assert.deepStrictEqual(await state(), { transform: "", overflow: 0 });
+    // The example form is 468 px wide: scaled below its width and the page's
+    // margins, full size from there on, even close to its width.
+    for (const [width, scaled] of [[390, true], [470, true], [500, false], [420, true]]) {
+      await page.setViewportSize({ width, height: 800 });
+      await page.waitForFunction((scaled) => document.getElementById("fs-form").style.transform.startsWith("scale(") === scaled, scaled);
+      const now = await state();
+      assert.ok(now.overflow <= 0, "the page is " + now.overflow + " px wider than " + width);
+    }
+    await page.setViewportSize({ width: 1000, height: 800 });
+    await page.waitForFunction(() => document.getElementById("fs-form").style.transform === "");
+    assert.deepStrictEqual(await state(), { transform: "", overflow: 0 });
+    await resized.close();
+    assert.deepStrictEqual(problems, []);
+  });
+
   await check("a project the desktop compile refuses gives the same message and no page", async () => {
     const bad = path.join(work, "bad.fss");
     fs.writeFileSync(bad, "control=form\nwidth=abc\n");

@@ -141,7 +141,15 @@ function startOrderForm(createCore, wasmBase64) {
     return fn(...args);
   }
 
+  // Matches while the window is not clearly wider than the form; only then
+  // is the form measured (which makes the browser lay the page out at once).
+  let narrowWindow = null;
   function fitToWidth() {
+    if (narrowWindow && !narrowWindow.matches) {
+      formRoot.style.transform = "";
+      main.style.height = "";
+      return;
+    }
     const width = formRoot.offsetWidth;
     const available = document.documentElement.clientWidth - 16;
     const scale = width > available && width > 0 ? available / width : 1;
@@ -186,6 +194,7 @@ function startOrderForm(createCore, wasmBase64) {
     });
     controls.build(formRoot);
     document.addEventListener("keydown", () => core._formsmith_stir(Math.floor(performance.now()) & 0xff), true);
+    narrowWindow = window.matchMedia("(max-width: " + ((parseFloat(formRoot.style.width) || 0) + 48) + "px)");
     window.addEventListener("resize", fitToWidth);
     window.addEventListener("pagehide", () => run(core._formsmith_run_exit_event));
     fitToWidth();
