@@ -198,6 +198,24 @@ BENCHMARK(BM_SharedKey_Ours)->Apply(sizes);
 BENCHMARK(BM_SharedKey_OpenSsl)->Apply(sizes);
 BENCHMARK(BM_SharedKey_OpenSslConstTime)->Apply(sizes);
 
+// The shared key for one prepared public base (a merchant's key, as the web
+// page prepares it while the customer fills the form): the table product
+// route beside BM_SharedKey_Ours's windowed power. Registered last, as the
+// prepared base stays prepared for the rest of the run.
+void BM_SharedKey_PreparedBase(benchmark::State& state) {
+    const KeySize size = sizeArg(state);
+    const Inputs& in = inputsFor(size);
+    const BigNum merchant = publicValue(in.exponents[1], size);
+    prepareBase(merchant, size);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sharedKey(in.exponents[k], merchant, size));
+        k = (k + 1) % kInputs;
+    }
+}
+
+BENCHMARK(BM_SharedKey_PreparedBase)->Apply(sizes);
+
 // Passes everything to the console and keeps each benchmark's CPU time per
 // iteration for the ratio table printed after the run. CPU time, because the
 // build machines are shared: time spent waiting for the core is nobody's work.
