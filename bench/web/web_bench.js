@@ -11,7 +11,7 @@
 //     most 3x), after the page has built its key tables; the one-off time
 //     of those tables is printed beside it.
 // Loop and block figures take the difference of a long and a short run on
-// each side (each the median of five), so start-up costs cancel out.
+// each side (each the median of nine), so start-up costs cancel out.
 // Usage: node bench/web/web_bench.js BUILD_DIR
 "use strict";
 const { execFileSync } = require("child_process");
@@ -128,16 +128,16 @@ async function main() {
   // blocks are measured after that, as a customer's Send comes.
   await page.waitForFunction(() => document.documentElement.dataset.formsmithKeys === "prepared");
   const tableMs = await page.evaluate(() => performance.getEntriesByName("Formsmith key tables")[0].duration);
-  // The machine is shared, so each figure is the median of five long and
-  // five short runs, page and desktop taken in turn.
+  // The machine is shared, so each figure is the median of nine long and
+  // nine short runs, page and desktop taken in turn.
   async function medianSeconds(button, times) {
     const page_ = [];
     const native_ = [];
-    for (let i = 0; i < 5; ++i) {
+    for (let i = 0; i < 9; ++i) {
       page_.push(await pageSeconds(page, button, times));
       native_.push(nativeSeconds(["set:Times=" + times, "click:" + button]));
     }
-    const median = (values) => values.sort((a, b) => a - b)[2];
+    const median = (values) => values.sort((a, b) => a - b)[4];
     return { page: median(page_), native: median(native_) };
   }
   // The outer loop is one label, so at most 1000 turns a run.
