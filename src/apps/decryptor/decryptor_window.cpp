@@ -37,6 +37,7 @@
 #include "apps/decryptor/text_lines.h"
 #include "apps/decryptor/toolbar_icons.h"
 #include "core/block/block_reader.h"
+#include "core/block/modern_block.h"
 #include "core/crypto/key_file.h"
 #include "formkit/message_box.h"
 #include "formkit/platform_qt.h"
@@ -419,17 +420,22 @@ void DecryptorWindow::decrypt() {
     // The key file is read afresh on every pass, so a key chosen or replaced
     // meanwhile is used without a restart.
     LoadedKey loaded = loadKeyWithReason(keyPath);
-    if (loaded.needsPassphrase && !unlockKey(loaded, this)) {
+    const QStringList input = documentLines(*m_memo->document());
+    // A protected modern key is asked for only when the text holds a modern
+    // block: classic blocks decrypt with the file's classic pair as it is.
+    const bool modernBlocks = std::any_of(input.begin(), input.end(), [](const QString& line) {
+        return line.contains(QLatin1String(kModernStartMarker.data(), static_cast<qsizetype>(kModernStartMarker.size())));
+    });
+    if (loaded.needsPassphrase && modernBlocks && !unlockKey(loaded, this)) {
         loaded.key.wipe();
         if (!loaded.message.isEmpty()) showMessage(QMessageBox::Critical, loaded.message);
         return;
     }
-    if (!loaded.ok) {
+    if (!loaded.ok && !loaded.needsPassphrase) {
         showMessage(QMessageBox::Critical, loaded.message);
         return;
     }
 
-    const QStringList input = documentLines(*m_memo->document());
     QStringList output;
     BlockReader reader(loaded.key, BlockReader::Mode::Window,
                        [&output](std::string_view line) { output.append(textFromBytes(line)); });

@@ -21,6 +21,7 @@
 #include "apps/fsd/new_key.h"
 #include "apps/fsd/passphrase.h"
 #include "core/block/block_reader.h"
+#include "core/block/modern_block.h"
 #include "core/crypto/key_file.h"
 
 namespace formsmith::fsd {
@@ -43,8 +44,9 @@ constexpr const char* kHelp =
     "are left out of outputfile.\n"
     "\n"
     "A key file protected by a passphrase asks for it on the terminal, without\n"
-    "echo; --passphrase-file PATH before inputfile reads it from the first line of\n"
-    "PATH instead, for scripts.\n"
+    "echo, when inputfile holds a modern block or is a saved mail;\n"
+    "--passphrase-file PATH before inputfile reads it from the first line of PATH\n"
+    "instead, for scripts.\n"
     "\n"
     "fsd --new-key [--modern] [--passphrase-file PATH] keyfile makes a key pair:\n"
     "classic (1536 bits) or, with --modern, X25519, whose blocks are authenticated\n"
@@ -275,11 +277,7 @@ int run(int argc, char** argv) {
     }
 
     crypto::KeyLoadResult loaded = crypto::loadKeyFile(keyPath);
-    if (loaded.needsPassphrase && !unlock(loaded, keyPath, options.passphraseFile)) {
-        loaded.key.wipe();
-        return 1;
-    }
-    if (!loaded.ok) {
+    if (!loaded.ok && !loaded.needsPassphrase) {
         say(loaded.systemError != 0 ? loaded.message + ": " + reason(loaded.systemError) : loaded.message);
         return 1;
     }
@@ -300,6 +298,15 @@ int run(int argc, char** argv) {
         return 1;
     }
     ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+    const bool savedMail = isSavedMail(in);
+    // A protected modern key is asked for only when the input may hold a
+    // modern block: classic blocks decrypt with the file's classic pair as it
+    // is. A saved mail's text may be encoded, so it is always asked for.
+    if (loaded.needsPassphrase && (savedMail || fileHolds(in, kModernStartMarker)) &&
+        !unlock(loaded, keyPath, options.passphraseFile)) {
+        ::close(in);
+        return 1;
+    }
 
     OutputFile file;
     if (const int err = file.create(output); err != 0) {
@@ -310,7 +317,7 @@ int run(int argc, char** argv) {
 
     Output out(file.fd(), in);
     BlockReader reader(loaded.key, BlockReader::Mode::Console, [&out](std::string_view line) { out.line(line); });
-    const StreamResult streamed = streamFile(in, reader, out, isSavedMail(in));
+    const StreamResult streamed = streamFile(in, reader, out, savedMail);
     ::close(in);
     const bool decrypted = streamed.kind == StreamResult::Kind::Done && reader.finish();
 

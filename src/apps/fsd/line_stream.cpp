@@ -407,6 +407,26 @@ void Output::write(const char* data, std::size_t size) {
     if (m_error == 0 && !platform::writeAll(m_outFd, data, size)) m_error = errno;
 }
 
+bool fileHolds(int inFd, std::string_view text) {
+    constexpr std::size_t kPiece = 1 << 20;
+    // Each piece starts with the last text.size() - 1 bytes of the one before,
+    // so a match across two pieces is found too.
+    std::string buffer(kPiece + text.size(), '\0');
+    std::size_t kept = 0;
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(inFd, buffer.data() + kept, kPiece, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return true;
+        if (n == 0) return false;
+        at += n;
+        const std::string_view seen(buffer.data(), kept + static_cast<std::size_t>(n));
+        if (seen.find(text) != std::string_view::npos) return true;
+        kept = std::min(seen.size(), text.size() - 1);
+        std::memmove(buffer.data(), seen.data() + seen.size() - kept, kept);
+    }
+}
+
 bool isSavedMail(int inFd) {
     struct stat st {};
     if (::fstat(inFd, &st) != 0 || st.st_size <= 0) return false;

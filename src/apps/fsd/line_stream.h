@@ -73,6 +73,10 @@ struct StreamResult {
 // e-mail as a mail program saves it (an .eml file or an mbox mailbox).
 bool isSavedMail(int inFd);
 
+// True when the regular file `inFd` holds `text` anywhere (read with pread,
+// so the file offset stays where it is). A read error counts as holding it.
+bool fileHolds(int inFd, std::string_view text);
+
 // Reads the regular file `inFd` to its end, splitting it into lines at
 // CR LF, LF or CR, and feeds them to `reader`, whose sink writes to `out`.
 // With `mail` the lines are those of the message's decoded text instead of

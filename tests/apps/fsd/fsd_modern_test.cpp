@@ -171,6 +171,51 @@ TEST_F(FsdModern, AProtectedKeyWithoutTerminalOrFileIsRefused) {
     EXPECT_FALSE(fsys::exists(path("out.txt")));
 }
 
+// The passphrase is asked for only when the input may hold a modern block:
+// classic blocks decrypt with the file's classic pair as it is. Each case runs
+// without a terminal, so a question shows as the refusal.
+TEST_F(FsdModern, AProtectedKeyIsAskedForOnlyWhenAModernBlockMayBeThere) {
+    const std::string key = bothKeys("pw");
+    const std::string refused =
+        kBanner + "Key file " + key + " is protected by a passphrase; give it on a terminal or with --passphrase-file PATH\n";
+    Lines classicOnly = writtenOrder({{"", "Order 9"}, {publicKeyText(classic), "CVC 123"}});
+    std::string classicText;
+    for (const std::string& line : classicOnly) classicText += line + "\r\n";
+    // The modern header's marker starts 10 bytes before the first MiB ends,
+    // so it lies across the two pieces the input is searched in.
+    std::string straddling((std::size_t{1} << 20) - 29, 'x');
+    straddling += "\r\n";
+    for (const std::string& line : writtenOrder({{"", "Order from Jane"},
+                                                 {crypto::modernKeyText(modern.modernPublic), "Card 4111"}}))
+        straddling += line + "\r\n";
+    ASSERT_EQ(straddling.find("-----Start Encrypt X25519 "), (std::size_t{1} << 20) - 10);
+    const struct {
+        const char* name;
+        std::string input;
+        bool asked;
+    } cases[] = {
+        {"classic blocks only", classicText, false},
+        {"a modern block across the search's pieces", straddling, true},
+        {"a saved mail, even with classic blocks only", savedOrderMails(classicOnly).front().bytes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fsys::remove(path("out.txt"));
+        writeFile(path("in.txt"), c.input);
+        const FsdRun r = runFsd({path("in.txt"), path("out.txt"), key}, 0, true);
+        if (c.asked) {
+            EXPECT_EQ(r.out, refused);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_FALSE(fsys::exists(path("out.txt")));
+        } else {
+            EXPECT_EQ(r.out, kBanner + "Decryption was successful\n");
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(readFile(path("out.txt")),
+                      crlf({"Order 9", "-----Start Decrypt-----", "CVC 123", "-----Stop Decrypt-----"}));
+        }
+    }
+}
+
 // fsd on a pseudo-terminal: it asks, the typed passphrase is not echoed.
 TEST_F(FsdModern, ThePassphraseIsAskedOnTheTerminalWithoutEcho) {
     writeFile(path("in.txt"), mixedOrder());

@@ -141,6 +141,19 @@ TEST_F(ModernDecrypt, AProtectedKeyAsksForItsPassphrase) {
     EXPECT_EQ(editorLines(), kPlain);
 }
 
+// Without a modern block in the text the passphrase is not asked for: the
+// classic block decrypts with the file's classic pair.
+TEST_F(ModernDecrypt, ClassicBlocksAloneDoNotAskForThePassphrase) {
+    keyBox()->setText(writeBothKeys("never asked"));
+    QStringList input;
+    for (const std::string& line : writtenOrder({{"", "Order 6"}, {publicKeyText(classic), "CVC 123"}}))
+        input << QString::fromStdString(line);
+    setEditorLines(input);
+    decrypt();
+    EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join("; ").toStdString();
+    EXPECT_EQ(editorLines(), (QStringList{"Order 6", "-----Start Decrypt-----", "CVC 123", "-----Stop Decrypt-----"}));
+}
+
 TEST_F(ModernDecrypt, LoadKeyTakesAProtectedKeyWithoutComplaint) {
     const QString key = writeBothKeys("pw");
     answers.then(chooseFile(key));
