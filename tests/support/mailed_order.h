@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/block/entropy_pool.h"
-#include "core/block/report.h"
 #include "tests/core/block/block_fixture.h"
 
 namespace formsmith::test {
@@ -27,19 +25,13 @@ inline MailedOrder mailedOrder(const crypto::KeyMaterial& key) {
     std::string longSecret;
     for (int i = 0; i < 2000; ++i) longSecret += static_cast<char>('0' + i % 10);
     const std::string fromLine = "From the Larkmoor form: 2 \xC3\x97 Widget \xC3\xA0 12 \xE2\x82\xAC";
-    EntropyPool pool;
-    Report report;
-    report.addLine("Bestellung von Zo\xC3\xAB \xC3\x9Cnal");
-    report.addLine(fromPieces);
-    report.addLine(fromLine);
-    EXPECT_FALSE(report.startEncrypt(publicKeyText(key), pool).has_value());
-    report.addLine("Card 4111 1111 1111 1111");
-    report.addLine(longSecret);
-    report.stopEncrypt();
-    report.addLine("Total 24.00 \xE2\x82\xAC");
-    return {report.lines(),
-            {report.lines()[0], fromPieces, fromLine, "-----Start Decrypt-----", "Card 4111 1111 1111 1111", longSecret,
-             "-----Stop Decrypt-----", report.lines().back()}};
+    const std::string first = "Bestellung von Zo\xC3\xAB \xC3\x9Cnal";
+    const std::string total = "Total 24.00 \xE2\x82\xAC";
+    return {writtenOrder({{"", {first, fromPieces, fromLine}},
+                          {publicKeyText(key), {"Card 4111 1111 1111 1111", longSecret}},
+                          {"", {total}}}),
+            {first, fromPieces, fromLine, "-----Start Decrypt-----", "Card 4111 1111 1111 1111", longSecret,
+             "-----Stop Decrypt-----", total}};
 }
 
 }  // namespace formsmith::test

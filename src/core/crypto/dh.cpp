@@ -229,6 +229,11 @@ struct PreparedBases {
     const FixedBaseTable<L>* find(const Limb* base) {
         if (count.load(std::memory_order_acquire) == 0) return nullptr;
         const std::lock_guard<std::mutex> guard(lock);
+        return findLocked(base);
+    }
+
+    // The same with `lock` held.
+    const FixedBaseTable<L>* findLocked(const Limb* base) const {
         for (const Entry& entry : entries) {
             if (std::equal(entry.base, entry.base + L, base)) return entry.table.get();
         }
@@ -298,9 +303,7 @@ bool prepareBaseSized(const BigNum& base) {
     BaseKernel::mul<L>(reduced, entry.base, c.r2, c);  // into Montgomery form, reduced
     entry.table = std::make_unique<const FixedBaseTable<L>>(reduced);
     const std::lock_guard<std::mutex> guard(bases.lock);
-    for (const auto& kept : bases.entries) {
-        if (std::equal(kept.base, kept.base + L, entry.base)) return true;  // prepared meanwhile
-    }
+    if (bases.findLocked(entry.base) != nullptr) return true;  // prepared meanwhile
     if (static_cast<int>(bases.entries.size()) >= kMaxPreparedBases) return false;
     bases.entries.push_back(std::move(entry));
     bases.count.store(static_cast<int>(bases.entries.size()), std::memory_order_release);

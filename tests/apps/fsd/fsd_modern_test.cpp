@@ -42,11 +42,11 @@ protected:
     std::string mixedOrder() {
         const std::string modernKey = crypto::modernKeyText(modern.modernPublic);
         std::string text;
-        for (const std::string& line : writtenOrder({{"", "Order from Jane"},
-                                                     {modernKey, "Card 4111 1111 1111 1111"},
-                                                     {publicKeyText(classic), "CVC 123"},
-                                                     {"", "Total 12.50"},
-                                                     {modernKey, "Expires 12/29"}}))
+        for (const std::string& line : writtenOrder({{"", {"Order from Jane"}},
+                                                     {modernKey, {"Card 4111 1111 1111 1111"}},
+                                                     {publicKeyText(classic), {"CVC 123"}},
+                                                     {"", {"Total 12.50"}},
+                                                     {modernKey, {"Expires 12/29"}}}))
             text += line + "\r\n";
         return text;
     }
@@ -178,15 +178,15 @@ TEST_F(FsdModern, AProtectedKeyIsAskedForOnlyWhenAModernBlockMayBeThere) {
     const std::string key = bothKeys("pw");
     const std::string refused =
         kBanner + "Key file " + key + " is protected by a passphrase; give it on a terminal or with --passphrase-file PATH\n";
-    Lines classicOnly = writtenOrder({{"", "Order 9"}, {publicKeyText(classic), "CVC 123"}});
+    Lines classicOnly = writtenOrder({{"", {"Order 9"}}, {publicKeyText(classic), {"CVC 123"}}});
     std::string classicText;
     for (const std::string& line : classicOnly) classicText += line + "\r\n";
     // The modern header's marker starts 10 bytes before the first MiB ends,
     // so it lies across the two pieces the input is searched in.
     std::string straddling((std::size_t{1} << 20) - 29, 'x');
     straddling += "\r\n";
-    for (const std::string& line : writtenOrder({{"", "Order from Jane"},
-                                                 {crypto::modernKeyText(modern.modernPublic), "Card 4111"}}))
+    for (const std::string& line : writtenOrder({{"", {"Order from Jane"}},
+                                                 {crypto::modernKeyText(modern.modernPublic), {"Card 4111"}}}))
         straddling += line + "\r\n";
     ASSERT_EQ(straddling.find("-----Start Encrypt X25519 "), (std::size_t{1} << 20) - 10);
     const struct {

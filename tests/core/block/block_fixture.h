@@ -35,25 +35,23 @@ inline std::string publicKeyText(const crypto::KeyMaterial& key) {
     return crypto::toText(key.publicKey, crypto::wordCount(key.size));
 }
 
-// One line of an order written by the runtime's report: a plain line where
-// `key` is empty, otherwise a block for that public key (classic or modern
-// text) holding `line`.
-struct OrderLine {
+// One part of an order written by the runtime's report: plain lines where
+// `key` is empty, otherwise one block for that public key (classic or modern
+// text) holding `lines`.
+struct OrderPart {
     std::string key;
-    std::string line;
+    std::vector<std::string> lines;
 };
 
-inline std::vector<std::string> writtenOrder(const std::vector<OrderLine>& order) {
+inline std::vector<std::string> writtenOrder(const std::vector<OrderPart>& order) {
     EntropyPool pool;
     Report report;
-    for (const auto& [key, line] : order) {
-        if (key.empty()) {
-            report.addLine(line);
-            continue;
+    for (const auto& [key, lines] : order) {
+        if (!key.empty()) {
+            EXPECT_FALSE(report.startEncrypt(key, pool).has_value());
         }
-        EXPECT_FALSE(report.startEncrypt(key, pool).has_value());
-        report.addLine(line);
-        report.stopEncrypt();
+        for (const std::string& line : lines) report.addLine(line);
+        if (!key.empty()) report.stopEncrypt();
     }
     return report.lines();
 }

@@ -18,11 +18,10 @@
 #include <memory>
 
 #include "apps/decryptor/decryptor_window.h"
-#include "core/block/entropy_pool.h"
-#include "core/block/report.h"
 #include "core/crypto/key_file.h"
 #include "tests/core/block/block_fixture.h"
 #include "tests/support/gui/modal_answerer.h"
+#include "tests/support/saved_mail.h"
 
 namespace formsmith::test {
 
@@ -44,19 +43,23 @@ inline QString publicKeyQText(const crypto::KeyMaterial& key) {
     return QString::fromStdString(test::publicKeyText(key));
 }
 
+// Lines between the window's and the core's form.
+inline std::vector<std::string> stdLines(const QStringList& lines) {
+    std::vector<std::string> out;
+    for (const QString& line : lines) out.push_back(line.toStdString());
+    return out;
+}
+inline QStringList qtLines(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& line : lines) out << QString::fromStdString(line);
+    return out;
+}
+
 // An order as the order form writes it: `before`, one block around `secret`, `after`.
 inline QStringList order(const crypto::KeyMaterial& key, const QStringList& before, const QStringList& secret,
                          const QStringList& after) {
-    EntropyPool pool;
-    Report report;
-    for (const QString& line : before) report.addLine(line.toStdString());
-    EXPECT_FALSE(report.startEncrypt(test::publicKeyText(key), pool).has_value());
-    for (const QString& line : secret) report.addLine(line.toStdString());
-    report.stopEncrypt();
-    for (const QString& line : after) report.addLine(line.toStdString());
-    QStringList lines;
-    for (const std::string& line : report.lines()) lines << QString::fromStdString(line);
-    return lines;
+    return qtLines(test::writtenOrder(
+        {{"", stdLines(before)}, {test::publicKeyText(key), stdLines(secret)}, {"", stdLines(after)}}));
 }
 
 // Removes the settings any earlier window wrote, so each test starts clean.
@@ -108,6 +111,15 @@ protected:
     // empty line is followed by a break, so it stays a line).
     void setEditorLines(const QStringList& lines) {
         memo()->setPlainText(lines.join('\n') + (!lines.isEmpty() && lines.last().isEmpty() ? "\n" : ""));
+    }
+
+    // Saves `shape` as a .eml file and opens it with File/Open.
+    void openSavedMail(const SavedMail& shape) {
+        const QString path = dir.filePath(QString::fromStdString(shape.name) + ".eml");
+        writeBytes(path, QByteArray::fromStdString(shape.bytes));
+        memo()->document()->setModified(false);
+        answers.then(chooseFile(path));
+        menuItem("Open1")->trigger();
     }
 
     QString writeKey(const crypto::KeyMaterial& key, const QString& name) {

@@ -29,14 +29,11 @@ protected:
     // "Order 5", a modern block, a classic block, "Total", a modern block.
     QStringList mixedOrder() {
         const std::string modernKey = crypto::modernKeyText(modern.modernPublic);
-        QStringList lines;
-        for (const std::string& line : writtenOrder({{"", "Order 5"},
-                                                     {modernKey, "Card 4111 1111 1111 1111"},
-                                                     {publicKeyText(classic), "CVC 123"},
-                                                     {"", "Total 9.90"},
-                                                     {modernKey, "Name Zoë"}}))
-            lines << QString::fromStdString(line);
-        return lines;
+        return qtLines(writtenOrder({{"", {"Order 5"}},
+                                     {modernKey, {"Card 4111 1111 1111 1111"}},
+                                     {publicKeyText(classic), {"CVC 123"}},
+                                     {"", {"Total 9.90"}},
+                                     {modernKey, {"Name Zoë"}}}));
     }
 
     // Answers the passphrase dialog with `text`, noting its label.
@@ -79,15 +76,9 @@ TEST_F(ModernDecrypt, BothKindsInOneTextDecrypt) {
 TEST_F(ModernDecrypt, BothKindsInASavedMailDecrypt) {
     keyBox()->setText(writeBothKeys());
     const QStringList report = mixedOrder();
-    std::vector<std::string> reportLines;
-    for (const QString& line : report) reportLines.push_back(line.toStdString());
-    for (const SavedMail& shape : savedOrderMails(reportLines)) {
+    for (const SavedMail& shape : savedOrderMails(stdLines(report))) {
         SCOPED_TRACE(shape.name);
-        const QString path = dir.filePath(QString::fromStdString(shape.name) + ".eml");
-        writeBytes(path, QByteArray::fromStdString(shape.bytes));
-        memo()->document()->setModified(false);
-        answers.then(chooseFile(path));
-        menuItem("Open1")->trigger();
+        openSavedMail(shape);
         EXPECT_EQ(editorLines(), report);
         decrypt();
         EXPECT_EQ(editorLines(), kPlain);
@@ -145,10 +136,7 @@ TEST_F(ModernDecrypt, AProtectedKeyAsksForItsPassphrase) {
 // classic block decrypts with the file's classic pair.
 TEST_F(ModernDecrypt, ClassicBlocksAloneDoNotAskForThePassphrase) {
     keyBox()->setText(writeBothKeys("never asked"));
-    QStringList input;
-    for (const std::string& line : writtenOrder({{"", "Order 6"}, {publicKeyText(classic), "CVC 123"}}))
-        input << QString::fromStdString(line);
-    setEditorLines(input);
+    setEditorLines(qtLines(writtenOrder({{"", {"Order 6"}}, {publicKeyText(classic), {"CVC 123"}}})));
     decrypt();
     EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join("; ").toStdString();
     EXPECT_EQ(editorLines(), (QStringList{"Order 6", "-----Start Decrypt-----", "CVC 123", "-----Stop Decrypt-----"}));

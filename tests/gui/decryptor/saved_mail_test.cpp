@@ -31,17 +31,10 @@ TEST_F(OrderMail, EachShapeOpenedOrPastedDecryptsToTheReportLines) {
         before +
         QStringList{"-----Start Decrypt-----", "Card 4111 1111 1111 1111", longSecret, "-----Stop Decrypt-----"} +
         after;
-    std::vector<std::string> reportLines;
-    for (const QString& line : report) reportLines.push_back(line.toStdString());
-
     bool first = true;
-    for (const SavedMail& shape : savedOrderMails(reportLines)) {
+    for (const SavedMail& shape : savedOrderMails(stdLines(report))) {
         SCOPED_TRACE(shape.name);
-        const QString path = dir.filePath(QString::fromStdString(shape.name) + ".eml");
-        writeBytes(path, QByteArray::fromStdString(shape.bytes));
-        memo()->document()->setModified(false);
-        answers.then(chooseFile(path));
-        menuItem("Open1")->trigger();
+        openSavedMail(shape);
         EXPECT_EQ(editorLines(), report) << "the editor shows the order's text, not the message";
         menuItem("Decrypt1")->trigger();
         EXPECT_EQ(editorLines(), decrypted);
